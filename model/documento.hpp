@@ -1,0 +1,138 @@
+// The normalized document: what one XML file becomes after reading.
+// Every field holds the text the XML holds (only the item number is a
+// number); missing data is the empty text, an empty list or an absent value.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace dorvane::model {
+
+// A piece of the document tree kept as read (used for groups the forms do not
+// draw but the document carries, such as the IBS/CBS totals).
+struct ValorArvore {
+  enum class Forma { Texto, Registro, Lista };
+  Forma forma = Forma::Texto;
+  std::string texto;                                          // Forma::Texto
+  std::vector<std::pair<std::string, ValorArvore>> entradas;  // Forma::Registro, in order
+  std::vector<ValorArvore> itens;                             // Forma::Lista
+};
+
+struct Endereco {
+  std::string logradouro, numero, complemento, bairro, municipio, uf, cep, fone, pais;
+};
+
+struct Parte {
+  std::string documento, nome, fantasia, ie, im;
+  Endereco endereco;
+  std::string email;
+};
+
+struct Protocolo {
+  std::string numero, dataHora, situacao;
+};
+
+// ---- NF-e and NFC-e ------------------------------------------------------
+
+struct Item {
+  long long numero = 0;
+  std::string codigo, descricao, ncm, cst, cfop, unidade, quantidade, valorUnitario, valorTotal,
+      desconto, bcIcms, valorIcms, aliqIcms, valorIpi, aliqIpi, bcIcmsSt, valorIcmsSt, infoAdic,
+      rastro;
+};
+
+struct Totais {
+  std::string bcIcms, valorIcms, bcIcmsSt, valorIcmsSt, valorProdutos, valorFrete, valorSeguro,
+      valorDesconto, valorOutros, valorIpi, valorPis, valorCofins, valorTotal, valorTributos,
+      valorServicos, bcIssqn, valorIssqn;
+};
+
+struct Duplicata {
+  std::string numero, vencimento, valor;
+};
+
+struct Transporte {
+  std::string modalidade, transportador, documento, ie, endereco, municipio, uf, placa, ufPlaca,
+      quantidade, especie, marca, numeracao, pesoLiquido, pesoBruto;
+};
+
+struct Pagamento {
+  std::string forma, valor;
+};
+
+struct ReformaTributaria {
+  std::optional<ValorArvore> total;
+};
+
+struct DocumentoNfe {
+  std::string tipo;  // "nfe" or "nfce"
+  std::string chave, numero, serie, modelo, naturezaOperacao, tipoOperacao, dataEmissao,
+      dataSaidaEntrada, ambiente, finalidade;
+  Parte emitente, destinatario;
+  std::vector<Item> itens;
+  Totais totais;
+  std::vector<Duplicata> duplicatas;
+  Transporte transporte;
+  std::optional<Protocolo> protocolo;
+  std::string infoComplementar, infoFisco;
+  std::vector<Pagamento> pagamentos;
+  std::string qrCode, urlConsulta;
+  std::vector<std::string> notasReferenciadas;
+  ReformaTributaria reformaTributaria;
+};
+
+// ---- CT-e and CT-e OS ----------------------------------------------------
+
+struct Local {
+  std::string municipio, uf;
+};
+
+struct Componente {
+  std::string nome, valor;
+};
+
+struct ImpostosCte {
+  std::string icmsCst, bcIcms, aliqIcms, valorIcms;
+};
+
+struct QuantidadeCarga {
+  std::string tipo, unidade, valor;
+};
+
+struct Carga {
+  std::string valorCarga, produtoPredominante;
+  std::vector<QuantidadeCarga> quantidades;
+};
+
+struct DocumentoCte {
+  std::string tipo = "cte";
+  std::string chave, numero, serie, modelo, cfop, naturezaOperacao, dataEmissao, ambiente, modal,
+      tipoServico;
+  Local origem, destino;
+  std::optional<Parte> emitente, remetente, destinatario, expedidor, recebedor;
+  std::string tomador, valorTotalPrestacao, valorReceber;
+  std::vector<Componente> componentes;
+  ImpostosCte impostos;
+  Carga carga;
+  std::string observacoes;
+  std::optional<Protocolo> protocolo;
+  std::string qrCode;
+};
+
+using Documento = std::variant<DocumentoNfe, DocumentoCte>;
+
+// Envelope fields shared by both families.
+inline const std::string& tipoDe(const Documento& d) {
+  return std::visit([](const auto& x) -> const std::string& { return x.tipo; }, d);
+}
+inline const std::string& chaveDe(const Documento& d) {
+  return std::visit([](const auto& x) -> const std::string& { return x.chave; }, d);
+}
+inline const std::string& numeroDe(const Documento& d) {
+  return std::visit([](const auto& x) -> const std::string& { return x.numero; }, d);
+}
+
+}  // namespace dorvane::model

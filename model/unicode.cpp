@@ -1,0 +1,114 @@
+#include "model/unicode.hpp"
+
+namespace dorvane::model {
+
+bool ehEspaco(char32_t c) {
+  switch (c) {
+    case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x20:
+    case 0x85: case 0xA0: case 0x1680: case 0x2028: case 0x2029:
+    case 0x202F: case 0x205F: case 0x3000: case 0xFEFF:
+      return true;
+    default:
+      return c >= 0x2000 && c <= 0x200A;
+  }
+}
+
+std::size_t contarCaracteres(std::string_view utf8) {
+  std::size_t n = 0;
+  for (char ch : utf8) {
+    if ((static_cast<unsigned char>(ch) & 0xC0) != 0x80) ++n;
+  }
+  return n;
+}
+
+char32_t lerUtf8(std::string_view t, std::size_t& pos) {
+  const auto b0 = static_cast<unsigned char>(t[pos]);
+  if (b0 < 0x80) {
+    ++pos;
+    return b0;
+  }
+  int extra = 0;
+  char32_t c = 0;
+  if ((b0 & 0xE0) == 0xC0) {
+    extra = 1;
+    c = b0 & 0x1F;
+  } else if ((b0 & 0xF0) == 0xE0) {
+    extra = 2;
+    c = b0 & 0x0F;
+  } else if ((b0 & 0xF8) == 0xF0) {
+    extra = 3;
+    c = b0 & 0x07;
+  } else {
+    ++pos;
+    return b0;
+  }
+  if (pos + static_cast<std::size_t>(extra) >= t.size()) {
+    ++pos;
+    return b0;
+  }
+  for (int i = 1; i <= extra; ++i) {
+    const auto b = static_cast<unsigned char>(t[pos + static_cast<std::size_t>(i)]);
+    if ((b & 0xC0) != 0x80) {
+      ++pos;
+      return b0;
+    }
+    c = (c << 6) | (b & 0x3F);
+  }
+  pos += static_cast<std::size_t>(extra) + 1;
+  return c;
+}
+
+namespace {
+
+// Length of the white space run at the start of `t`.
+std::size_t espacoNoInicio(std::string_view t) {
+  std::size_t pos = 0;
+  while (pos < t.size()) {
+    std::size_t prox = pos;
+    if (!ehEspaco(lerUtf8(t, prox))) break;
+    pos = prox;
+  }
+  return pos;
+}
+
+// Start of the white space run at the end of `t`.
+std::size_t espacoNoFim(std::string_view t) {
+  std::size_t fim = t.size();
+  while (fim > 0) {
+    std::size_t inicio = fim - 1;
+    while (inicio > 0 && (static_cast<unsigned char>(t[inicio]) & 0xC0) == 0x80 && fim - inicio < 4) {
+      --inicio;
+    }
+    std::size_t pos = inicio;
+    const char32_t c = lerUtf8(t, pos);
+    if (pos != fim || !ehEspaco(c)) break;
+    fim = inicio;
+  }
+  return fim;
+}
+
+}  // namespace
+
+std::string_view apararInicio(std::string_view t) { return t.substr(espacoNoInicio(t)); }
+std::string_view apararFim(std::string_view t) { return t.substr(0, espacoNoFim(t)); }
+std::string_view aparar(std::string_view t) { return apararFim(apararInicio(t)); }
+
+void anexarUtf8(std::string& s, char32_t c) {
+  if (c < 0x80) {
+    s += static_cast<char>(c);
+  } else if (c < 0x800) {
+    s += static_cast<char>(0xC0 | (c >> 6));
+    s += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    s += static_cast<char>(0xE0 | (c >> 12));
+    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    s += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    s += static_cast<char>(0xF0 | (c >> 18));
+    s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    s += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+}  // namespace dorvane::model

@@ -1,0 +1,31 @@
+// Small UTF-8 helpers shared by the reader and the formatters.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace dorvane::model {
+
+// True for the characters that count as white space when trimming text:
+// ASCII blanks and line ends, the no-break space, the byte order mark,
+// the Unicode space separators and the line/paragraph separators.
+bool ehEspaco(char32_t c);
+
+// Number of Unicode code points in UTF-8 text (each lead byte counts once;
+// stray continuation bytes are not counted).
+std::size_t contarCaracteres(std::string_view utf8);
+
+// The text without white space (as `ehEspaco`) at either end.
+std::string_view aparar(std::string_view utf8);
+std::string_view apararInicio(std::string_view utf8);
+std::string_view apararFim(std::string_view utf8);
+
+// Appends the UTF-8 form of a code point (must be a valid scalar value).
+void anexarUtf8(std::string& saida, char32_t c);
+
+// Decodes one code point at `pos`, advancing `pos`; invalid bytes decode as
+// themselves (one byte, value >= 0x80) so that callers never loop forever.
+char32_t lerUtf8(std::string_view texto, std::size_t& pos);
+
+}  // namespace dorvane::model

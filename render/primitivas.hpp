@@ -1,0 +1,47 @@
+// Building blocks shared by the three printed forms: labelled field box,
+// row, titled section, the Code 128 bar code of the access key and the QR
+// image.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "render/html.hpp"
+
+namespace dorvane::render {
+
+struct OpcoesCampo {
+  std::string_view classes;  // extra classes: w-cnpj, cresce, destaque ...
+  bool num = false;          // numeric box (adds campo-num)
+};
+
+// <div class="campo [campo-num] classes"><span class="campo-rotulo">rotulo</span>
+// <span class="campo-valor">valor</span></div>. Without a value (nullopt)
+// the value span holds a single space; the empty text stays empty.
+Html Campo(std::string_view rotulo, std::optional<std::string_view> valor, OpcoesCampo opcoes = {});
+// The same box with other elements as content in place of a value.
+Html CampoComConteudo(std::string_view rotulo, const Html& conteudo, OpcoesCampo opcoes = {});
+
+// <div class="linha">campos...</div>
+Html Linha(const std::vector<Html>& campos);
+
+// <section class="secao classes"><h2 class="secao-titulo">titulo</h2>conteudo</section>;
+// no h2 when `titulo` is empty.
+Html Secao(std::string_view titulo, std::string_view classes, const Html& conteudo);
+
+// Inline SVG (class "barcode") of `valor` in Code 128 set C, bars `altura`
+// units high; an empty <svg class="barcode"></svg> unless `valor` is an even
+// number of ASCII digits.
+Html CodigoBarras(std::string_view valor, int altura = 50);
+
+// <img class="qrcode" src="data:image/png;base64,..." width height alt="QR Code"/>
+// of `valor` (level M); nothing at all for an empty or unencodable text.
+Html ImagemQr(std::string_view valor, int tamanho = 130);
+
+// The PNG data URL alone (empty when the text cannot be encoded); used by the
+// page for dialogs that show a QR image.
+std::string qrDataUrl(std::string_view valor, int tamanho);
+
+}  // namespace dorvane::render
