@@ -1,1 +1,212 @@
-// (in progress)
+#include <charconv>
+#include <string_view>
+
+#include "model/formatar.hpp"
+#include "model/mapas.hpp"
+#include "model/unicode.hpp"
+
+namespace dorvane::model {
+
+namespace {
+
+std::string primeiroNaoVazio(std::initializer_list<Valor> valores) {
+  for (const auto& v : valores) {
+    if (auto t = v.texto(); !t.empty()) return t;
+  }
+  return {};
+}
+
+Endereco lerEndereco(const Valor& e) {
+  return {e["xLgr"].texto(),    e["nro"].texto(), e["xCpl"].texto(),
+          e["xBairro"].texto(), e["xMun"].texto(), e["UF"].texto(),
+          e["CEP"].texto(),     e["fone"].texto(), e["xPais"].texto()};
+}
+
+Parte lerParte(const Valor& p, std::string_view elementoEndereco) {
+  Parte r;
+  r.documento = primeiroNaoVazio({p["CNPJ"], p["CPF"], p["idEstrangeiro"]});
+  r.nome = p["xNome"].texto();
+  r.fantasia = p["xFant"].texto();
+  r.ie = p["IE"].texto();
+  r.im = p["IM"].texto();
+  r.endereco = lerEndereco(p[elementoEndereco]);
+  r.email = p["email"].texto();
+  return r;
+}
+
+// The item number as written; a missing or non-numeric attribute gives 0.
+long long numeroDoItem(const Valor& atributo) {
+  const auto t = atributo.texto();
+  long long n = 0;
+  const auto [fim, erro] = std::from_chars(t.data(), t.data() + t.size(), n);
+  return erro == std::errc() && fim == t.data() + t.size() ? n : 0;
+}
+
+// "Lote=.. Fab=.. Val=.. Qtd=.." for each batch, the batches joined by " | ".
+std::string textoDeRastro(const Valor& prod) {
+  std::string r;
+  for (const auto& rastro : comoLista(prod["rastro"])) {
+    std::string grupo;
+    auto parte = [&grupo](std::string_view rotulo, const std::string& valor, bool incluir) {
+      if (!incluir) return;
+      if (!grupo.empty()) grupo += ' ';
+      grupo.append(rotulo).append(valor);
+    };
+    const auto lote = rastro["nLote"].texto();
+    const auto fab = rastro["dFab"].texto();
+    const auto val = rastro["dVal"].texto();
+    const auto qtd = rastro["qLote"].texto();
+    parte("Lote=", lote, !lote.empty());
+    parte("Fab=", formatarData(fab), !fab.empty());
+    parte("Val=", formatarData(val), !val.empty());
+    parte("Qtd=", formatarQuantidade(qtd, 0, 3), !qtd.empty());
+    if (grupo.empty()) continue;
+    if (!r.empty()) r += " | ";
+    r += grupo;
+  }
+  return r;
+}
+
+Item lerItem(const Valor& det) {
+  const auto prod = det["prod"];
+  const auto icms = primeiroComPrefixo(det["imposto"]["ICMS"], "ICMS");
+  const auto ipi = det["imposto"]["IPI"]["IPITrib"];
+  Item i;
+  i.numero = numeroDoItem(det["@_nItem"]);
+  i.codigo = prod["cProd"].texto();
+  i.descricao = prod["xProd"].texto();
+  i.ncm = prod["NCM"].texto();
+  if (icms.existe()) {
+    auto cst = icms["CST"].texto();
+    i.cst = icms["orig"].texto() + (cst.empty() ? icms["CSOSN"].texto() : cst);
+  }
+  i.cfop = prod["CFOP"].texto();
+  i.unidade = prod["uCom"].texto();
+  i.quantidade = prod["qCom"].texto();
+  i.valorUnitario = prod["vUnCom"].texto();
+  i.valorTotal = prod["vProd"].texto();
+  i.desconto = prod["vDesc"].texto();
+  i.bcIcms = icms["vBC"].texto();
+  i.valorIcms = icms["vICMS"].texto();
+  i.aliqIcms = icms["pICMS"].texto();
+  i.valorIpi = ipi["vIPI"].texto();
+  i.aliqIpi = ipi["pIPI"].texto();
+  i.bcIcmsSt = icms["vBCST"].texto();
+  i.valorIcmsSt = icms["vICMSST"].texto();
+  i.infoAdic = det["infAdProd"].texto();
+  i.rastro = textoDeRastro(prod);
+  return i;
+}
+
+Totais lerTotais(const Valor& total) {
+  const auto t = total["ICMSTot"];
+  const auto iss = total["ISSQNtot"];
+  Totais r;
+  r.bcIcms = t["vBC"].texto();
+  r.valorIcms = t["vICMS"].texto();
+  r.bcIcmsSt = t["vBCST"].texto();
+  r.valorIcmsSt = t["vST"].texto();
+  r.valorProdutos = t["vProd"].texto();
+  r.valorFrete = t["vFrete"].texto();
+  r.valorSeguro = t["vSeg"].texto();
+  r.valorDesconto = t["vDesc"].texto();
+  r.valorOutros = t["vOutro"].texto();
+  r.valorIpi = t["vIPI"].texto();
+  r.valorPis = t["vPIS"].texto();
+  r.valorCofins = t["vCOFINS"].texto();
+  r.valorTotal = t["vNF"].texto();
+  r.valorTributos = t["vTotTrib"].texto();
+  r.valorServicos = iss["vServ"].texto();
+  r.bcIssqn = iss["vBC"].texto();
+  r.valorIssqn = iss["vISS"].texto();
+  return r;
+}
+
+std::string rotuloDoFrete(std::string codigo) {
+  static constexpr std::pair<std::string_view, std::string_view> kFretes[] = {
+      {"0", "0-Emitente"},      {"1", "1-Destinatário"},  {"2", "2-Terceiros"},
+      {"3", "3-Próprio/Rem."}, {"4", "4-Próprio/Dest."}, {"9", "9-Sem frete"}};
+  for (const auto& [c, rotulo] : kFretes) {
+    if (codigo == c) return std::string(rotulo);
+  }
+  return codigo;
+}
+
+Transporte lerTransporte(const Valor& transp) {
+  const auto transporta = transp["transporta"];
+  const auto veiculo = transp["veicTransp"];
+  const auto volumes = comoLista(transp["vol"]);
+  const auto vol = volumes.empty() ? Valor() : volumes.front();
+  Transporte r;
+  r.modalidade = rotuloDoFrete(transp["modFrete"].texto());
+  r.transportador = transporta["xNome"].texto();
+  r.documento = primeiroNaoVazio({transporta["CNPJ"], transporta["CPF"]});
+  r.ie = transporta["IE"].texto();
+  r.endereco = transporta["xEnder"].texto();
+  r.municipio = transporta["xMun"].texto();
+  r.uf = transporta["UF"].texto();
+  r.placa = veiculo["placa"].texto();
+  r.ufPlaca = veiculo["UF"].texto();
+  r.quantidade = vol["qVol"].texto();
+  r.especie = vol["esp"].texto();
+  r.marca = vol["marca"].texto();
+  r.numeracao = vol["nVol"].texto();
+  r.pesoLiquido = vol["pesoL"].texto();
+  r.pesoBruto = vol["pesoB"].texto();
+  return r;
+}
+
+}  // namespace
+
+DocumentoNfe mapearNfe(const Valor& topo, std::string tipo) {
+  const auto wrapper = topo["nfeProc"];
+  const auto nfeDentro = wrapper["NFe"];
+  const auto nfe = nfeDentro.existe() ? nfeDentro : topo["NFe"];
+  const auto inf = nfe["infNFe"];
+  const auto supl = nfe["infNFeSupl"];
+  const auto ide = inf["ide"];
+  const auto infProt = wrapper["protNFe"]["infProt"];
+
+  DocumentoNfe d;
+  d.tipo = std::move(tipo);
+  d.chave = inf["@_Id"].texto();
+  if (d.chave.starts_with("NFe")) d.chave.erase(0, 3);
+  if (d.chave.empty()) d.chave = infProt["chNFe"].texto();
+  d.numero = ide["nNF"].texto();
+  d.serie = ide["serie"].texto();
+  d.modelo = ide["mod"].texto();
+  d.naturezaOperacao = ide["natOp"].texto();
+  d.tipoOperacao = ide["tpNF"].texto();
+  d.dataEmissao = primeiroNaoVazio({ide["dhEmi"], ide["dEmi"]});
+  d.dataSaidaEntrada = primeiroNaoVazio({ide["dhSaiEnt"], ide["dSaiEnt"]});
+  d.ambiente = ide["tpAmb"].texto();
+  d.finalidade = ide["finNFe"].texto();
+  d.emitente = lerParte(inf["emit"], "enderEmit");
+  d.destinatario = lerParte(inf["dest"], "enderDest");
+  for (const auto& det : comoLista(inf["det"])) d.itens.push_back(lerItem(det));
+  d.totais = lerTotais(inf["total"]);
+  for (const auto& dup : comoLista(inf["cobr"]["dup"])) {
+    d.duplicatas.push_back({dup["nDup"].texto(), dup["dVenc"].texto(), dup["vDup"].texto()});
+  }
+  d.transporte = lerTransporte(inf["transp"]);
+  if (!vazio(infProt)) {
+    d.protocolo = Protocolo{infProt["nProt"].texto(), infProt["dhRecbto"].texto(),
+                            infProt["cStat"].texto() + " - " + infProt["xMotivo"].texto()};
+  }
+  d.infoComplementar = inf["infAdic"]["infCpl"].texto();
+  d.infoFisco = inf["infAdic"]["infAdFisco"].texto();
+  for (const auto& pag : comoLista(inf["pag"]["detPag"])) {
+    d.pagamentos.push_back({pag["tPag"].texto(), pag["vPag"].texto()});
+  }
+  d.qrCode = supl["qrCode"].texto();
+  d.urlConsulta = supl["urlChave"].texto();
+  for (const auto& ref : comoLista(ide["NFref"])) {
+    if (auto chave = ref["refNFe"].texto(); !chave.empty()) d.notasReferenciadas.push_back(chave);
+  }
+  if (const auto ibscbs = inf["total"]["IBSCBSTot"]; ibscbs.existe()) {
+    d.reformaTributaria.total = ibscbs.copiar();
+  }
+  return d;
+}
+
+}  // namespace dorvane::model

@@ -112,3 +112,51 @@ void anexarUtf8(std::string& s, char32_t c) {
 }
 
 }  // namespace dorvane::model
+
+namespace dorvane::model {
+
+bool utf8Valido(std::string_view b) {
+  std::size_t i = 0;
+  const std::size_t n = b.size();
+  while (i < n) {
+    const auto c = static_cast<unsigned char>(b[i]);
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    std::size_t extra = 0;
+    unsigned char minimo = 0x80;
+    unsigned char maximo = 0xBF;  // range allowed for the second byte
+    if (c >= 0xC2 && c <= 0xDF) {
+      extra = 1;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      extra = 2;
+      if (c == 0xE0) minimo = 0xA0;
+      if (c == 0xED) maximo = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      extra = 3;
+      if (c == 0xF0) minimo = 0x90;
+      if (c == 0xF4) maximo = 0x8F;
+    } else {
+      return false;
+    }
+    if (i + extra >= n) return false;
+    const auto segundo = static_cast<unsigned char>(b[i + 1]);
+    if (segundo < minimo || segundo > maximo) return false;
+    for (std::size_t k = 2; k <= extra; ++k) {
+      if ((static_cast<unsigned char>(b[i + k]) & 0xC0) != 0x80) return false;
+    }
+    i += extra + 1;
+  }
+  return true;
+}
+
+std::string textoDeBytes(std::string_view bytes) {
+  if (utf8Valido(bytes)) return std::string(bytes);
+  std::string r;
+  r.reserve(bytes.size() + bytes.size() / 8);
+  for (char c : bytes) anexarUtf8(r, static_cast<unsigned char>(c));
+  return r;
+}
+
+}  // namespace dorvane::model

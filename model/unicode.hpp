@@ -29,3 +29,16 @@ void anexarUtf8(std::string& saida, char32_t c);
 char32_t lerUtf8(std::string_view texto, std::size_t& pos);
 
 }  // namespace dorvane::model
+
+namespace dorvane::model {
+
+// True when the bytes are well-formed UTF-8 (no overlong forms, no
+// surrogates, nothing above U+10FFFF).
+bool utf8Valido(std::string_view bytes);
+
+// The text of a file's bytes: the bytes themselves when they are valid UTF-8
+// (a byte order mark stays), otherwise each byte as the character of the same
+// number (ISO-8859-1).
+std::string textoDeBytes(std::string_view bytes);
+
+}  // namespace dorvane::model

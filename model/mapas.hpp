@@ -1,0 +1,24 @@
+// The two mappings from the document tree to the normalized document. They
+// never fail: what the file lacks reads as empty.
+#pragma once
+
+#include <string>
+
+#include "model/arvore.hpp"
+#include "model/documento.hpp"
+
+namespace dorvane::model {
+
+// NF-e and NFC-e; `tipo` is "nfe" or "nfce" as detected.
+DocumentoNfe mapearNfe(const Valor& topo, std::string tipo);
+
+// CT-e and CT-e OS.
+DocumentoCte mapearCte(const Valor& topo);
+
+// The element that carries a CT-e or CT-e OS, or nothing.
+Valor elementoCte(const Valor& topo);
+
+// The "nothing or empty text" test used for absent parts.
+inline bool vazio(const Valor& v) { return !v.existe() || (v.ehTexto() && v.texto().empty()); }
+
+}  // namespace dorvane::model
