@@ -2,6 +2,11 @@
 
 namespace dorvane::model {
 
+namespace {
+// A byte that is not part of well-formed UTF-8: never white space.
+constexpr char32_t kInvalido = 0xFFFD;
+}  // namespace
+
 bool ehEspaco(char32_t c) {
   switch (c) {
     case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x20:
@@ -40,17 +45,17 @@ char32_t lerUtf8(std::string_view t, std::size_t& pos) {
     c = b0 & 0x07;
   } else {
     ++pos;
-    return b0;
+    return kInvalido;
   }
   if (pos + static_cast<std::size_t>(extra) >= t.size()) {
     ++pos;
-    return b0;
+    return kInvalido;
   }
   for (int i = 1; i <= extra; ++i) {
     const auto b = static_cast<unsigned char>(t[pos + static_cast<std::size_t>(i)]);
     if ((b & 0xC0) != 0x80) {
       ++pos;
-      return b0;
+      return kInvalido;
     }
     c = (c << 6) | (b & 0x3F);
   }

@@ -24,8 +24,8 @@ std::string_view apararFim(std::string_view utf8);
 // Appends the UTF-8 form of a code point (must be a valid scalar value).
 void anexarUtf8(std::string& saida, char32_t c);
 
-// Decodes one code point at `pos`, advancing `pos`; invalid bytes decode as
-// themselves (one byte, value >= 0x80) so that callers never loop forever.
+// Decodes one code point at `pos`, advancing `pos`; a byte that does not
+// start well-formed UTF-8 gives U+FFFD and advances by one.
 char32_t lerUtf8(std::string_view texto, std::size_t& pos);
 
 }  // namespace dorvane::model

@@ -1,0 +1,350 @@
+#include "model/formatar.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <string>
+
+namespace dorvane::model {
+namespace {
+
+// Written as bytes so that the tests do not depend on the compiler's
+// execution character set.
+#define NBSP "\xC2\xA0"
+#define EM_SPACE "\xE2\x80\x83"
+
+using Formatador = std::string (*)(std::string_view);
+
+TEST(Formatar, SomenteDigitosEMascaras) {
+  struct Caso {
+    Formatador f;
+    const char* nome;
+    const char* entrada;
+    const char* esperado;
+  };
+  const Caso casos[] = {
+      // Only ASCII digits survive; other scripts' digits are letters here.
+      {somenteDigitos, "somenteDigitos", "a1-2.3 \xEF\xBC\x94 \xD9\xA3", "123"},
+      {somenteDigitos, "somenteDigitos", "", ""},
+
+      {formatarCnpjCpf, "cnpjCpf", "12345678000199", "12.345.678/0001-99"},
+      {formatarCnpjCpf, "cnpjCpf", "12345678909", "123.456.789-09"},
+      {formatarCnpjCpf, "cnpjCpf", "12.345.678/0001-99", "12.345.678/0001-99"},
+      {formatarCnpjCpf, "cnpjCpf", "123.456.789-09", "123.456.789-09"},
+      {formatarCnpjCpf, "cnpjCpf", "AB12345", "12345"},
+      {formatarCnpjCpf, "cnpjCpf", "1234567800019", "1234567800019"},
+      {formatarCnpjCpf, "cnpjCpf", "", ""},
+
+      {formatarCep, "cep", "01310100", "01310-100"},
+      {formatarCep, "cep", "01310-100", "01310-100"},
+      {formatarCep, "cep", "1310100", "1310100"},
+
+      {formatarFone, "fone", "11987654321", "(11) 98765-4321"},
+      {formatarFone, "fone", "(11) 98765-4321", "(11) 98765-4321"},
+      {formatarFone, "fone", "1133334444", "(11) 3333-4444"},
+      {formatarFone, "fone", "33334444", "3333-4444"},
+      {formatarFone, "fone", "5511987654321", "5511987654321"},
+      {formatarFone, "fone", "123456789", "123456789"},
+
+      {formatarChave, "chave", "35240112345678000199550010000001231000001234",
+       "3524 0112 3456 7800 0199 5500 1000 0001 2310 0000 1234"},
+      {formatarChave, "chave", "3524 0112345678 000199550010000001231000001 234",
+       "3524 0112 3456 7800 0199 5500 1000 0001 2310 0000 1234"},
+      {formatarChave, "chave", "123456", "1234 56"},
+      {formatarChave, "chave", "12345678", "1234 5678"},
+      {formatarChave, "chave", "", ""},
+
+      {formatarIE, "ie", "123456789012", "123.456.789.012"},
+      {formatarIE, "ie", "ISENTO", "ISENTO"},
+      {formatarIE, "ie", "12.345.678-9", "123456789"},
+      {formatarIE, "ie", " - ", " - "},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.nome) + "(\"" + c.entrada + "\")");
+    EXPECT_EQ(c.f(c.entrada), c.esperado);
+  }
+}
+
+TEST(Formatar, ParaNumero) {
+  struct Caso {
+    const char* entrada;
+    std::optional<double> esperado;
+  };
+  const Caso casos[] = {
+      {"1234.5", 1234.5},
+      {"-3.5", -3.5},
+      {"+5", 5.0},
+      {".5", 0.5},
+      {"5.", 5.0},
+      {"12,5", 12.5},
+      {",5", 0.5},
+      {"5,", 5.0},
+      {"1e3", 1000.0},
+      {"2.5E-2", 0.025},
+      {"-1e+2", -100.0},
+      {" \t7 \r\n", 7.0},
+      {NBSP "7,25" NBSP, 7.25},
+      {EM_SPACE "-7" EM_SPACE, -7.0},
+      // Too small for a double: zero, which is finite.
+      {"1e-400", 0.0},
+
+      {"", std::nullopt},
+      {"   ", std::nullopt},
+      {NBSP, std::nullopt},
+      {"abc", std::nullopt},
+      {".", std::nullopt},
+      {"-", std::nullopt},
+      {"+-5", std::nullopt},
+      {"- 5", std::nullopt},
+      {"1.234,56", std::nullopt},
+      {"1,5,0", std::nullopt},
+      {"1 000", std::nullopt},
+      {"1..2", std::nullopt},
+      {"5abc", std::nullopt},
+      {"1e", std::nullopt},
+      {"1e+", std::nullopt},
+      {"e5", std::nullopt},
+      {".e5", std::nullopt},
+      {"0x10", std::nullopt},
+      {"inf", std::nullopt},
+      {"nan", std::nullopt},
+      {"1e999", std::nullopt},
+      {"-1e999", std::nullopt},
+      {"1e99999999999999999999", std::nullopt},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string("\"") + c.entrada + "\"");
+    EXPECT_EQ(paraNumero(c.entrada), c.esperado);
+  }
+}
+
+TEST(Formatar, Moeda) {
+  struct Caso {
+    const char* entrada;
+    const char* esperado;
+  };
+  const Caso casos[] = {
+      {"1234.5", "1.234,50"},
+      {"0", "0,00"},
+      {"100", "100,00"},
+      {"1234567", "1.234.567,00"},
+      {"-1234567.891", "-1.234.567,89"},
+      {"12,5", "12,50"},
+      {"1e3", "1.000,00"},
+      // Halves are decided on the decimal text, which binary doubles miss.
+      {"1.005", "1,01"},
+      {"2.675", "2,68"},
+      {"0.125", "0,13"},
+      {"1.004999", "1,00"},
+      {"-0.005", "-0,01"},
+      {"-3.5", "-3,50"},
+      // Carries through nines into a new integer digit and a new group.
+      {"9.995", "10,00"},
+      {"999.995", "1.000,00"},
+      // A value that rounds to zero loses its sign.
+      {"-0.001", "0,00"},
+      {"-0", "0,00"},
+      // Exponent forms, including those the shortest form writes with "e".
+      {"5e-3", "0,01"},
+      {"1.5e-7", "0,00"},
+      {"1e21", "1.000.000.000.000.000.000.000,00"},
+      // Beyond 17 significant digits only the double's shortest form remains.
+      {"123456789012345678", "123.456.789.012.345.680,00"},
+      {"123456789012345678901", "123.456.789.012.345.680.000,00"},
+      {"", ""},
+      {"abc", ""},
+      {"1.234,56", ""},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string("\"") + c.entrada + "\"");
+    EXPECT_EQ(formatarMoeda(c.entrada), c.esperado);
+  }
+}
+
+TEST(Formatar, Quantidade) {
+  EXPECT_EQ(formatarQuantidade("1"), "1,00");
+  EXPECT_EQ(formatarQuantidade("1.23456"), "1,2346");
+
+  struct Caso {
+    const char* entrada;
+    int minDecimais, maxDecimais;
+    const char* esperado;
+  };
+  const Caso casos[] = {
+      {"1.1", 2, 4, "1,10"},
+      {"1.123", 2, 4, "1,123"},
+      {"1234.5678", 2, 4, "1.234,5678"},
+      {"3.0000", 0, 4, "3"},
+      {"0.1", 0, 4, "0,1"},
+      {"2.12345", 0, 4, "2,1235"},
+      {"0.00005", 0, 4, "0,0001"},
+      {"-0.00004", 0, 4, "0"},
+      {"10.5000000000", 2, 10, "10,50"},
+      {"1.23456e-5", 2, 10, "0,0000123456"},
+      {"12.5", 3, 3, "12,500"},
+      {"2.5", 0, 0, "3"},
+      {"-2.5", 0, 0, "-3"},
+      {"9999.5", 0, 0, "10.000"},
+      {"x", 0, 4, ""},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string("\"") + c.entrada + "\" " + std::to_string(c.minDecimais) + ".." +
+                 std::to_string(c.maxDecimais));
+    EXPECT_EQ(formatarQuantidade(c.entrada, c.minDecimais, c.maxDecimais), c.esperado);
+  }
+}
+
+TEST(Formatar, NumeroDoc) {
+  struct Caso {
+    const char* entrada;
+    const char* esperado;
+  };
+  const Caso casos[] = {
+      {"000001234", "1.234"}, {"0000", "0"},          {"123", "123"},
+      {"1234567", "1.234.567"}, {"100000", "100.000"}, {"001.234.567", "1.234.567"},
+      {"abc", ""},            {"", ""},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string("\"") + c.entrada + "\"");
+    EXPECT_EQ(formatarNumeroDoc(c.entrada), c.esperado);
+  }
+}
+
+TEST(Formatar, DataEHora) {
+  struct Caso {
+    Formatador f;
+    const char* nome;
+    const char* entrada;
+    const char* esperado;
+  };
+  const Caso casos[] = {
+      // The offset is ignored: the wall clock of the XML is shown.
+      {formatarData, "data", "2024-03-05T10:15:00-03:00", "05/03/2024"},
+      {formatarData, "data", "2024-03-05", "05/03/2024"},
+      {formatarData, "data", "05/03/2024", "05/03/2024"},
+      {formatarData, "data", "2024-3-05", "2024-3-05"},
+      {formatarData, "data", " 2024-03-05", " 2024-03-05"},
+      {formatarData, "data", "", ""},
+
+      {formatarHora, "hora", "2024-03-05T10:15:00-03:00", "10:15:00"},
+      {formatarHora, "hora", "2024-03-05T10:15-03:00", "10:15:00"},
+      {formatarHora, "hora", "2024-03-05T10:15:5", "10:15:00"},
+      {formatarHora, "hora", "xT1:00 T23:59:58", "23:59:58"},
+      {formatarHora, "hora", "2024-03-05", ""},
+      {formatarHora, "hora", "10:15:00", ""},
+      {formatarHora, "hora", "2024-03-05t10:15:00", ""},
+      {formatarHora, "hora", "2024-03-05T10:1", ""},
+
+      {formatarDataHora, "dataHora", "2024-03-05T10:15:00-03:00", "05/03/2024 10:15:00"},
+      {formatarDataHora, "dataHora", "2024-03-05T10:15", "05/03/2024 10:15:00"},
+      {formatarDataHora, "dataHora", "2024-03-05", "05/03/2024"},
+      {formatarDataHora, "dataHora", "2024-03-05 10:15:00", "05/03/2024"},
+      {formatarDataHora, "dataHora", "2024-03-05TxT10:15:00", "05/03/2024"},
+      {formatarDataHora, "dataHora", "05/03/2024T10:15:00", "05/03/2024T10:15:00"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.nome) + "(\"" + c.entrada + "\")");
+    EXPECT_EQ(c.f(c.entrada), c.esperado);
+  }
+}
+
+TEST(Formatar, JuntarEndereco) {
+  struct Caso {
+    const char *a, *b, *c, *esperado;
+  };
+  const Caso casos[] = {
+      {"Rua A", "10", "Centro", "Rua A, 10 - Centro"},
+      {"Rua A", "", "", "Rua A"},
+      {"Rua A", "", "Centro", "Rua A - Centro"},
+      {"", "10", "Centro", "10 - Centro"},
+      {"", "", "Centro", " - Centro"},
+      {" Rua A" NBSP, "\t10 ", NBSP EM_SPACE, "Rua A, 10"},
+      {"", "", "", ""},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string("\"") + c.a + "\", \"" + c.b + "\", \"" + c.c + "\"");
+    EXPECT_EQ(juntarEndereco(c.a, c.b, c.c), c.esperado);
+  }
+}
+
+TEST(Formatar, NormalizarTexto) {
+  struct Caso {
+    const char* entrada;
+    const char* esperado;
+  };
+  const Caso casos[] = {
+      {"a  \r\n\r\n  b  ", "a\n  b"},
+      {"a\rb\r\nc", "a\nb\nc"},
+      {"a\n\n\nb", "a\nb"},
+      {"a  b", "a  b"},
+      // Blank tails and blank lines made of Unicode blanks go as well.
+      {"a \t" NBSP "\n" NBSP EM_SPACE "\r\nb", "a\nb"},
+      {"a\n" NBSP "b", "a\n" NBSP "b"},
+      {"\n\n  a \n", "a"},
+      {" \r\n\t ", ""},
+      {"", ""},
+      // A byte that is not UTF-8 is text, not a blank.
+      {"a\xA0\nb", "a\xA0\nb"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(testing::PrintToString(std::string(c.entrada)));
+    EXPECT_EQ(normalizarTexto(c.entrada), c.esperado);
+  }
+}
+
+TEST(Formatar, TituloDocumento) {
+  const auto nfe = [](const char* tipo, const char* numero) {
+    DocumentoNfe d;
+    d.tipo = tipo;
+    d.numero = numero;
+    return Documento(d);
+  };
+  const auto cte = [](const char* numero) {
+    DocumentoCte d;
+    d.numero = numero;
+    return Documento(d);
+  };
+  struct Caso {
+    Documento doc;
+    const char* arquivo;
+    const char* esperado;
+  };
+  const Caso casos[] = {
+      {nfe("nfe", "1234"), "nota.xml", "NF-e 1.234"},
+      {nfe("nfce", "000000001"), "nota.xml", "NFC-e 1"},
+      {cte("1234567"), "nota.xml", "CT-e 1.234.567"},
+      {nfe("nfe", ""), "Nota.XML", "Nota"},
+      {cte(""), "conhecimento.Xml", "conhecimento"},
+      {nfe("nfe", ""), "nota.xml.xml", "nota.xml"},
+      {nfe("nfe", ""), "nota.xmlx", "nota.xmlx"},
+      {nfe("nfe", ""), "xml", "xml"},
+      {nfe("nfe", ""), ".xml", "documento"},
+      {nfe("nfe", ""), "", "documento"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(tipoDe(c.doc)) + " \"" + numeroDe(c.doc) + "\" \"" + c.arquivo + "\"");
+    EXPECT_EQ(tituloDocumento(c.doc, c.arquivo), c.esperado);
+  }
+}
+
+TEST(Formatar, Positivo) {
+  struct Caso {
+    const char* entrada;
+    bool esperado;
+  };
+  const Caso casos[] = {
+      {"0.01", true},   {"+1", true},     {" 2 ", true},   {NBSP "3" NBSP, true},
+      {".5", true},     {"5.", true},     {"1e3", true},   {"1e-400", true},
+      {"0.00", false},  {"0e5", false},   {"-0", false},   {"-5", false},
+      {"-0.01", false}, {"", false},      {"1,5", false},  {"1.234,56", false},
+      {"abc", false},   {"0x1", false},   {"inf", false},  {"1 0", false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string("\"") + c.entrada + "\"");
+    EXPECT_EQ(positivo(c.entrada), c.esperado);
+  }
+}
+
+}  // namespace
+}  // namespace dorvane::model
