@@ -355,6 +355,14 @@ tl::expected<std::unique_ptr<Arvore>, std::string> Arvore::ler(std::string_view 
     return tl::unexpected(mensagemDeErro(resultado.description(), texto,
                                          static_cast<std::size_t>(resultado.offset), linhaInicial));
   }
+  // A well-formed document has exactly one document element.
+  int raizes = 0;
+  for (auto no = a->doc_.first_child(); no; no = no.next_sibling()) {
+    if (no.type() == pugi::node_element && ++raizes == 2) {
+      return tl::unexpected(mensagemDeErro("Multiple document elements", texto,
+                                           static_cast<std::size_t>(no.offset_debug()), linhaInicial));
+    }
+  }
   if (auto fundo = elementoFundoDemais(a->doc_, texto)) {
     return tl::unexpected(mensagemDeErro("Element nesting too deep", texto,
                                          static_cast<std::size_t>(fundo.offset_debug()), linhaInicial));
