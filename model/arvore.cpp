@@ -15,9 +15,12 @@ namespace {
 constexpr unsigned kOpcoesDeLeitura = pugi::parse_cdata | pugi::parse_comments | pugi::parse_ws_pcdata;
 
 std::string_view nomeLocal(const char* nome) {
-  std::string_view n(nome);
-  const auto doisPontos = n.rfind(':');
-  return doisPontos == std::string_view::npos ? n : n.substr(doisPontos + 1);
+  const char* local = nome;
+  const char* p = nome;
+  for (; *p != '\0'; ++p) {
+    if (*p == ':') local = p + 1;
+  }
+  return {local, static_cast<std::size_t>(p - local)};
 }
 
 bool ehDeclaracaoDeNamespace(const char* nome) {
@@ -176,6 +179,46 @@ Valor Valor::operator[](std::string_view nome) const {
       r.tipo_ = Tipo::Lista;
       break;
     }
+  }
+  return r;
+}
+
+Registro::Registro(const Valor& v) : valor_(v) {
+  if (!v.ehRegistro()) return;
+  for (auto f = v.no_.first_child(); f; f = f.next_sibling()) {
+    if (f.type() != pugi::node_element) continue;
+    const auto nome = nomeLocal(f.name());
+    Entrada* achada = nullptr;
+    for (std::size_t i = 0; i < quantos_ && achada == nullptr; ++i) {
+      if (filhos_[i].nome == nome) achada = &filhos_[i];
+    }
+    for (auto& e : demais_) {
+      if (achada == nullptr && e.nome == nome) achada = &e;
+    }
+    if (achada != nullptr) {
+      achada->repetido = true;
+    } else if (quantos_ < kNaPilha) {
+      filhos_[quantos_++] = {nome, f, false};
+    } else {
+      demais_.push_back({nome, f, false});
+    }
+  }
+}
+
+Valor Registro::operator[](std::string_view nome) const {
+  if (nome.starts_with("@_") || nome == "#text") return valor_[nome];
+  auto achar = [&nome](const Entrada& e) { return e.nome == nome; };
+  const auto fim = filhos_.begin() + static_cast<std::ptrdiff_t>(quantos_);
+  const Entrada* e = nullptr;
+  if (auto it = std::find_if(filhos_.begin(), fim, achar); it != fim) {
+    e = &*it;
+  } else if (auto it2 = std::find_if(demais_.begin(), demais_.end(), achar); it2 != demais_.end()) {
+    e = &*it2;
+  }
+  Valor r;
+  if (e != nullptr) {
+    r.tipo_ = e->repetido ? Valor::Tipo::Lista : Valor::Tipo::Elemento;
+    r.no_ = e->primeiro;
   }
   return r;
 }
@@ -348,9 +391,13 @@ tl::expected<std::unique_ptr<Arvore>, std::string> Arvore::ler(std::string_view 
     texto = normalizado;
   }
   std::unique_ptr<Arvore> a(new Arvore());
+  // White-space-only text matters only where a comment joins two runs.
+  const auto opcoes = ::memmem(texto.data(), texto.size(), "<!--", 4) == nullptr
+                          ? kOpcoesDeLeitura & ~pugi::parse_ws_pcdata
+                          : kOpcoesDeLeitura;
   // The parser works on its own copy; `texto` stays as written for error
   // positions and the tag-shape check.
-  const auto resultado = a->doc_.load_buffer(texto.data(), texto.size(), kOpcoesDeLeitura, pugi::encoding_utf8);
+  const auto resultado = a->doc_.load_buffer(texto.data(), texto.size(), opcoes, pugi::encoding_utf8);
   if (!resultado) {
     return tl::unexpected(mensagemDeErro(resultado.description(), texto,
                                          static_cast<std::size_t>(resultado.offset), linhaInicial));

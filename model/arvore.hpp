@@ -12,6 +12,7 @@
 #pragma once
 
 #include <pugixml.hpp>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -53,11 +54,36 @@ class Valor {
 
  private:
   friend class Arvore;
+  friend class Registro;
   enum class Tipo : std::uint8_t { Nada, Elemento, Atributo, TextoProprio, Lista };
 
   Tipo tipo_ = Tipo::Nada;
   pugi::xml_node no_;            // the element, or the first member of a list
   pugi::xml_attribute atributo_;  // Tipo::Atributo
+};
+
+// A record's entries indexed once, for reading many fields of the same
+// record: each lookup then costs a scan of the distinct child names instead of
+// a scan of all children. Reads exactly like `Valor::operator[]`.
+class Registro {
+ public:
+  explicit Registro(const Valor& v);
+  Valor operator[](std::string_view nome) const;
+  const Valor& valor() const { return valor_; }
+
+ private:
+  struct Entrada {
+    std::string_view nome;
+    pugi::xml_node primeiro;
+    bool repetido;
+  };
+  // Fiscal records have a few dozen distinct child names at most; larger
+  // ones spill into `demais_`.
+  static constexpr std::size_t kNaPilha = 32;
+  Valor valor_;
+  std::array<Entrada, kNaPilha> filhos_;  // only the first `quantos_` are set
+  std::size_t quantos_ = 0;
+  std::vector<Entrada> demais_;
 };
 
 // textoDe, comoLista and primeiroComPrefixo: the three ways the mappings read

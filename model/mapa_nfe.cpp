@@ -16,13 +16,15 @@ std::string primeiroNaoVazio(std::initializer_list<Valor> valores) {
   return {};
 }
 
-Endereco lerEndereco(const Valor& e) {
+Endereco lerEndereco(const Valor& v) {
+  const Registro e(v);
   return {e["xLgr"].texto(),    e["nro"].texto(), e["xCpl"].texto(),
           e["xBairro"].texto(), e["xMun"].texto(), e["UF"].texto(),
           e["CEP"].texto(),     e["fone"].texto(), e["xPais"].texto()};
 }
 
-Parte lerParte(const Valor& p, std::string_view elementoEndereco) {
+Parte lerParte(const Valor& v, std::string_view elementoEndereco) {
+  const Registro p(v);
   Parte r;
   r.documento = primeiroNaoVazio({p["CNPJ"], p["CPF"], p["idEstrangeiro"]});
   r.nome = p["xNome"].texto();
@@ -67,16 +69,19 @@ std::string textoDeRastro(const Valor& prod) {
   return r;
 }
 
-Item lerItem(const Valor& det) {
-  const auto prod = det["prod"];
-  const auto icms = primeiroComPrefixo(det["imposto"]["ICMS"], "ICMS");
-  const auto ipi = det["imposto"]["IPI"]["IPITrib"];
+Item lerItem(const Valor& v) {
+  // Items are most of a large document: each record is indexed once.
+  const Registro det(v);
+  const Registro prod(det["prod"]);
+  const Registro imposto(det["imposto"]);
+  const Registro icms(primeiroComPrefixo(imposto["ICMS"], "ICMS"));
+  const Registro ipi(imposto["IPI"]["IPITrib"]);
   Item i;
   i.numero = numeroDoItem(det["@_nItem"]);
   i.codigo = prod["cProd"].texto();
   i.descricao = prod["xProd"].texto();
   i.ncm = prod["NCM"].texto();
-  if (icms.existe()) {
+  if (icms.valor().existe()) {
     auto cst = icms["CST"].texto();
     i.cst = icms["orig"].texto() + (cst.empty() ? icms["CSOSN"].texto() : cst);
   }
@@ -94,7 +99,7 @@ Item lerItem(const Valor& det) {
   i.bcIcmsSt = icms["vBCST"].texto();
   i.valorIcmsSt = icms["vICMSST"].texto();
   i.infoAdic = det["infAdProd"].texto();
-  i.rastro = textoDeRastro(prod);
+  i.rastro = textoDeRastro(prod.valor());
   return i;
 }
 
@@ -162,9 +167,9 @@ DocumentoNfe mapearNfe(const Valor& topo, std::string tipo) {
   const auto wrapper = topo["nfeProc"];
   const auto nfeDentro = wrapper["NFe"];
   const auto nfe = nfeDentro.existe() ? nfeDentro : topo["NFe"];
-  const auto inf = nfe["infNFe"];
+  const Registro inf(nfe["infNFe"]);
   const auto supl = nfe["infNFeSupl"];
-  const auto ide = inf["ide"];
+  const Registro ide(inf["ide"]);
   const auto infProt = wrapper["protNFe"]["infProt"];
 
   DocumentoNfe d;
@@ -183,7 +188,9 @@ DocumentoNfe mapearNfe(const Valor& topo, std::string tipo) {
   d.finalidade = ide["finNFe"].texto();
   d.emitente = lerParte(inf["emit"], "enderEmit");
   d.destinatario = lerParte(inf["dest"], "enderDest");
-  for (const auto& det : comoLista(inf["det"])) d.itens.push_back(lerItem(det));
+  const auto dets = comoLista(inf["det"]);
+  d.itens.reserve(dets.size());
+  for (const auto& det : dets) d.itens.push_back(lerItem(det));
   d.totais = lerTotais(inf["total"]);
   for (const auto& dup : comoLista(inf["cobr"]["dup"])) {
     d.duplicatas.push_back({dup["nDup"].texto(), dup["dVenc"].texto(), dup["vDup"].texto()});

@@ -65,10 +65,18 @@ char32_t lerUtf8(std::string_view t, std::size_t& pos) {
 
 namespace {
 
+bool ehEspacoAscii(unsigned char c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
+
 // Length of the white space run at the start of `t`.
 std::size_t espacoNoInicio(std::string_view t) {
   std::size_t pos = 0;
   while (pos < t.size()) {
+    const auto b = static_cast<unsigned char>(t[pos]);
+    if (b < 0x80) {  // most text is ASCII: no decoding needed
+      if (!ehEspacoAscii(b)) break;
+      ++pos;
+      continue;
+    }
     std::size_t prox = pos;
     if (!ehEspaco(lerUtf8(t, prox))) break;
     pos = prox;
@@ -80,6 +88,12 @@ std::size_t espacoNoInicio(std::string_view t) {
 std::size_t espacoNoFim(std::string_view t) {
   std::size_t fim = t.size();
   while (fim > 0) {
+    const auto b = static_cast<unsigned char>(t[fim - 1]);
+    if (b < 0x80) {
+      if (!ehEspacoAscii(b)) break;
+      --fim;
+      continue;
+    }
     std::size_t inicio = fim - 1;
     while (inicio > 0 && (static_cast<unsigned char>(t[inicio]) & 0xC0) == 0x80 && fim - inicio < 4) {
       --inicio;
