@@ -392,7 +392,7 @@ tl::expected<std::unique_ptr<Arvore>, std::string> Arvore::ler(std::string_view 
   }
   std::unique_ptr<Arvore> a(new Arvore());
   // White-space-only text matters only where a comment joins two runs.
-  const auto opcoes = ::memmem(texto.data(), texto.size(), "<!--", 4) == nullptr
+  const auto opcoes = texto.find("<!--") == std::string_view::npos
                           ? kOpcoesDeLeitura & ~pugi::parse_ws_pcdata
                           : kOpcoesDeLeitura;
   // The parser works on its own copy; `texto` stays as written for error

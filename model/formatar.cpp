@@ -117,7 +117,7 @@ Decimal decimalDe(double valor) {
   ponto += expoente;
   const long n = static_cast<long>(digitos.size());
   if (ponto <= 0) {
-    d.inteiros = "0";
+    d.inteiros.assign(1, '0');
     d.fracao = std::string(static_cast<std::size_t>(-ponto), '0') + digitos;
   } else if (ponto >= n) {
     d.inteiros = digitos + std::string(static_cast<std::size_t>(ponto - n), '0');
@@ -336,12 +336,10 @@ std::string normalizarTexto(std::string_view texto) {
     const char32_t c = lerUtf8(texto, pos);
     if (c == '\r' || c == '\n') {
       if (c == '\r' && pos < texto.size() && texto[pos] == '\n') ++pos;
-      pendente = "\n";
+      pendente.assign(1, '\n');
       continue;
     }
-    // A byte that is not valid UTF-8 decodes as itself; it is never a blank.
-    const bool invalido = c >= 0x80 && pos - inicio == 1;
-    if (!invalido && ehEspaco(c)) {
+    if (ehEspaco(c)) {
       pendente.append(texto.substr(inicio, pos - inicio));
       continue;
     }

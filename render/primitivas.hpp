@@ -13,8 +13,8 @@
 namespace dorvane::render {
 
 struct OpcoesCampo {
-  std::string_view classes;  // extra classes: w-cnpj, cresce, destaque ...
-  bool num = false;          // numeric box (adds campo-num)
+  std::string_view classes{};  // extra classes: w-cnpj, cresce, destaque ...
+  bool num = false;            // numeric box (adds campo-num)
 };
 
 // <div class="campo [campo-num] classes"><span class="campo-rotulo">rotulo</span>

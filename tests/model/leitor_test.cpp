@@ -82,7 +82,7 @@ TEST(LerDocumento, LimiteDeTamanhoContaCaracteres) {
   ASSERT_TRUE(noLimite.has_value()) << noLimite.error();
   EXPECT_EQ(tipoDe(*noLimite), "nfe");
 
-  texto.insert(inicio.size(), "a");
+  texto.insert(inicio.size(), 1, 'a');
   EXPECT_EQ(falhaDe(texto), kMsgMuitoGrande);
 }
 

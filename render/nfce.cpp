@@ -1,0 +1,154 @@
+// DANFE NFC-e: the 80 mm consumer receipt. It carries neither the document
+// number nor the issue date; the protocol's date is the only date on it.
+#include <string>
+#include <string_view>
+
+#include "model/formatar.hpp"
+#include "render/formularios.hpp"
+#include "render/primitivas.hpp"
+
+namespace dorvane::render {
+
+namespace {
+
+using model::DocumentoNfe;
+
+// Label of a means-of-payment code, looked up by its exact text: "1" (no
+// leading zero) is not "01" and is shown as written.
+std::string_view rotuloPagamento(std::string_view codigo) {
+  struct Entrada {
+    std::string_view codigo, rotulo;
+  };
+  static constexpr Entrada kTabela[] = {
+      {"01", "Dinheiro"},
+      {"02", "Cheque"},
+      {"03", "Cartão de Crédito"},
+      {"04", "Cartão de Débito"},
+      {"05", "Crédito Loja"},
+      {"10", "Vale Alimentação"},
+      {"11", "Vale Refeição"},
+      {"12", "Vale Presente"},
+      {"13", "Vale Combustível"},
+      {"14", "Duplicata Mercantil"},
+      {"15", "Boleto Bancário"},
+      {"16", "Depósito Bancário"},
+      {"17", "PIX Dinâmico"},
+      {"18", "Transferência / Carteira Digital"},
+      {"19", "Programa de Fidelidade / Cashback"},
+      {"20", "PIX Estático"},
+      {"21", "Crédito em Loja"},
+      {"22", "Pagamento Eletrônico não Informado"},
+      {"90", "Sem pagamento"},
+      {"99", "Outros"},
+  };
+  for (const auto& e : kTabela) {
+    if (e.codigo == codigo) return e.rotulo;
+  }
+  return codigo;
+}
+
+Html texto(std::string_view t) { return Html::texto(t); }
+
+Html div(std::string_view classes, const Html& conteudo) {
+  return elemento("div", classes, conteudo);
+}
+
+Html emitente(const DocumentoNfe& doc) {
+  const auto& e = doc.emitente;
+  const auto& a = e.endereco;
+  // Every separator stands even when its parts are empty, so the line keeps
+  // one shape from receipt to receipt.
+  const std::string endereco =
+      a.logradouro + " " + a.numero + " " + a.bairro + " — " + a.municipio + "/" + a.uf;
+  return div("nfce-emit", elemento("strong", {}, texto(e.nome)) +
+                              div({}, texto("CNPJ " + model::formatarCnpjCpf(e.documento))) +
+                              div({}, texto(endereco)));
+}
+
+Html itens(const DocumentoNfe& doc) {
+  Html cabecalho;
+  for (std::string_view t : {"#", "Descrição", "Qtd", "Un", "Vl Unit", "Total"}) {
+    cabecalho += elemento("th", {}, texto(t));
+  }
+  Html corpo;
+  for (const auto& item : doc.itens) {
+    corpo += elemento(
+        "tr", {},
+        elemento("td", {}, texto(std::to_string(item.numero))) +
+            elemento("td", {}, texto(item.codigo + " " + item.descricao)) +
+            elemento("td", "num", texto(model::formatarQuantidade(item.quantidade, 0, 4))) +
+            elemento("td", {}, texto(item.unidade)) +
+            elemento("td", "num", texto(model::formatarQuantidade(item.valorUnitario, 2, 4))) +
+            elemento("td", "num", texto(model::formatarMoeda(item.valorTotal))));
+  }
+  return elemento("table", "nfce-itens",
+                  elemento("thead", {}, elemento("tr", {}, cabecalho)) +
+                      elemento("tbody", {}, corpo));
+}
+
+Html linhaTotal(std::string_view rotulo, std::string_view valor) {
+  return div({}, elemento("span", {}, texto(rotulo)) + elemento("span", {}, texto(valor)));
+}
+
+std::string reais(std::string_view valor) { return "R$ " + model::formatarMoeda(valor); }
+
+Html totais(const DocumentoNfe& doc) {
+  const auto& t = doc.totais;
+  Html linhas = linhaTotal("Qtd. total de itens", std::to_string(doc.itens.size())) +
+                linhaTotal("Valor total", reais(t.valorTotal));
+  if (model::positivo(t.valorDesconto)) linhas += linhaTotal("Desconto", reais(t.valorDesconto));
+  for (const auto& p : doc.pagamentos) linhas += linhaTotal(rotuloPagamento(p.forma), reais(p.valor));
+  return div("nfce-totais", linhas);
+}
+
+Html chave(const DocumentoNfe& doc) {
+  const std::string consulta =
+      "Consulte pela Chave de Acesso em " +
+      (doc.urlConsulta.empty() ? std::string("portal da SEFAZ") : doc.urlConsulta);
+  return div("nfce-chave", div({}, texto(consulta)) +
+                               div("mono", texto(model::formatarChave(doc.chave))) +
+                               CodigoBarras(doc.chave, 34));
+}
+
+}  // namespace
+
+std::string renderizarNfce(const DocumentoNfe& doc) {
+  Html c = emitente(doc) +
+           div("nfce-titulo", texto("Documento Auxiliar da Nota Fiscal de Consumidor Eletrônica")) +
+           itens(doc) + totais(doc);
+
+  // "0.00" is a declared amount and is shown; only an absent one is left out.
+  if (!doc.totais.valorTributos.empty()) {
+    c += div("nfce-tributos", texto("Tributos totais incidentes (Lei Federal 12.741/2012): R$ " +
+                                    model::formatarMoeda(doc.totais.valorTributos)));
+  }
+
+  c += chave(doc);
+
+  if (doc.protocolo) {
+    c += div("nfce-prot", texto("Protocolo de autorização: " + doc.protocolo->numero) + quebra() +
+                              texto(model::formatarDataHora(doc.protocolo->dataHora)));
+  }
+
+  // The consultation URL goes into the QR exactly as the document holds it.
+  if (!doc.qrCode.empty()) c += div("nfce-qr", ImagemQr(doc.qrCode, 130));
+
+  if (!doc.destinatario.documento.empty()) {
+    c += div("nfce-consumidor",
+             texto("CONSUMIDOR: " + model::formatarCnpjCpf(doc.destinatario.documento) + " " +
+                   doc.destinatario.nome));
+  }
+
+  // No pre-wrap here: the note flows as one paragraph.
+  if (!doc.infoComplementar.empty()) {
+    c += div("nfce-info", texto(model::normalizarTexto(doc.infoComplementar)));
+  }
+
+  if (doc.ambiente == "2") {
+    c += div("aviso-homologacao", texto("EMITIDA EM AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL"));
+  }
+
+  return elemento("div", "nfce cupom", c).str();
+}
+
+}  // namespace dorvane::render

@@ -1,0 +1,477 @@
+// The DANFE fragment read back as XML: block order, labels, values and the
+// blocks and columns that depend on the document.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "model/documento.hpp"
+#include "render/apoio_formulario_a4.hpp"
+#include "render/formularios.hpp"
+
+namespace dorvane {
+namespace {
+
+using teste::blocos;
+using teste::Caixa;
+using teste::porClasse;
+using teste::primeiroPorClasse;
+using teste::temClasseNo;
+using teste::Texto;
+
+// ---- the cases ----------------------------------------------------------
+
+model::Item item(std::string codigo, std::string descricao) {
+  model::Item i;
+  i.numero = 1;
+  i.codigo = std::move(codigo);
+  i.descricao = std::move(descricao);
+  i.ncm = "73181500";
+  i.cst = "000";
+  i.cfop = "5102";
+  i.unidade = "UN";
+  i.quantidade = "3.0000";
+  i.valorUnitario = "10.5000000000";
+  i.valorTotal = "31.50";
+  i.bcIcms = "31.50";
+  i.valorIcms = "5.67";
+  i.aliqIcms = "18.00";
+  return i;
+}
+
+model::DocumentoNfe notaBase() {
+  model::DocumentoNfe d;
+  d.tipo = "nfe";
+  d.chave = "35240312345678000199550010000012341000012345";
+  d.numero = "000001234";
+  d.serie = "1";
+  d.modelo = "55";
+  d.naturezaOperacao = "VENDA DE MERCADORIA";
+  d.tipoOperacao = "1";
+  d.dataEmissao = "2024-03-05T10:15:00-03:00";
+  d.dataSaidaEntrada = "2024-03-05T14:30:00-03:00";
+  d.ambiente = "1";
+  d.emitente.documento = "12345678000199";
+  d.emitente.nome = "EMPRESA EMITENTE LTDA";
+  d.emitente.ie = "123456789012";
+  d.emitente.im = "998877";
+  d.emitente.endereco = {.logradouro = "Rua A",
+                         .numero = "10",
+                         .complemento = "Sala 1",
+                         .bairro = "Centro",
+                         .municipio = "São Paulo",
+                         .uf = "SP",
+                         .cep = "01234567",
+                         .fone = "1133334444",
+                         .pais = "Brasil"};
+  d.destinatario.documento = "12345678909";
+  d.destinatario.nome = "CLIENTE FINAL";
+  d.destinatario.ie = "ISENTO";
+  d.destinatario.endereco = {.logradouro = "Av. B",
+                             .numero = "200",
+                             .complemento = "Apto 3",
+                             .bairro = "Jardim",
+                             .municipio = "Rio de Janeiro",
+                             .uf = "RJ",
+                             .cep = "20000000",
+                             .fone = "21987654321",
+                             .pais = "Brasil"};
+  d.itens = {item("P001", "PARAFUSO")};
+  d.totais.bcIcms = "31.5";
+  d.totais.valorIcms = "5.67";
+  d.totais.bcIcmsSt = "0";
+  d.totais.valorProdutos = "1234.5";
+  d.totais.valorFrete = "10";
+  d.totais.valorSeguro = "0.00";
+  d.totais.valorDesconto = "2.675";
+  d.totais.valorOutros = "0.00";
+  d.totais.valorIpi = "0.00";
+  d.totais.valorTotal = "1234.5";
+  d.totais.valorTributos = "0.00";
+  d.transporte = {.modalidade = "0-Emitente",
+                  .transportador = "TRANSPORTES X",
+                  .documento = "98765432000110",
+                  .ie = "123456789012",
+                  .endereco = "Rod. BR 101, km 5",
+                  .municipio = "Campinas",
+                  .uf = "SP",
+                  .placa = "ABC1D23",
+                  .ufPlaca = "RJ",
+                  .quantidade = "2",
+                  .especie = "CAIXA",
+                  .marca = "M",
+                  .numeracao = "1-2",
+                  .pesoLiquido = "12.5",
+                  .pesoBruto = "13"};
+  d.protocolo = model::Protocolo{"135240000012345", "2024-03-05T10:15:00-03:00",
+                                 "100 - Autorizado o uso da NF-e"};
+  d.infoComplementar = "Pedido 42";
+  return d;
+}
+
+struct Caso {
+  std::string nome;
+  std::function<void(model::DocumentoNfe&)> ajuste = [](model::DocumentoNfe&) {};
+  std::string blocos{};  // "" when the case does not look at the order
+  std::vector<Caixa> caixas{};
+  std::vector<Texto> textos{};
+  std::vector<std::string> ausentes{};  // selectors that must match nothing
+  int linhasItens = -1;                 // body rows of the item table, filler included
+};
+
+const std::string kSemOpcionais =
+    "cabecalho | linha | linha | DESTINATÁRIO / REMETENTE | CÁLCULO DO IMPOSTO | "
+    "TRANSPORTADOR / VOLUMES TRANSPORTADOS | DADOS DOS PRODUTOS / SERVIÇOS | DADOS ADICIONAIS | "
+    "canhoto-sep | canhoto";
+
+const std::string kCabecalhos11 =
+    "CÓDIGO PRODUTO|DESCRIÇÃO DO PRODUTO / SERVIÇO|NCM/SH|CST|CFOP|UNID|QUANT|VALOR UNIT|"
+    "VALOR TOTAL|B.CÁLC ICMS|VALOR ICMS";
+const std::string kColunas12 = kCabecalhos11 + "|ALÍQ. ICMS";
+const std::string kColunasSt = kCabecalhos11 + "|VALOR ICMS ST|ALÍQ. ICMS";
+const std::string kColunasIpi = kCabecalhos11 + "|VALOR IPI|ALÍQ. ICMS|ALÍQ. IPI";
+const std::string kColunasStIpi = kCabecalhos11 + "|VALOR ICMS ST|VALOR IPI|ALÍQ. ICMS|ALÍQ. IPI";
+
+const std::string kCabecalhosTabela = "//thead/tr/th";
+const std::string kPrimeiroItem = "//tbody/tr[1]/td";
+const std::string kInformacoes = "//div[@class='dados-adic-col'][1]/p";
+
+const std::string kRecibo =
+    "RECEBEMOS DE EMPRESA EMITENTE LTDA OS PRODUTOS E/OU SERVIÇOS CONSTANTES DA NOTA FISCAL "
+    "ELETRÔNICA Nº 1.234. EMISSÃO: 05/03/2024 VALOR TOTAL: 1.234,50 DESTINATÁRIO: CLIENTE FINAL - ";
+
+std::vector<Caso> casos() {
+  const std::string dest = "DESTINATÁRIO / REMETENTE";
+  const std::string imp = "CÁLCULO DO IMPOSTO";
+  const std::string transp = "TRANSPORTADOR / VOLUMES TRANSPORTADOS";
+  return {
+      {.nome = "NotaCompleta",
+       .blocos = kSemOpcionais,
+       .caixas =
+           {
+               {"", "NATUREZA DA OPERAÇÃO", "VENDA DE MERCADORIA", "cresce"},
+               {"", "PROTOCOLO DE AUTORIZAÇÃO DE USO", "135240000012345  05/03/2024 10:15:00",
+                "cresce"},
+               {"", "INSCRIÇÃO ESTADUAL", "123.456.789.012", ""},
+               {"", "INSCRIÇÃO ESTADUAL DO SUBST. TRIBUT.", " ", ""},
+               {"", "CNPJ", "12.345.678/0001-99", "w-cnpj"},
+               {dest, "NOME / RAZÃO SOCIAL", "CLIENTE FINAL", "cresce"},
+               {dest, "CNPJ / CPF", "123.456.789-09", "w-cnpj"},
+               {dest, "DATA DA EMISSÃO", "05/03/2024", "w-data"},
+               {dest, "ENDEREÇO", "Av. B, 200 - Apto 3", "cresce"},
+               {dest, "BAIRRO / DISTRITO", "Jardim", ""},
+               {dest, "CEP", "20000-000", "w-cep"},
+               {dest, "DATA DA SAÍDA", "05/03/2024", "w-data"},
+               {dest, "MUNICÍPIO", "Rio de Janeiro", "cresce"},
+               {dest, "FONE / FAX", "(21) 98765-4321", ""},
+               {dest, "UF", "RJ", "w-uf"},
+               {dest, "INSCRIÇÃO ESTADUAL", "ISENTO", "w-cnpj"},
+               {dest, "HORA DA SAÍDA", "14:30:00", "w-data"},
+               {imp, "BASE DE CÁLCULO DO ICMS", "31,50", "campo-num"},
+               {imp, "VALOR DO ICMS", "5,67", "campo-num"},
+               {imp, "BASE DE CÁLCULO DO ICMS ST", "0,00", "campo-num"},
+               {imp, "VALOR DO ICMS ST", "", "campo-num"},
+               {imp, "VALOR TOTAL DOS PRODUTOS", "1.234,50", "campo-num"},
+               {imp, "VALOR DO FRETE", "10,00", "campo-num"},
+               {imp, "VALOR DO SEGURO", "0,00", "campo-num"},
+               {imp, "DESCONTO", "2,68", "campo-num"},
+               {imp, "OUTRAS DESPESAS", "0,00", "campo-num"},
+               {imp, "VALOR DO IPI", "0,00", "campo-num"},
+               {imp, "VALOR TOTAL DA NOTA", "1.234,50", "campo-num destaque"},
+               {transp, "NOME / RAZÃO SOCIAL", "TRANSPORTES X", "cresce"},
+               {transp, "FRETE POR CONTA", "0-Emitente", "w-frete"},
+               {transp, "CÓDIGO ANTT", " ", "w-antt"},
+               {transp, "PLACA DO VEÍCULO", "ABC1D23", "w-placa"},
+               {transp, "UF", "RJ|SP", "w-uf"},
+               {transp, "CNPJ / CPF", "98.765.432/0001-10", "w-cnpj"},
+               {transp, "ENDEREÇO", "Rod. BR 101, km 5", "cresce"},
+               {transp, "MUNICÍPIO", "Campinas", ""},
+               {transp, "INSCRIÇÃO ESTADUAL", "123.456.789.012", "w-cnpj"},
+               {transp, "QUANTIDADE", "2", "campo-num"},
+               {transp, "ESPÉCIE", "CAIXA", ""},
+               {transp, "MARCA", "M", ""},
+               {transp, "NUMERAÇÃO", "1-2", ""},
+               {transp, "PESO BRUTO", "13,000", "campo-num"},
+               {transp, "PESO LÍQUIDO", "12,500", "campo-num"},
+               {".canhoto-assinatura", "DATA DO RECEBIMENTO", " ", ""},
+               {".canhoto-assinatura", "IDENTIFICAÇÃO E ASSINATURA DO RECEBEDOR", " ", ""},
+           },
+       .textos =
+           {
+               {"cab-mini-label", "IDENTIFICAÇÃO DO EMITENTE"},
+               {"emit-nome", "EMPRESA EMITENTE LTDA"},
+               {"emit-ender", "Rua A, 10 - Centro\n01234-567 São Paulo - SP\nFone (11) 3333-4444"},
+               {"danfe-titulo", "DANFE"},
+               {"danfe-sub", "Documento Auxiliar da Nota Fiscal Eletrônica"},
+               {"danfe-tipo-legenda", "0 - ENTRADA\n1 - SAÍDA"},
+               {"danfe-tipo-box", "1"},
+               {"danfe-nf", "Nº 1.234\nSÉRIE 1\nFOLHA 1/1"},
+               {"//div[@class='cab-chave']/*[1]/@height", "50px"},
+               {"chave-label", "CHAVE DE ACESSO"},
+               {"chave-valor", "3524 0312 3456 7800 0199 5500 1000 0012 3410 0001 2345"},
+               {"chave-consulta",
+                "Consulta de autenticidade no portal nacional da NF-e\n"
+                "www.nfe.fazenda.gov.br/portal\nou no site da Sefaz Autorizadora"},
+               {kCabecalhosTabela, kColunas12},
+               {"//thead/tr/th[@class='desc']", "DESCRIÇÃO DO PRODUTO / SERVIÇO"},
+               {kPrimeiroItem, "P001|PARAFUSO|73181500|000|5102|UN|3|10,50|31,50|31,50|5,67|18"},
+               {"//tbody/tr[1]/td[@class='num']", "3|10,50|31,50|31,50|5,67|18"},
+               {"//tbody/tr[1]/td[@class='desc']", "PARAFUSO"},
+               {"//div[@class='dados-adic-col'][1]/span[@class='campo-rotulo']",
+                "INFORMAÇÕES COMPLEMENTARES"},
+               {kInformacoes, "Pedido 42"},
+               {"//div[@class='dados-adic-col'][2]", "RESERVADO AO FISCO"},
+               {"canhoto-recibo", kRecibo + "Av. B, 200, Jardim, 20000-000-Rio de Janeiro-RJ"},
+               {"//div[@class='canhoto-recibo']/strong", "EMPRESA EMITENTE LTDA"},
+               {"canhoto-nf", "NF-eNº 1.234\nSÉRIE 1"},
+               {"canhoto-nf-num", "Nº 1.234\nSÉRIE 1"},
+           },
+       .ausentes = {"duplicatas", "aviso-homologacao", "item-info",
+                    "//div[@class='dados-adic-col'][2]/p"},
+       .linhasItens = 2},
+
+      {.nome = "Entrada",
+       .ajuste = [](auto& d) { d.tipoOperacao = "0"; },
+       .caixas = {{dest, "DATA DA ENTRADA", "05/03/2024", "w-data"},
+                  {dest, "HORA DA ENTRADA", "14:30:00", "w-data"},
+                  {dest, "DATA DA SAÍDA", "(nenhuma)", ""}},
+       .textos = {{"danfe-tipo-box", "0"}}},
+
+      {.nome = "TipoVazioEhSaida",
+       .ajuste = [](auto& d) { d.tipoOperacao = ""; },
+       .caixas = {{dest, "DATA DA SAÍDA", "05/03/2024", ""},
+                  {dest, "HORA DA SAÍDA", "14:30:00", ""},
+                  {dest, "HORA DA ENTRADA", "(nenhuma)", ""}},
+       .textos = {{"danfe-tipo-box", ""}}},
+
+      {.nome = "SemProtocolo",
+       .ajuste = [](auto& d) { d.protocolo.reset(); },
+       .caixas = {{"", "PROTOCOLO DE AUTORIZAÇÃO DE USO", "—", ""}}},
+
+      {.nome = "SemDataDeSaida",
+       .ajuste = [](auto& d) { d.dataSaidaEntrada = ""; },
+       .caixas = {{dest, "DATA DA SAÍDA", "", ""}, {dest, "HORA DA SAÍDA", "", ""}}},
+
+      {.nome = "Duplicatas",
+       .ajuste =
+           [](auto& d) {
+             d.duplicatas = {{"001", "2024-04-05", "100"}, {"002", "2024-05-05", "1134.5"}};
+           },
+       .blocos = "cabecalho | linha | linha | DESTINATÁRIO / REMETENTE | FATURA / DUPLICATAS | "
+                 "CÁLCULO DO IMPOSTO | TRANSPORTADOR / VOLUMES TRANSPORTADOS | "
+                 "DADOS DOS PRODUTOS / SERVIÇOS | DADOS ADICIONAIS | canhoto-sep | canhoto",
+       .textos = {{"//div[@class='duplicatas']/div[@class='dup']/span",
+                   "Nº 001|Venc. 05/04/2024|R$ 100,00|Nº 002|Venc. 05/05/2024|R$ 1.134,50"}}},
+
+      {.nome = "IpiZeradoSemColunas",
+       .ajuste =
+           [](auto& d) {
+             d.itens[0].valorIpi = "0.00";
+             d.itens[0].aliqIpi = "0.00";
+             d.itens[0].valorIcmsSt = "0.00";
+             d.itens[0].bcIcmsSt = "0.00";
+           },
+       .textos = {{kCabecalhosTabela, kColunas12}},
+       .linhasItens = 2},
+
+      {.nome = "AliquotaIpiEmUmItem",
+       .ajuste =
+           [](auto& d) {
+             d.itens.push_back(item("P002", "PORCA"));
+             d.itens[1].aliqIpi = "10.00";
+             d.itens[1].valorIpi = "0.00";
+           },
+       .textos = {{kCabecalhosTabela, kColunasIpi},
+                  {kPrimeiroItem,
+                   "P001|PARAFUSO|73181500|000|5102|UN|3|10,50|31,50|31,50|5,67||18|"},
+                  {"//tbody/tr[2]/td[12]", "0,00"},
+                  {"//tbody/tr[2]/td[14]", "10"}},
+       .linhasItens = 3},
+
+      {.nome = "BaseStCriaColunaSt",
+       .ajuste = [](auto& d) { d.itens[0].bcIcmsSt = "40.00"; },
+       .textos = {{kCabecalhosTabela, kColunasSt}}},
+
+      {.nome = "StEIpi",
+       .ajuste =
+           [](auto& d) {
+             d.itens[0].valorIcmsSt = "1.20";
+             d.itens[0].valorIpi = "3.15";
+           },
+       .textos = {{kCabecalhosTabela, kColunasStIpi},
+                  {kPrimeiroItem,
+                   "P001|PARAFUSO|73181500|000|5102|UN|3|10,50|31,50|31,50|5,67|1,20|3,15|18|"}}},
+
+      {.nome = "TributosAproximados",
+       .ajuste = [](auto& d) { d.totais.valorTributos = "12.34"; },
+       .textos = {{kInformacoes,
+                   "Pedido 42\nValor Aproximado dos Tributos: R$ 12,34 (Lei 12.741/2012)"}}},
+
+      {.nome = "InformacoesAdicionaisCompletas",
+       .ajuste =
+           [](auto& d) {
+             d.infoFisco = "Fisco diz";
+             d.infoComplementar = "Linha 1  \r\n\r\n  Linha 2";
+             d.notasReferenciadas = {"35240312345678000199550010000000011000000019",
+                                     "NFe35240312345678000199550010000000021000000028"};
+             d.totais.valorTributos = "1";
+           },
+       .textos = {{kInformacoes,
+                   "Fisco diz\nLinha 1\n  Linha 2\n"
+                   "NF-e REF: 35240312345678000199550010000000011000000019\n"
+                   "NF-e REF: 35240312345678000199550010000000021000000028\n"
+                   "Valor Aproximado dos Tributos: R$ 1,00 (Lei 12.741/2012)"}},
+       .ausentes = {"//div[@class='dados-adic-col'][2]/p"}},
+
+      {.nome = "SemInformacoesAdicionais",
+       .ajuste = [](auto& d) { d.infoComplementar = ""; },
+       .textos = {{kInformacoes, ""}}},
+
+      {.nome = "NotaDoItem",
+       .ajuste =
+           [](auto& d) {
+             d.itens.push_back(item("P002", "PORCA"));
+             d.itens.push_back(item("P003", "ARRUELA"));
+             d.itens[0].rastro = "Lote=A";
+             d.itens[0].infoAdic = "X";
+             d.itens[1].infoAdic = "Só info";
+             d.itens[2].rastro = "Lote=B Qtd=2";
+           },
+       .textos = {{"//tbody/tr/td[@class='desc']/div[@class='item-info']",
+                   "Lote=A — X|Só info|Lote=B Qtd=2"},
+                  {"//tbody/tr[1]/td[@class='desc']/text()", "PARAFUSO"}},
+       .linhasItens = 4},
+
+      {.nome = "Homologacao",
+       .ajuste = [](auto& d) { d.ambiente = "2"; },
+       .blocos = "cabecalho | linha | linha | DESTINATÁRIO / REMETENTE | CÁLCULO DO IMPOSTO | "
+                 "TRANSPORTADOR / VOLUMES TRANSPORTADOS | DADOS DOS PRODUTOS / SERVIÇOS | "
+                 "DADOS ADICIONAIS | aviso-homologacao | canhoto-sep | canhoto",
+       .textos = {{"aviso-homologacao", "AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL"}}},
+
+      {.nome = "IssqnZeradoOuVazio",
+       .ajuste =
+           [](auto& d) {
+             d.totais.valorServicos = "0.00";
+             d.totais.bcIssqn = "";
+             d.totais.valorIssqn = "0";
+           },
+       .blocos = kSemOpcionais},
+
+      {.nome = "Issqn",
+       .ajuste = [](auto& d) { d.totais.valorServicos = "100.00"; },
+       .blocos = "cabecalho | linha | linha | DESTINATÁRIO / REMETENTE | CÁLCULO DO IMPOSTO | "
+                 "TRANSPORTADOR / VOLUMES TRANSPORTADOS | DADOS DOS PRODUTOS / SERVIÇOS | "
+                 "CÁLCULO DO ISSQN | DADOS ADICIONAIS | canhoto-sep | canhoto",
+       .caixas = {{"CÁLCULO DO ISSQN", "INSCRIÇÃO MUNICIPAL", "998877", "cresce"},
+                  {"CÁLCULO DO ISSQN", "VALOR TOTAL DOS SERVIÇOS", "100,00", "campo-num"},
+                  {"CÁLCULO DO ISSQN", "BASE DE CÁLCULO DO ISSQN", "", "campo-num"},
+                  {"CÁLCULO DO ISSQN", "VALOR DO ISSQN", "", "campo-num"}}},
+
+      {.nome = "DestinatarioSemEndereco",
+       .ajuste = [](auto& d) { d.destinatario.endereco = {}; },
+       .caixas = {{dest, "ENDEREÇO", "", ""}, {dest, "CEP", "", ""}},
+       .textos = {{"canhoto-recibo", kRecibo + "--"}}},
+
+      {.nome = "EnderecoDoCanhotoParcial",
+       .ajuste =
+           [](auto& d) {
+             d.destinatario.endereco.numero = "";
+             d.destinatario.endereco.cep = "";
+           },
+       .textos = {{"canhoto-recibo", kRecibo + "Av. B, Jardim, -Rio de Janeiro-RJ"}}},
+
+      {.nome = "TrezentosItens",
+       .ajuste =
+           [](auto& d) {
+             d.itens.assign(300, item("P", "ITEM"));
+             d.itens.back().valorIpi = "1";
+           },
+       .blocos = kSemOpcionais,
+       .textos = {{"danfe-nf", "Nº 1.234\nSÉRIE 1\nFOLHA 1/1"}, {kCabecalhosTabela, kColunasIpi}},
+       .linhasItens = 301},
+
+      {.nome = "ValoresSaoTexto",
+       .ajuste =
+           [](auto& d) {
+             d.emitente.nome = "Irmãos <A&B> \"Ltda\" 'X'";
+             d.itens[0].descricao = "<b>negrito</b> & cia";
+             d.serie = "1<br/>";
+           },
+       .textos = {{"emit-nome", "Irmãos <A&B> \"Ltda\" 'X'"},
+                  {"//div[@class='canhoto-recibo']/strong", "Irmãos <A&B> \"Ltda\" 'X'"},
+                  {"//tbody/tr[1]/td[@class='desc']", "<b>negrito</b> & cia"},
+                  {"danfe-nf", "Nº 1.234\nSÉRIE 1<br/>\nFOLHA 1/1"}},
+       .ausentes = {"//b"}},
+  };
+}
+
+// ---- the checks ---------------------------------------------------------
+
+// What holds for every DANFE: one sheet of the right classes, one header
+// frame, and an item table whose rows all have one cell per column, ending
+// with an empty filler row.
+void verificarEstrutura(const pugi::xml_document& doc) {
+  auto folha = doc.document_element();
+  EXPECT_STREQ(folha.name(), "div");
+  EXPECT_TRUE(temClasseNo(folha, "danfe") && temClasseNo(folha, "folha-a4"));
+  EXPECT_FALSE(folha.next_sibling());
+  EXPECT_EQ(porClasse(doc, "danfe").size(), 1u);
+  EXPECT_EQ(porClasse(doc, "cabecalho").size(), 1u);
+  auto fim = folha.last_child();
+  EXPECT_TRUE(temClasseNo(fim, "canhoto") && temClasseNo(fim, "canhoto-rodape"));
+
+  auto secao = primeiroPorClasse(doc, "secao-itens");
+  ASSERT_TRUE(secao);
+  EXPECT_STREQ(secao.name(), "section");
+  auto tabela = secao.select_node("div[@class='itens-wrap']/table[@class='itens']").node();
+  ASSERT_TRUE(tabela);
+  const auto colunas = tabela.select_nodes("thead/tr/th").size();
+  const auto linhas = tabela.select_nodes("tbody/tr");
+  ASSERT_FALSE(linhas.empty());
+  for (const auto& tr : linhas) EXPECT_EQ(tr.node().select_nodes("td").size(), colunas);
+  auto filler = linhas[linhas.size() - 1].node();
+  EXPECT_TRUE(temClasseNo(filler, "itens-filler"));
+  for (auto td : filler.children("td")) EXPECT_TRUE(td.first_child().empty());
+}
+
+// Failure messages name the case instead of dumping its bytes.
+void PrintTo(const Caso& caso, std::ostream* os) {
+  *os << caso.nome;
+}
+
+class Danfe : public ::testing::TestWithParam<Caso> {};
+
+TEST_P(Danfe, Formulario) {
+  const Caso& caso = GetParam();
+  model::DocumentoNfe nota = notaBase();
+  caso.ajuste(nota);
+  const std::string html = render::renderizarDanfe(nota);
+  auto lido = teste::lerFragmento(html);
+  ASSERT_TRUE(lido->resultado);
+  const auto& doc = lido->doc;
+  auto folha = doc.document_element();
+
+  verificarEstrutura(doc);
+  if (!caso.blocos.empty()) {
+    EXPECT_EQ(blocos(folha), caso.blocos);
+  }
+
+  teste::verificarCaixas(folha, caso.caixas);
+  teste::verificarTextos(doc, caso.textos, caso.ausentes);
+  if (caso.linhasItens >= 0) {
+    EXPECT_EQ(doc.select_nodes("//table[@class='itens']/tbody/tr").size(),
+              static_cast<std::size_t>(caso.linhasItens));
+  }
+}
+
+std::string nomeDoCaso(const ::testing::TestParamInfo<Caso>& p) {
+  return p.param.nome;
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, Danfe, ::testing::ValuesIn(casos()), nomeDoCaso);
+
+}  // namespace
+}  // namespace dorvane

@@ -1,0 +1,381 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model/documento.hpp"
+#include "render/apoio_html.hpp"
+#include "render/formularios.hpp"
+
+namespace dorvane::render {
+namespace {
+
+using model::DocumentoNfe;
+using teste::lerFragmento;
+using teste::porClasse;
+using teste::primeiroPorClasse;
+using teste::textoTodo;
+
+constexpr const char* kChave = "35240312345678000199650010000012341000012345";
+
+model::Item item(long long numero, std::string codigo, std::string descricao) {
+  model::Item i;
+  i.numero = numero;
+  i.codigo = std::move(codigo);
+  i.descricao = std::move(descricao);
+  i.quantidade = "1.0000";
+  i.unidade = "UN";
+  i.valorUnitario = "10.00";
+  i.valorTotal = "10.00";
+  return i;
+}
+
+// A plain authorized receipt: three items, paid in cash, no consumer.
+DocumentoNfe receita() {
+  DocumentoNfe d;
+  d.tipo = "nfce";
+  d.modelo = "65";
+  d.chave = kChave;
+  d.ambiente = "1";
+  d.emitente.nome = "Mercado Bom Preço";
+  d.emitente.documento = "12345678000199";
+  auto& e = d.emitente.endereco;
+  e.logradouro = "Rua A";
+  e.numero = "10";
+  e.bairro = "Centro";
+  e.municipio = "São Paulo";
+  e.uf = "SP";
+  d.itens = {item(1, "001", "Arroz"), item(2, "002", "Feijão"), item(3, "003", "Café")};
+  d.totais.valorTotal = "30.00";
+  d.totais.valorDesconto = "0.00";
+  d.pagamentos = {{"01", "30.00"}};
+  d.protocolo = model::Protocolo{"135240000012345", "2024-03-05T10:15:00-03:00", "100"};
+  d.qrCode = "https://www.fazenda.sp.gov.br/nfce/qrcode?p=" + std::string(kChave) + "|2|1|1|ABCDEF";
+  d.urlConsulta = "https://www.fazenda.sp.gov.br/nfce/consulta";
+  return d;
+}
+
+using Ajuste = std::function<void(DocumentoNfe&)>;
+
+// The block's text: the texts of its child elements joined by "|" (the bar
+// code and QR image carry none), or its own text when it has no children.
+std::string textoDoBloco(const pugi::xml_node& bloco) {
+  std::string s;
+  bool filhos = false;
+  for (auto f : bloco.children()) {
+    if (f.type() != pugi::node_element || std::string(f.name()) == "br") continue;
+    if (std::string(f.name()) == "svg" || std::string(f.name()) == "img") continue;
+    if (filhos) s += '|';
+    s += textoTodo(f);
+    filhos = true;
+  }
+  return filhos ? s : textoTodo(bloco);
+}
+
+struct CasoBloco {
+  const char* nome;
+  Ajuste ajuste;
+  std::string classe;
+  std::optional<std::string> texto;  // nullopt: the block is absent
+};
+
+class NfceBloco : public ::testing::TestWithParam<CasoBloco> {};
+
+TEST_P(NfceBloco, PresencaETexto) {
+  const auto& c = GetParam();
+  DocumentoNfe d = receita();
+  c.ajuste(d);
+  const auto f = lerFragmento(renderizarNfce(d));
+  const auto blocos = porClasse(f->doc, c.classe);
+  if (!c.texto) {
+    EXPECT_TRUE(blocos.empty()) << c.classe << " should be absent";
+    return;
+  }
+  ASSERT_EQ(blocos.size(), 1u) << c.classe;
+  EXPECT_EQ(textoDoBloco(blocos.front()), *c.texto);
+  // Every block stands directly in the receipt.
+  EXPECT_EQ(blocos.front().parent(), f->doc.first_child());
+}
+
+const std::string kChaveFormatada = "3524 0312 3456 7800 0199 6500 1000 0012 3410 0001 2345";
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, NfceBloco,
+    ::testing::Values(
+        CasoBloco{"Emitente", [](DocumentoNfe&) {}, "nfce-emit",
+                  "Mercado Bom Preço|CNPJ 12.345.678/0001-99|Rua A 10 Centro — São Paulo/SP"},
+        // The separators stand even when the address is empty.
+        CasoBloco{"EmitenteSemEndereco", [](DocumentoNfe& d) { d.emitente.endereco = {}; },
+                  "nfce-emit", "Mercado Bom Preço|CNPJ 12.345.678/0001-99|   — /"},
+        CasoBloco{"Titulo", [](DocumentoNfe&) {}, "nfce-titulo",
+                  "Documento Auxiliar da Nota Fiscal de Consumidor Eletrônica"},
+        CasoBloco{"TributosVazios", [](DocumentoNfe& d) { d.totais.valorTributos = ""; },
+                  "nfce-tributos", std::nullopt},
+        CasoBloco{"TributosZero", [](DocumentoNfe& d) { d.totais.valorTributos = "0.00"; },
+                  "nfce-tributos", "Tributos totais incidentes (Lei Federal 12.741/2012): R$ 0,00"},
+        CasoBloco{"Tributos", [](DocumentoNfe& d) { d.totais.valorTributos = "1234.5"; },
+                  "nfce-tributos",
+                  "Tributos totais incidentes (Lei Federal 12.741/2012): R$ 1.234,50"},
+        CasoBloco{"ChaveComUrl", [](DocumentoNfe&) {}, "nfce-chave",
+                  "Consulte pela Chave de Acesso em https://www.fazenda.sp.gov.br/nfce/consulta|" +
+                      kChaveFormatada},
+        CasoBloco{"ChaveSemUrl", [](DocumentoNfe& d) { d.urlConsulta = ""; }, "nfce-chave",
+                  "Consulte pela Chave de Acesso em portal da SEFAZ|" + kChaveFormatada},
+        CasoBloco{"Protocolo", [](DocumentoNfe&) {}, "nfce-prot",
+                  "Protocolo de autorização: 135240000012345\n05/03/2024 10:15:00"},
+        CasoBloco{"SemProtocolo", [](DocumentoNfe& d) { d.protocolo.reset(); }, "nfce-prot",
+                  std::nullopt},
+        CasoBloco{"SemQrCode", [](DocumentoNfe& d) { d.qrCode = ""; }, "nfce-qr", std::nullopt},
+        CasoBloco{"ConsumidorCpf",
+                  [](DocumentoNfe& d) {
+                    d.destinatario.documento = "12345678909";
+                    d.destinatario.nome = "Maria";
+                  },
+                  "nfce-consumidor", "CONSUMIDOR: 123.456.789-09 Maria"},
+        CasoBloco{"ConsumidorCpfSemNome",
+                  [](DocumentoNfe& d) { d.destinatario.documento = "12345678909"; },
+                  "nfce-consumidor", "CONSUMIDOR: 123.456.789-09 "},
+        CasoBloco{"ConsumidorNaoIdentificado",
+                  [](DocumentoNfe& d) { d.destinatario.nome = "Maria"; }, "nfce-consumidor",
+                  std::nullopt},
+        CasoBloco{"InfoComplementar",
+                  [](DocumentoNfe& d) { d.infoComplementar = "Obrigado  \r\n\r\n  Volte sempre  "; },
+                  "nfce-info", "Obrigado\n  Volte sempre"},
+        CasoBloco{"SemInfoComplementar", [](DocumentoNfe&) {}, "nfce-info", std::nullopt},
+        CasoBloco{"Homologacao", [](DocumentoNfe& d) { d.ambiente = "2"; }, "aviso-homologacao",
+                  "EMITIDA EM AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL"},
+        CasoBloco{"Producao", [](DocumentoNfe&) {}, "aviso-homologacao", std::nullopt},
+        CasoBloco{"AmbienteQuaseDois", [](DocumentoNfe& d) { d.ambiente = " 2"; },
+                  "aviso-homologacao", std::nullopt}),
+    [](const auto& caso) { return std::string(caso.param.nome); });
+
+using Linhas = std::vector<std::pair<std::string, std::string>>;
+
+Linhas linhasDosTotais(const pugi::xml_node& totais) {
+  Linhas r;
+  for (auto linha : totais.children("div")) {
+    const auto rotulo = linha.child("span");
+    r.emplace_back(textoTodo(rotulo), textoTodo(rotulo.next_sibling("span")));
+  }
+  return r;
+}
+
+struct CasoTotais {
+  const char* nome;
+  Ajuste ajuste;
+  Linhas linhas;
+};
+
+class NfceTotais : public ::testing::TestWithParam<CasoTotais> {};
+
+TEST_P(NfceTotais, Linhas) {
+  const auto& c = GetParam();
+  DocumentoNfe d = receita();
+  c.ajuste(d);
+  const auto f = lerFragmento(renderizarNfce(d));
+  EXPECT_EQ(linhasDosTotais(primeiroPorClasse(f->doc, "nfce-totais")), c.linhas);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, NfceTotais,
+    ::testing::Values(
+        CasoTotais{"TresItens",
+                   [](DocumentoNfe&) {},
+                   {{"Qtd. total de itens", "3"},
+                    {"Valor total", "R$ 30,00"},
+                    {"Dinheiro", "R$ 30,00"}}},
+        CasoTotais{"SemItensNemPagamentos",
+                   [](DocumentoNfe& d) {
+                     d.itens.clear();
+                     d.pagamentos.clear();
+                     d.totais.valorTotal = "";
+                   },
+                   {{"Qtd. total de itens", "0"}, {"Valor total", "R$ "}}},
+        CasoTotais{"DescontoPositivo",
+                   [](DocumentoNfe& d) { d.totais.valorDesconto = "5.00"; },
+                   {{"Qtd. total de itens", "3"},
+                    {"Valor total", "R$ 30,00"},
+                    {"Desconto", "R$ 5,00"},
+                    {"Dinheiro", "R$ 30,00"}}},
+        // Only a plain positive number counts as a discount.
+        CasoTotais{"DescontoComVirgula",
+                   [](DocumentoNfe& d) { d.totais.valorDesconto = "5,00"; },
+                   {{"Qtd. total de itens", "3"},
+                    {"Valor total", "R$ 30,00"},
+                    {"Dinheiro", "R$ 30,00"}}},
+        CasoTotais{"DescontoVazio",
+                   [](DocumentoNfe& d) { d.totais.valorDesconto = ""; },
+                   {{"Qtd. total de itens", "3"},
+                    {"Valor total", "R$ 30,00"},
+                    {"Dinheiro", "R$ 30,00"}}},
+        CasoTotais{"CartaoEPix",
+                   [](DocumentoNfe& d) { d.pagamentos = {{"03", "20.00"}, {"17", "10"}}; },
+                   {{"Qtd. total de itens", "3"},
+                    {"Valor total", "R$ 30,00"},
+                    {"Cartão de Crédito", "R$ 20,00"},
+                    {"PIX Dinâmico", "R$ 10,00"}}},
+        // Codes are looked up by their exact text.
+        CasoTotais{"CodigosForaDaTabela",
+                   [](DocumentoNfe& d) { d.pagamentos = {{"06", "1"}, {"1", "2"}, {"", "3"}}; },
+                   {{"Qtd. total de itens", "3"},
+                    {"Valor total", "R$ 30,00"},
+                    {"06", "R$ 1,00"},
+                    {"1", "R$ 2,00"},
+                    {"", "R$ 3,00"}}},
+        CasoTotais{"CreditoLojaDuasFormas",
+                   [](DocumentoNfe& d) {
+                     d.pagamentos = {{"05", "1"}, {"21", "2"}, {"18", "3"}, {"99", "4"}};
+                   },
+                   {{"Qtd. total de itens", "3"},
+                    {"Valor total", "R$ 30,00"},
+                    {"Crédito Loja", "R$ 1,00"},
+                    {"Crédito em Loja", "R$ 2,00"},
+                    {"Transferência / Carteira Digital", "R$ 3,00"},
+                    {"Outros", "R$ 4,00"}}}),
+    [](const auto& caso) { return std::string(caso.param.nome); });
+
+struct CasoItem {
+  const char* nome;
+  Ajuste ajuste;  // applied to the first item
+  std::vector<std::string> celulas;
+};
+
+class NfceItem : public ::testing::TestWithParam<CasoItem> {};
+
+TEST_P(NfceItem, Celulas) {
+  const auto& c = GetParam();
+  DocumentoNfe d = receita();
+  c.ajuste(d);
+  const auto f = lerFragmento(renderizarNfce(d));
+  const auto linha = f->doc.select_node("//table[@class='nfce-itens']/tbody/tr").node();
+  ASSERT_TRUE(linha);
+  std::vector<std::string> celulas;
+  std::vector<std::string> classes;
+  for (auto td : linha.children("td")) {
+    celulas.push_back(textoTodo(td));
+    classes.emplace_back(td.attribute("class").value());
+  }
+  EXPECT_EQ(celulas, c.celulas);
+  EXPECT_EQ(classes, (std::vector<std::string>{"", "", "num", "", "num", "num"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, NfceItem,
+    ::testing::Values(
+        CasoItem{"Simples", [](DocumentoNfe&) {},
+                 {"1", "001 Arroz", "1", "UN", "10,00", "10,00"}},
+        // Unit values show four decimals at most on the receipt.
+        CasoItem{"ValorUnitarioLongo",
+                 [](DocumentoNfe& d) {
+                   d.itens[0].valorUnitario = "1.23456";
+                   d.itens[0].quantidade = "2.5000";
+                   d.itens[0].valorTotal = "3086.4";
+                 },
+                 {"1", "001 Arroz", "2,5", "UN", "1,2346", "3.086,40"}},
+        CasoItem{"SemCodigo", [](DocumentoNfe& d) { d.itens[0].codigo = ""; },
+                 {"1", " Arroz", "1", "UN", "10,00", "10,00"}},
+        CasoItem{"ValoresIlegiveis",
+                 [](DocumentoNfe& d) {
+                   d.itens[0].quantidade = "x";
+                   d.itens[0].valorUnitario = "";
+                   d.itens[0].valorTotal = "1.234,56";
+                 },
+                 {"1", "001 Arroz", "", "UN", "", ""}},
+        CasoItem{"NumeroGrande", [](DocumentoNfe& d) { d.itens[0].numero = 990; },
+                 {"990", "001 Arroz", "1", "UN", "10,00", "10,00"}}),
+    [](const auto& caso) { return std::string(caso.param.nome); });
+
+TEST(NfceItens, CabecalhoEUmaLinhaPorItemSemEnchimento) {
+  const auto f = lerFragmento(renderizarNfce(receita()));
+  const auto tabela = f->doc.select_node("//table[@class='nfce-itens']").node();
+  ASSERT_TRUE(tabela);
+  std::vector<std::string> cabecalhos;
+  for (auto th : tabela.child("thead").child("tr").children("th")) {
+    cabecalhos.push_back(textoTodo(th));
+  }
+  EXPECT_EQ(cabecalhos, (std::vector<std::string>{"#", "Descrição", "Qtd", "Un", "Vl Unit", "Total"}));
+  std::vector<std::string> descricoes;
+  for (auto tr : tabela.child("tbody").children("tr")) {
+    descricoes.push_back(textoTodo(tr.child("td").next_sibling("td")));
+  }
+  EXPECT_EQ(descricoes, (std::vector<std::string>{"001 Arroz", "002 Feijão", "003 Café"}));
+}
+
+TEST(NfceItens, SemItensSoOCabecalho) {
+  DocumentoNfe d = receita();
+  d.itens.clear();
+  const auto f = lerFragmento(renderizarNfce(d));
+  EXPECT_EQ(f->doc.select_nodes("//table[@class='nfce-itens']//tr").size(), 1u);
+  EXPECT_EQ(f->doc.select_nodes("//table[@class='nfce-itens']/thead/tr/th").size(), 6u);
+}
+
+TEST(NfceEstrutura, BlocosNaOrdemComTudoPresente) {
+  DocumentoNfe d = receita();
+  d.totais.valorTributos = "3.10";
+  d.destinatario.documento = "12345678909";
+  d.infoComplementar = "Obrigado";
+  d.ambiente = "2";
+  const auto f = lerFragmento(renderizarNfce(d));
+  const auto cupom = f->doc.first_child();
+  EXPECT_STREQ(cupom.name(), "div");
+  EXPECT_STREQ(cupom.attribute("class").value(), "nfce cupom");
+  EXPECT_FALSE(cupom.next_sibling());
+  std::vector<std::string> filhos;
+  for (auto b : cupom.children()) {
+    filhos.push_back(std::string(b.name()) + "." + b.attribute("class").value());
+  }
+  EXPECT_EQ(filhos, (std::vector<std::string>{
+                        "div.nfce-emit", "div.nfce-titulo", "table.nfce-itens",
+                        "div.nfce-totais", "div.nfce-tributos", "div.nfce-chave",
+                        "div.nfce-prot", "div.nfce-qr", "div.nfce-consumidor", "div.nfce-info",
+                        "div.aviso-homologacao"}));
+  EXPECT_STREQ(cupom.child("div").child("strong").name(), "strong");
+}
+
+TEST(NfceEstrutura, SoOsBlocosFixosNumaNotaMinima) {
+  DocumentoNfe d;
+  d.tipo = "nfce";
+  const auto f = lerFragmento(renderizarNfce(d));
+  std::vector<std::string> filhos;
+  for (auto b : f->doc.first_child().children()) filhos.emplace_back(b.attribute("class").value());
+  EXPECT_EQ(filhos, (std::vector<std::string>{"nfce-emit", "nfce-titulo", "nfce-itens",
+                                              "nfce-totais", "nfce-chave"}));
+}
+
+TEST(NfceChave, CodigoDeBarrasCom34DeAltura) {
+  const auto f = lerFragmento(renderizarNfce(receita()));
+  const auto svg = primeiroPorClasse(f->doc, "nfce-chave").child("svg");
+  ASSERT_TRUE(svg);
+  EXPECT_STREQ(svg.attribute("class").value(), "barcode");
+  EXPECT_STREQ(svg.attribute("height").value(), "34px");
+  EXPECT_STREQ(svg.attribute("width").value(), "444px");
+  EXPECT_STREQ(primeiroPorClasse(f->doc, "mono").parent().attribute("class").value(), "nfce-chave");
+}
+
+TEST(NfceChave, ChaveInvalidaDeixaOSvgVazio) {
+  DocumentoNfe d = receita();
+  d.chave = "3524 0312";
+  const auto f = lerFragmento(renderizarNfce(d));
+  const auto svg = primeiroPorClasse(f->doc, "nfce-chave").child("svg");
+  ASSERT_TRUE(svg);
+  EXPECT_FALSE(svg.first_child());
+  EXPECT_EQ(textoTodo(primeiroPorClasse(f->doc, "mono")), "3524 0312");
+}
+
+TEST(NfceQr, UrlDe600CaracteresCabeNaImagem) {
+  DocumentoNfe d = receita();
+  d.qrCode.resize(600, 'A');
+  const auto f = lerFragmento(renderizarNfce(d));
+  const auto img = primeiroPorClasse(f->doc, "nfce-qr").child("img");
+  ASSERT_TRUE(img);
+  EXPECT_STREQ(img.attribute("class").value(), "qrcode");
+  EXPECT_STREQ(img.attribute("width").value(), "130");
+  EXPECT_STREQ(img.attribute("height").value(), "130");
+  EXPECT_EQ(std::string(img.attribute("src").value()).rfind("data:image/png;base64,", 0), 0u);
+}
+
+}  // namespace
+}  // namespace dorvane::render
