@@ -125,20 +125,23 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
 
   const auto& t = texto12mb();
-  const double ler = melhorTempo([&] { benchmark::DoNotOptimize(dorvane::model::lerDocumento(t)); }, 5);
+  const double ler =
+      melhorTempo([&] { benchmark::DoNotOptimize(dorvane::model::lerDocumento(t)); }, 5);
   const double parse = melhorTempo(
       [&] {
         pugi::xml_document doc;
-        benchmark::DoNotOptimize(doc.load_buffer(t.data(), t.size(), pugi::parse_default, pugi::encoding_utf8));
+        benchmark::DoNotOptimize(
+            doc.load_buffer(t.data(), t.size(), pugi::parse_default, pugi::encoding_utf8));
       },
       5);
   const auto doc = dorvane::model::lerDocumento(t);
   const auto itens = doc ? std::get<dorvane::model::DocumentoNfe>(*doc).itens.size() : 0;
   const long kb = picoDeMemoriaKb(t);
   std::printf("\n12 MB NF-e: %zu bytes, %zu items\n", t.size(), itens);
-  std::printf("lerDocumento %.1f ms, bare parse %.1f ms, ratio %.2f (target <= 3)\n", ler * 1e3, parse * 1e3,
-              ler / parse);
-  std::printf("peak memory of one read: %.1f MB, %.1f x the input (target < 15)\n", static_cast<double>(kb) / 1024.0,
+  std::printf("lerDocumento %.1f ms, bare parse %.1f ms, ratio %.2f (target <= 3)\n", ler * 1e3,
+              parse * 1e3, ler / parse);
+  std::printf("peak memory of one read: %.1f MB, %.1f x the input (target < 15)\n",
+              static_cast<double>(kb) / 1024.0,
               static_cast<double>(kb) * 1024.0 / static_cast<double>(t.size()));
   return 0;
 }

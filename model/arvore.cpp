@@ -12,7 +12,8 @@ namespace {
 // Raw text and attributes are kept as written (no escapes, no line-end or
 // white-space conversion): references are replaced here, after each run is
 // trimmed. DTDs are skipped unread, so no entity is ever expanded or loaded.
-constexpr unsigned kOpcoesDeLeitura = pugi::parse_cdata | pugi::parse_comments | pugi::parse_ws_pcdata;
+constexpr unsigned kOpcoesDeLeitura =
+    pugi::parse_cdata | pugi::parse_comments | pugi::parse_ws_pcdata;
 
 std::string_view nomeLocal(const char* nome) {
   const char* local = nome;
@@ -60,11 +61,16 @@ void substituirReferencias(std::string_view t, std::string& saida) {
     }
     const auto nome = t.substr(i, pontoVirgula - i);
     char32_t c = 0;
-    if (nome == "lt") c = '<';
-    else if (nome == "gt") c = '>';
-    else if (nome == "amp") c = '&';
-    else if (nome == "apos") c = '\'';
-    else if (nome == "quot") c = '"';
+    if (nome == "lt")
+      c = '<';
+    else if (nome == "gt")
+      c = '>';
+    else if (nome == "amp")
+      c = '&';
+    else if (nome == "apos")
+      c = '\'';
+    else if (nome == "quot")
+      c = '"';
     else if (nome.size() >= 2 && nome[0] == '#') {
       const bool hex = nome[1] == 'x';
       const auto digitos = nome.substr(hex ? 2 : 1);
@@ -72,12 +78,21 @@ void substituirReferencias(std::string_view t, std::string& saida) {
       bool ok = !digitos.empty();
       for (char d : digitos) {
         std::uint32_t n = 0;
-        if (d >= '0' && d <= '9') n = static_cast<std::uint32_t>(d - '0');
-        else if (hex && d >= 'a' && d <= 'f') n = static_cast<std::uint32_t>(d - 'a' + 10);
-        else if (hex && d >= 'A' && d <= 'F') n = static_cast<std::uint32_t>(d - 'A' + 10);
-        else { ok = false; break; }
+        if (d >= '0' && d <= '9')
+          n = static_cast<std::uint32_t>(d - '0');
+        else if (hex && d >= 'a' && d <= 'f')
+          n = static_cast<std::uint32_t>(d - 'a' + 10);
+        else if (hex && d >= 'A' && d <= 'F')
+          n = static_cast<std::uint32_t>(d - 'A' + 10);
+        else {
+          ok = false;
+          break;
+        }
         v = v * (hex ? 16U : 10U) + n;
-        if (v > 0x10FFFF) { ok = false; break; }
+        if (v > 0x10FFFF) {
+          ok = false;
+          break;
+        }
       }
       if (ok && v != 0 && (v < 0xD800 || v > 0xDFFF)) c = v;
     }
@@ -107,8 +122,10 @@ std::string textoProprio(const pugi::xml_node& no) {
   std::string juntado;
   int pedacos = 0;
   auto fecharTrecho = [&] {
-    if (pedacos == 1) anexarTrecho(unico, saida);
-    else if (pedacos > 1) anexarTrecho(juntado, saida);
+    if (pedacos == 1)
+      anexarTrecho(unico, saida);
+    else if (pedacos > 1)
+      anexarTrecho(juntado, saida);
     pedacos = 0;
     juntado.clear();
   };
@@ -355,7 +372,8 @@ pugi::xml_node elementoFundoDemais(const pugi::xml_document& doc, std::string_vi
   int profundidade = 1;
   while (no) {
     if (no.type() == pugi::node_element && profundidade > kProfundidadeMaxima &&
-        (no.first_child() || !escritoAutoFechado(texto, static_cast<std::size_t>(no.offset_debug())))) {
+        (no.first_child() ||
+         !escritoAutoFechado(texto, static_cast<std::size_t>(no.offset_debug())))) {
       return no;
     }
     if (no.first_child()) {
@@ -375,7 +393,8 @@ pugi::xml_node elementoFundoDemais(const pugi::xml_document& doc, std::string_vi
 
 }  // namespace
 
-tl::expected<std::unique_ptr<Arvore>, std::string> Arvore::ler(std::string_view texto, int linhaInicial) {
+tl::expected<std::unique_ptr<Arvore>, std::string> Arvore::ler(std::string_view texto,
+                                                               int linhaInicial) {
   // CR LF and lone CR become LF before anything else.
   std::string normalizado;
   if (texto.find('\r') != std::string_view::npos) {
@@ -397,7 +416,8 @@ tl::expected<std::unique_ptr<Arvore>, std::string> Arvore::ler(std::string_view 
                           : kOpcoesDeLeitura;
   // The parser works on its own copy; `texto` stays as written for error
   // positions and the tag-shape check.
-  const auto resultado = a->doc_.load_buffer(texto.data(), texto.size(), opcoes, pugi::encoding_utf8);
+  const auto resultado =
+      a->doc_.load_buffer(texto.data(), texto.size(), opcoes, pugi::encoding_utf8);
   if (!resultado) {
     return tl::unexpected(mensagemDeErro(resultado.description(), texto,
                                          static_cast<std::size_t>(resultado.offset), linhaInicial));
@@ -407,12 +427,14 @@ tl::expected<std::unique_ptr<Arvore>, std::string> Arvore::ler(std::string_view 
   for (auto no = a->doc_.first_child(); no; no = no.next_sibling()) {
     if (no.type() == pugi::node_element && ++raizes == 2) {
       return tl::unexpected(mensagemDeErro("Multiple document elements", texto,
-                                           static_cast<std::size_t>(no.offset_debug()), linhaInicial));
+                                           static_cast<std::size_t>(no.offset_debug()),
+                                           linhaInicial));
     }
   }
   if (auto fundo = elementoFundoDemais(a->doc_, texto)) {
     return tl::unexpected(mensagemDeErro("Element nesting too deep", texto,
-                                         static_cast<std::size_t>(fundo.offset_debug()), linhaInicial));
+                                         static_cast<std::size_t>(fundo.offset_debug()),
+                                         linhaInicial));
   }
   return a;
 }

@@ -11,15 +11,14 @@
 // Values stay valid as long as the `Arvore` they came from.
 #pragma once
 
-#include <pugixml.hpp>
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <pugixml.hpp>
 #include <string>
 #include <string_view>
-#include <vector>
-
 #include <tl/expected.hpp>
+#include <vector>
 
 #include "model/documento.hpp"
 
@@ -58,7 +57,7 @@ class Valor {
   enum class Tipo : std::uint8_t { Nada, Elemento, Atributo, TextoProprio, Lista };
 
   Tipo tipo_ = Tipo::Nada;
-  pugi::xml_node no_;            // the element, or the first member of a list
+  pugi::xml_node no_;             // the element, or the first member of a list
   pugi::xml_attribute atributo_;  // Tipo::Atributo
 };
 
@@ -88,8 +87,12 @@ class Registro {
 
 // textoDe, comoLista and primeiroComPrefixo: the three ways the mappings read
 // the tree.
-inline std::string textoDe(const Valor& v) { return v.texto(); }
-inline std::vector<Valor> comoLista(const Valor& v) { return v.itens(); }
+inline std::string textoDe(const Valor& v) {
+  return v.texto();
+}
+inline std::vector<Valor> comoLista(const Valor& v) {
+  return v.itens();
+}
 inline Valor primeiroComPrefixo(const Valor& registro, std::string_view prefixo) {
   return registro.primeiroComPrefixo(prefixo);
 }
@@ -105,7 +108,7 @@ class Arvore {
   // error positions point into the user's file. On failure, the parser's
   // message with line and column.
   static tl::expected<std::unique_ptr<Arvore>, std::string> ler(std::string_view texto,
-                                                               int linhaInicial = 1);
+                                                                int linhaInicial = 1);
 
   // The top of the tree: a record holding the document element.
   Valor topo() const;

@@ -27,14 +27,25 @@ Json paraJson(const ValorArvore& v) {
 }
 
 Json paraJson(const Endereco& e) {
-  return {{"logradouro", e.logradouro}, {"numero", e.numero}, {"complemento", e.complemento},
-          {"bairro", e.bairro},         {"municipio", e.municipio}, {"uf", e.uf},
-          {"cep", e.cep},               {"fone", e.fone},     {"pais", e.pais}};
+  return {{"logradouro", e.logradouro},
+          {"numero", e.numero},
+          {"complemento", e.complemento},
+          {"bairro", e.bairro},
+          {"municipio", e.municipio},
+          {"uf", e.uf},
+          {"cep", e.cep},
+          {"fone", e.fone},
+          {"pais", e.pais}};
 }
 
 Json paraJson(const Parte& p) {
-  return {{"documento", p.documento}, {"nome", p.nome}, {"fantasia", p.fantasia}, {"ie", p.ie},
-          {"im", p.im},               {"endereco", paraJson(p.endereco)},         {"email", p.email}};
+  return {{"documento", p.documento},
+          {"nome", p.nome},
+          {"fantasia", p.fantasia},
+          {"ie", p.ie},
+          {"im", p.im},
+          {"endereco", paraJson(p.endereco)},
+          {"email", p.email}};
 }
 
 Json paraJson(const Protocolo& p) {
@@ -47,38 +58,63 @@ Json paraJson(const std::optional<T>& v) {
 }
 
 Json paraJson(const Item& i) {
-  return {{"numero", i.numero},       {"codigo", i.codigo},
-          {"descricao", i.descricao}, {"ncm", i.ncm},
-          {"cst", i.cst},             {"cfop", i.cfop},
-          {"unidade", i.unidade},     {"quantidade", i.quantidade},
-          {"valorUnitario", i.valorUnitario}, {"valorTotal", i.valorTotal},
-          {"desconto", i.desconto},   {"bcIcms", i.bcIcms},
-          {"valorIcms", i.valorIcms}, {"aliqIcms", i.aliqIcms},
-          {"valorIpi", i.valorIpi},   {"aliqIpi", i.aliqIpi},
-          {"bcIcmsSt", i.bcIcmsSt},   {"valorIcmsSt", i.valorIcmsSt},
-          {"infoAdic", i.infoAdic},   {"rastro", i.rastro}};
+  return {{"numero", i.numero},
+          {"codigo", i.codigo},
+          {"descricao", i.descricao},
+          {"ncm", i.ncm},
+          {"cst", i.cst},
+          {"cfop", i.cfop},
+          {"unidade", i.unidade},
+          {"quantidade", i.quantidade},
+          {"valorUnitario", i.valorUnitario},
+          {"valorTotal", i.valorTotal},
+          {"desconto", i.desconto},
+          {"bcIcms", i.bcIcms},
+          {"valorIcms", i.valorIcms},
+          {"aliqIcms", i.aliqIcms},
+          {"valorIpi", i.valorIpi},
+          {"aliqIpi", i.aliqIpi},
+          {"bcIcmsSt", i.bcIcmsSt},
+          {"valorIcmsSt", i.valorIcmsSt},
+          {"infoAdic", i.infoAdic},
+          {"rastro", i.rastro}};
 }
 
 Json paraJson(const Totais& t) {
-  return {{"bcIcms", t.bcIcms},           {"valorIcms", t.valorIcms},
-          {"bcIcmsSt", t.bcIcmsSt},       {"valorIcmsSt", t.valorIcmsSt},
-          {"valorProdutos", t.valorProdutos}, {"valorFrete", t.valorFrete},
-          {"valorSeguro", t.valorSeguro}, {"valorDesconto", t.valorDesconto},
-          {"valorOutros", t.valorOutros}, {"valorIpi", t.valorIpi},
-          {"valorPis", t.valorPis},       {"valorCofins", t.valorCofins},
-          {"valorTotal", t.valorTotal},   {"valorTributos", t.valorTributos},
-          {"valorServicos", t.valorServicos}, {"bcIssqn", t.bcIssqn},
+  return {{"bcIcms", t.bcIcms},
+          {"valorIcms", t.valorIcms},
+          {"bcIcmsSt", t.bcIcmsSt},
+          {"valorIcmsSt", t.valorIcmsSt},
+          {"valorProdutos", t.valorProdutos},
+          {"valorFrete", t.valorFrete},
+          {"valorSeguro", t.valorSeguro},
+          {"valorDesconto", t.valorDesconto},
+          {"valorOutros", t.valorOutros},
+          {"valorIpi", t.valorIpi},
+          {"valorPis", t.valorPis},
+          {"valorCofins", t.valorCofins},
+          {"valorTotal", t.valorTotal},
+          {"valorTributos", t.valorTributos},
+          {"valorServicos", t.valorServicos},
+          {"bcIssqn", t.bcIssqn},
           {"valorIssqn", t.valorIssqn}};
 }
 
 Json paraJson(const Transporte& t) {
-  return {{"modalidade", t.modalidade}, {"transportador", t.transportador},
-          {"documento", t.documento},   {"ie", t.ie},
-          {"endereco", t.endereco},     {"municipio", t.municipio},
-          {"uf", t.uf},                 {"placa", t.placa},
-          {"ufPlaca", t.ufPlaca},       {"quantidade", t.quantidade},
-          {"especie", t.especie},       {"marca", t.marca},
-          {"numeracao", t.numeracao},   {"pesoLiquido", t.pesoLiquido},
+  return {{"modalidade", t.modalidade},
+          {"transportador", t.transportador},
+          {"documento", t.documento},
+          {"ie", t.ie},
+          {"endereco", t.endereco},
+          {"municipio", t.municipio},
+          {"uf", t.uf},
+          {"placa", t.placa},
+          {"ufPlaca", t.ufPlaca},
+          {"quantidade", t.quantidade},
+          {"especie", t.especie},
+          {"marca", t.marca},
+          {"numeracao", t.numeracao},
+          {"pesoLiquido", t.pesoLiquido},
           {"pesoBruto", t.pesoBruto}};
 }
 
@@ -149,8 +185,10 @@ Json paraJson(const DocumentoCte& d) {
   r["componentes"] = lista(d.componentes, [](const Componente& c) {
     return Json{{"nome", c.nome}, {"valor", c.valor}};
   });
-  r["impostos"] = Json{{"icmsCst", d.impostos.icmsCst}, {"bcIcms", d.impostos.bcIcms},
-                       {"aliqIcms", d.impostos.aliqIcms}, {"valorIcms", d.impostos.valorIcms}};
+  r["impostos"] = Json{{"icmsCst", d.impostos.icmsCst},
+                       {"bcIcms", d.impostos.bcIcms},
+                       {"aliqIcms", d.impostos.aliqIcms},
+                       {"valorIcms", d.impostos.valorIcms}};
   r["carga"] = Json{{"valorCarga", d.carga.valorCarga},
                     {"produtoPredominante", d.carga.produtoPredominante},
                     {"quantidades", lista(d.carga.quantidades, [](const QuantidadeCarga& q) {

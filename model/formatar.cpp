@@ -12,7 +12,9 @@ namespace dorvane::model {
 
 namespace {
 
-bool ehDigito(char c) { return c >= '0' && c <= '9'; }
+bool ehDigito(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // True when `t` has two ASCII digits at `pos`.
 bool doisDigitos(std::string_view t, std::size_t pos) {
@@ -227,10 +229,14 @@ std::string formatarCep(std::string_view texto) {
 std::string formatarFone(std::string_view texto) {
   const std::string d = somenteDigitos(texto);
   switch (d.size()) {
-    case 11: return aplicarMascara(d, "(NN) NNNNN-NNNN");
-    case 10: return aplicarMascara(d, "(NN) NNNN-NNNN");
-    case 8: return aplicarMascara(d, "NNNN-NNNN");
-    default: return d;
+    case 11:
+      return aplicarMascara(d, "(NN) NNNNN-NNNN");
+    case 10:
+      return aplicarMascara(d, "(NN) NNNN-NNNN");
+    case 8:
+      return aplicarMascara(d, "NNNN-NNNN");
+    default:
+      return d;
   }
 }
 
@@ -266,8 +272,8 @@ std::optional<double> paraNumero(std::string_view texto) {
     // Too small to represent is zero; too large has no finite value.
     const std::string digitos = std::string(forma->inteiros) + std::string(forma->fracao);
     const auto primeiro = digitos.find_first_not_of('0');
-    const long ordem = static_cast<long>(forma->inteiros.size()) - 1 -
-                       static_cast<long>(primeiro) + forma->expoente;
+    const long ordem = static_cast<long>(forma->inteiros.size()) - 1 - static_cast<long>(primeiro) +
+                       forma->expoente;
     if (ordem >= 0) return std::nullopt;
     return forma->negativo ? -0.0 : 0.0;
   }
@@ -277,7 +283,9 @@ std::optional<double> paraNumero(std::string_view texto) {
   return valor;
 }
 
-std::string formatarMoeda(std::string_view texto) { return escreverNumero(texto, 2, 2); }
+std::string formatarMoeda(std::string_view texto) {
+  return escreverNumero(texto, 2, 2);
+}
 
 std::string formatarQuantidade(std::string_view texto, int minDecimais, int maxDecimais) {
   return escreverNumero(texto, minDecimais, maxDecimais);
@@ -354,7 +362,10 @@ std::string normalizarTexto(std::string_view texto) {
 std::string tituloDocumento(const Documento& doc, std::string_view nomeArquivo) {
   const std::string& numero = numeroDe(doc);
   const std::string& tipo = tipoDe(doc);
-  const char* rotulo = tipo == "nfe" ? "NF-e" : tipo == "nfce" ? "NFC-e" : tipo == "cte" ? "CT-e" : nullptr;
+  const char* rotulo = tipo == "nfe"    ? "NF-e"
+                       : tipo == "nfce" ? "NFC-e"
+                       : tipo == "cte"  ? "CT-e"
+                                        : nullptr;
   if (!numero.empty() && rotulo != nullptr) {
     return std::string(rotulo) + ' ' + formatarNumeroDoc(numero);
   }

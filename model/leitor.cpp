@@ -16,7 +16,8 @@ Valor elementoNfe(const Valor& topo) {
 }  // namespace
 
 Valor elementoCte(const Valor& topo) {
-  for (const auto& v : {topo["cteProc"]["CTe"], topo["CTe"], topo["cteOSProc"]["CTeOS"], topo["CTeOS"]}) {
+  for (const auto& v :
+       {topo["cteProc"]["CTe"], topo["CTe"], topo["cteOSProc"]["CTeOS"], topo["CTeOS"]}) {
     if (v.existe()) return v;
   }
   return {};
@@ -52,10 +53,14 @@ tl::expected<Documento, std::string> lerDocumento(std::string_view texto) {
 
   const auto topo = (*arvore)->topo();
   switch (detectarTipo(topo)) {
-    case TipoDocumento::Nfe: return mapearNfe(topo, "nfe");
-    case TipoDocumento::Nfce: return mapearNfe(topo, "nfce");
-    case TipoDocumento::Cte: return mapearCte(topo);
-    case TipoDocumento::Desconhecido: break;
+    case TipoDocumento::Nfe:
+      return mapearNfe(topo, "nfe");
+    case TipoDocumento::Nfce:
+      return mapearNfe(topo, "nfce");
+    case TipoDocumento::Cte:
+      return mapearCte(topo);
+    case TipoDocumento::Desconhecido:
+      break;
   }
   return tl::unexpected(std::string(kMsgTipoDesconhecido));
 }

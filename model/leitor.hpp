@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-
 #include <tl/expected.hpp>
 
 #include "model/arvore.hpp"

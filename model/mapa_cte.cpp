@@ -17,7 +17,7 @@ std::optional<Parte> lerParte(const Valor& p, std::string_view elementoEndereco)
   r.fantasia = p["xFant"].texto();
   r.ie = p["IE"].texto();
   r.im = p["IM"].texto();
-  r.endereco = {e["xLgr"].texto(),    e["nro"].texto(), e["xCpl"].texto(),
+  r.endereco = {e["xLgr"].texto(),    e["nro"].texto(),  e["xCpl"].texto(),
                 e["xBairro"].texto(), e["xMun"].texto(), e["UF"].texto(),
                 e["CEP"].texto(),     e["fone"].texto(), e["xPais"].texto()};
   r.email = p["email"].texto();
@@ -31,7 +31,11 @@ std::string rotuloDoTomador(const Valor& ide) {
     if (!codigo.empty()) break;
   }
   static constexpr std::pair<std::string_view, std::string_view> kTomadores[] = {
-      {"0", "Remetente"}, {"1", "Expedidor"}, {"2", "Recebedor"}, {"3", "Destinatario"}, {"4", "Outros"}};
+      {"0", "Remetente"},
+      {"1", "Expedidor"},
+      {"2", "Recebedor"},
+      {"3", "Destinatario"},
+      {"4", "Outros"}};
   for (const auto& [c, rotulo] : kTomadores) {
     if (codigo == c) return std::string(rotulo);
   }
@@ -57,8 +61,10 @@ std::string textoDeObservacoes(const Valor& compl_) {
 DocumentoCte mapearCte(const Valor& topo) {
   const auto cte = elementoCte(topo);
   Valor wrapper;
-  if (topo["cteProc"]["CTe"].existe()) wrapper = topo["cteProc"];
-  else if (!topo["CTe"].existe() && topo["cteOSProc"]["CTeOS"].existe()) wrapper = topo["cteOSProc"];
+  if (topo["cteProc"]["CTe"].existe())
+    wrapper = topo["cteProc"];
+  else if (!topo["CTe"].existe() && topo["cteOSProc"]["CTeOS"].existe())
+    wrapper = topo["cteOSProc"];
   const auto infCte = cte["infCte"];
   const auto inf = infCte.existe() ? infCte : cte["infCteOS"];
   const auto suplFora = cte["infCTeSupl"];
@@ -96,8 +102,8 @@ DocumentoCte mapearCte(const Valor& topo) {
     d.componentes.push_back({comp["xNome"].texto(), comp["vComp"].texto()});
   }
   const auto cst = icms["CST"].texto();
-  d.impostos = {cst.empty() ? icms["CSOSN"].texto() : cst, icms["vBC"].texto(), icms["pICMS"].texto(),
-                icms["vICMS"].texto()};
+  d.impostos = {cst.empty() ? icms["CSOSN"].texto() : cst, icms["vBC"].texto(),
+                icms["pICMS"].texto(), icms["vICMS"].texto()};
   d.carga.valorCarga = carga["vCarga"].texto();
   d.carga.produtoPredominante = carga["proPred"].texto();
   for (const auto& q : comoLista(carga["infQ"])) {

@@ -18,7 +18,7 @@ std::string primeiroNaoVazio(std::initializer_list<Valor> valores) {
 
 Endereco lerEndereco(const Valor& v) {
   const Registro e(v);
-  return {e["xLgr"].texto(),    e["nro"].texto(), e["xCpl"].texto(),
+  return {e["xLgr"].texto(),    e["nro"].texto(),  e["xCpl"].texto(),
           e["xBairro"].texto(), e["xMun"].texto(), e["UF"].texto(),
           e["CEP"].texto(),     e["fone"].texto(), e["xPais"].texto()};
 }
@@ -129,7 +129,7 @@ Totais lerTotais(const Valor& total) {
 
 std::string rotuloDoFrete(std::string codigo) {
   static constexpr std::pair<std::string_view, std::string_view> kFretes[] = {
-      {"0", "0-Emitente"},      {"1", "1-Destinatário"},  {"2", "2-Terceiros"},
+      {"0", "0-Emitente"},     {"1", "1-Destinatário"},  {"2", "2-Terceiros"},
       {"3", "3-Próprio/Rem."}, {"4", "4-Próprio/Dest."}, {"9", "9-Sem frete"}};
   for (const auto& [c, rotulo] : kFretes) {
     if (codigo == c) return std::string(rotulo);

@@ -19,6 +19,8 @@ DocumentoCte mapearCte(const Valor& topo);
 Valor elementoCte(const Valor& topo);
 
 // The "nothing or empty text" test used for absent parts.
-inline bool vazio(const Valor& v) { return !v.existe() || (v.ehTexto() && v.texto().empty()); }
+inline bool vazio(const Valor& v) {
+  return !v.existe() || (v.ehTexto() && v.texto().empty());
+}
 
 }  // namespace dorvane::model

@@ -9,9 +9,21 @@ constexpr char32_t kInvalido = 0xFFFD;
 
 bool ehEspaco(char32_t c) {
   switch (c) {
-    case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x20:
-    case 0x85: case 0xA0: case 0x1680: case 0x2028: case 0x2029:
-    case 0x202F: case 0x205F: case 0x3000: case 0xFEFF:
+    case 0x09:
+    case 0x0A:
+    case 0x0B:
+    case 0x0C:
+    case 0x0D:
+    case 0x20:
+    case 0x85:
+    case 0xA0:
+    case 0x1680:
+    case 0x2028:
+    case 0x2029:
+    case 0x202F:
+    case 0x205F:
+    case 0x3000:
+    case 0xFEFF:
       return true;
     default:
       return c >= 0x2000 && c <= 0x200A;
@@ -65,7 +77,9 @@ char32_t lerUtf8(std::string_view t, std::size_t& pos) {
 
 namespace {
 
-bool ehEspacoAscii(unsigned char c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
+bool ehEspacoAscii(unsigned char c) {
+  return c == ' ' || (c >= 0x09 && c <= 0x0D);
+}
 
 // Length of the white space run at the start of `t`.
 std::size_t espacoNoInicio(std::string_view t) {
@@ -95,7 +109,8 @@ std::size_t espacoNoFim(std::string_view t) {
       continue;
     }
     std::size_t inicio = fim - 1;
-    while (inicio > 0 && (static_cast<unsigned char>(t[inicio]) & 0xC0) == 0x80 && fim - inicio < 4) {
+    while (inicio > 0 && (static_cast<unsigned char>(t[inicio]) & 0xC0) == 0x80 &&
+           fim - inicio < 4) {
       --inicio;
     }
     std::size_t pos = inicio;
@@ -108,9 +123,15 @@ std::size_t espacoNoFim(std::string_view t) {
 
 }  // namespace
 
-std::string_view apararInicio(std::string_view t) { return t.substr(espacoNoInicio(t)); }
-std::string_view apararFim(std::string_view t) { return t.substr(0, espacoNoFim(t)); }
-std::string_view aparar(std::string_view t) { return apararFim(apararInicio(t)); }
+std::string_view apararInicio(std::string_view t) {
+  return t.substr(espacoNoInicio(t));
+}
+std::string_view apararFim(std::string_view t) {
+  return t.substr(0, espacoNoFim(t));
+}
+std::string_view aparar(std::string_view t) {
+  return apararFim(apararInicio(t));
+}
 
 void anexarUtf8(std::string& s, char32_t c) {
   if (c < 0x80) {

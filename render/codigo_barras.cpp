@@ -92,9 +92,8 @@ Html CodigoBarras(std::string_view valor, int altura) {
     std::size_t fim = i;
     while (fim < m.size() && m[fim]) ++fim;
     barras += "<rect x=\"" + decimos(static_cast<long long>(i) * kModuloDecimos) +
-              "\" y=\"0\" width=\"" +
-              decimos(static_cast<long long>(fim - i) * kModuloDecimos) + "\" height=\"" + alto +
-              "\"/>";
+              "\" y=\"0\" width=\"" + decimos(static_cast<long long>(fim - i) * kModuloDecimos) +
+              "\" height=\"" + alto + "\"/>";
     i = fim;
   }
 
@@ -102,9 +101,9 @@ Html CodigoBarras(std::string_view valor, int altura) {
   const std::string larguraPx = largura + "px";
   const std::string altoPx = alto + "px";
   Html conteudo =
-      elementoVazio("rect", {},
-                    {{"x", "0"}, {"y", "0"}, {"width", largura}, {"height", alto},
-                     {"fill", "#ffffff"}}) +
+      elementoVazio(
+          "rect", {},
+          {{"x", "0"}, {"y", "0"}, {"width", largura}, {"height", alto}, {"fill", "#ffffff"}}) +
       elemento("g", {}, Html::confiavel(std::move(barras)),
                {{"fill", "#000000"}, {"transform", "translate(0, 0)"}});
   return elemento("svg", "barcode", conteudo,

@@ -7,12 +7,23 @@ std::string escapar(std::string_view t) {
   s.reserve(t.size());
   for (char c : t) {
     switch (c) {
-      case '&': s += "&amp;"; break;
-      case '<': s += "&lt;"; break;
-      case '>': s += "&gt;"; break;
-      case '"': s += "&quot;"; break;
-      case '\'': s += "&#39;"; break;
-      default: s += c;
+      case '&':
+        s += "&amp;";
+        break;
+      case '<':
+        s += "&lt;";
+        break;
+      case '>':
+        s += "&gt;";
+        break;
+      case '"':
+        s += "&quot;";
+        break;
+      case '\'':
+        s += "&#39;";
+        break;
+      default:
+        s += c;
     }
   }
   return s;
@@ -57,7 +68,9 @@ Html elementoVazio(std::string_view tag, std::string_view classes,
   return Html::confiavel(abertura(tag, classes, atributos) + "/>");
 }
 
-Html quebra() { return Html::confiavel("<br/>"); }
+Html quebra() {
+  return Html::confiavel("<br/>");
+}
 
 Html juntar(const std::vector<Html>& partes) {
   Html h;

@@ -6,9 +6,9 @@
 #include <png.h>
 #include <qrencode.h>
 
+#include <csetjmp>
 #include <cstddef>
 #include <cstdint>
-#include <csetjmp>
 #include <memory>
 #include <string>
 #include <vector>

@@ -47,7 +47,9 @@ std::string_view rotuloPagamento(std::string_view codigo) {
   return codigo;
 }
 
-Html texto(std::string_view t) { return Html::texto(t); }
+Html texto(std::string_view t) {
+  return Html::texto(t);
+}
 
 Html div(std::string_view classes, const Html& conteudo) {
   return elemento("div", classes, conteudo);
@@ -81,23 +83,26 @@ Html itens(const DocumentoNfe& doc) {
             elemento("td", "num", texto(model::formatarQuantidade(item.valorUnitario, 2, 4))) +
             elemento("td", "num", texto(model::formatarMoeda(item.valorTotal))));
   }
-  return elemento("table", "nfce-itens",
-                  elemento("thead", {}, elemento("tr", {}, cabecalho)) +
-                      elemento("tbody", {}, corpo));
+  return elemento(
+      "table", "nfce-itens",
+      elemento("thead", {}, elemento("tr", {}, cabecalho)) + elemento("tbody", {}, corpo));
 }
 
 Html linhaTotal(std::string_view rotulo, std::string_view valor) {
   return div({}, elemento("span", {}, texto(rotulo)) + elemento("span", {}, texto(valor)));
 }
 
-std::string reais(std::string_view valor) { return "R$ " + model::formatarMoeda(valor); }
+std::string reais(std::string_view valor) {
+  return "R$ " + model::formatarMoeda(valor);
+}
 
 Html totais(const DocumentoNfe& doc) {
   const auto& t = doc.totais;
   Html linhas = linhaTotal("Qtd. total de itens", std::to_string(doc.itens.size())) +
                 linhaTotal("Valor total", reais(t.valorTotal));
   if (model::positivo(t.valorDesconto)) linhas += linhaTotal("Desconto", reais(t.valorDesconto));
-  for (const auto& p : doc.pagamentos) linhas += linhaTotal(rotuloPagamento(p.forma), reais(p.valor));
+  for (const auto& p : doc.pagamentos)
+    linhas += linhaTotal(rotuloPagamento(p.forma), reais(p.valor));
   return div("nfce-totais", linhas);
 }
 

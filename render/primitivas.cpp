@@ -31,7 +31,9 @@ Html CampoComConteudo(std::string_view rotulo, const Html& conteudo, OpcoesCampo
                       elemento("span", "campo-valor", conteudo));
 }
 
-Html Linha(const std::vector<Html>& campos) { return elemento("div", "linha", juntar(campos)); }
+Html Linha(const std::vector<Html>& campos) {
+  return elemento("div", "linha", juntar(campos));
+}
 
 Html Secao(std::string_view titulo, std::string_view classes, const Html& conteudo) {
   std::string c = "secao";

@@ -56,7 +56,8 @@ TEST(Arvore, TextoDosElementosEAtributos) {
       {"vazio", "<a><b/></a>", "a/b", ""},
       {"numero fica texto", "<a><v>10.0000000000</v></a>", "a/v", "10.0000000000"},
       {"atributo aparado", "<a x=\"  1 &amp; 2 \"/>", "a/@_x", "1 & 2"},
-      {"atributo sem prefixo", "<a xmlns:xsi=\"u\" xsi:schemaLocation=\" s \"/>", "a/@_schemaLocation", "s"},
+      {"atributo sem prefixo", "<a xmlns:xsi=\"u\" xsi:schemaLocation=\" s \"/>",
+       "a/@_schemaLocation", "s"},
       {"texto de registro", "<a><b n=\"1\">t</b></a>", "a/b", "t"},
       {"#text de registro", "<a><b n=\"1\">t</b></a>", "a/b/#text", "t"},
       {"registro sem texto", "<a><b n=\"1\"><c/></b></a>", "a/b", ""},
@@ -65,7 +66,8 @@ TEST(Arvore, TextoDosElementosEAtributos) {
       {"lista nao tem texto", "<a><b>1</b><b>2</b></a>", "a/b", ""},
       {"caminho por lista e vazio", "<a><i><c>1</c></i><i><c>2</c></i></a>", "a/i/c", ""},
       {"texto nao tem entradas", "<a><b>1</b></a>", "a/b/#text", ""},
-      {"dtd interna nao expande", "<!DOCTYPE a [<!ENTITY e \"x\">]><a><b>&e;</b></a>", "a/b", "&e;"},
+      {"dtd interna nao expande", "<!DOCTYPE a [<!ENTITY e \"x\">]><a><b>&e;</b></a>", "a/b",
+       "&e;"},
       {"entidade externa nunca lida",
        "<!DOCTYPE a [<!ENTITY s SYSTEM \"file:///etc/passwd\">]><a><b>&s;</b></a>", "a/b", "&s;"},
       {"instrucao de processamento ignorada", "<a><b>x<?p y?>z</b></a>", "a/b", "xz"},
@@ -79,9 +81,9 @@ TEST(Arvore, TextoDosElementosEAtributos) {
 }
 
 TEST(Arvore, FormasDosValores) {
-  auto a = ler(
-      "<?xml version=\"1.0\"?><r xmlns=\"u\"><t>x</t><vazio/><reg id=\"1\"/><pai><f/></pai>"
-      "<det nItem=\"1\"/><det nItem=\"2\"/><det nItem=\"3\"/></r>");
+  auto a =
+      ler("<?xml version=\"1.0\"?><r xmlns=\"u\"><t>x</t><vazio/><reg id=\"1\"/><pai><f/></pai>"
+          "<det nItem=\"1\"/><det nItem=\"2\"/><det nItem=\"3\"/></r>");
   ASSERT_TRUE(a);
   const auto r = a->topo()["r"];
   EXPECT_TRUE(a->topo().ehRegistro());
@@ -139,7 +141,8 @@ TEST(Arvore, AninhamentoLimitado) {
     return s;
   };
   EXPECT_TRUE(Arvore::ler(aninhado(101, "x")).has_value());
-  EXPECT_TRUE(Arvore::ler(aninhado(101, "<f/>")).has_value()) << "an empty-element tag may sit at 102";
+  EXPECT_TRUE(Arvore::ler(aninhado(101, "<f/>")).has_value())
+      << "an empty-element tag may sit at 102";
   EXPECT_TRUE(Arvore::ler(aninhado(101, "<f a=\"/>\" />")).has_value());
   for (const auto& xml : {aninhado(102, ""), aninhado(101, "<f></f>"), aninhado(100000, "x")}) {
     const auto r = Arvore::ler(xml);

@@ -56,9 +56,12 @@ TEST(Corpus, CadaArquivoComoOManifestoDiz) {
     ++lidos;
 
     std::string esperado;
-    if (tipo.starts_with("NFCe-")) esperado = "nfce";
-    else if (tipo.starts_with("NFe-proc") || tipo.starts_with("NFe-bare")) esperado = "nfe";
-    else if (tipo.starts_with("CTe-") || tipo.starts_with("CTeOS-")) esperado = "cte";
+    if (tipo.starts_with("NFCe-"))
+      esperado = "nfce";
+    else if (tipo.starts_with("NFe-proc") || tipo.starts_with("NFe-bare"))
+      esperado = "nfe";
+    else if (tipo.starts_with("CTe-") || tipo.starts_with("CTeOS-"))
+      esperado = "cte";
 
     if (esperado.empty()) {
       ASSERT_FALSE(r.has_value()) << "should be refused: " << tipo;
@@ -68,7 +71,8 @@ TEST(Corpus, CadaArquivoComoOManifestoDiz) {
     ASSERT_TRUE(r.has_value()) << r.error();
     EXPECT_EQ(tipoDe(*r), esperado);
     EXPECT_FALSE(numeroDe(*r).empty());
-    const bool placeholder = c[cVersao] == "string" || c[cArquivo].find("placeholder") != std::string::npos;
+    const bool placeholder =
+        c[cVersao] == "string" || c[cArquivo].find("placeholder") != std::string::npos;
     if (!placeholder) {  // schema-generated samples hold placeholder texts such as "string"
       EXPECT_TRUE(soDigitos(chaveDe(*r)) && chaveDe(*r).size() == 44) << chaveDe(*r);
     }

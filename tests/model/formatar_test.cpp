@@ -201,9 +201,14 @@ TEST(Formatar, NumeroDoc) {
     const char* esperado;
   };
   const Caso casos[] = {
-      {"000001234", "1.234"}, {"0000", "0"},          {"123", "123"},
-      {"1234567", "1.234.567"}, {"100000", "100.000"}, {"001.234.567", "1.234.567"},
-      {"abc", ""},            {"", ""},
+      {"000001234", "1.234"},
+      {"0000", "0"},
+      {"123", "123"},
+      {"1234567", "1.234.567"},
+      {"100000", "100.000"},
+      {"001.234.567", "1.234.567"},
+      {"abc", ""},
+      {"", ""},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(std::string("\"") + c.entrada + "\"");
@@ -334,11 +339,10 @@ TEST(Formatar, Positivo) {
     bool esperado;
   };
   const Caso casos[] = {
-      {"0.01", true},   {"+1", true},     {" 2 ", true},   {NBSP "3" NBSP, true},
-      {".5", true},     {"5.", true},     {"1e3", true},   {"1e-400", true},
-      {"0.00", false},  {"0e5", false},   {"-0", false},   {"-5", false},
-      {"-0.01", false}, {"", false},      {"1,5", false},  {"1.234,56", false},
-      {"abc", false},   {"0x1", false},   {"inf", false},  {"1 0", false},
+      {"0.01", true},      {"+1", true},   {" 2 ", true},    {NBSP "3" NBSP, true}, {".5", true},
+      {"5.", true},        {"1e3", true},  {"1e-400", true}, {"0.00", false},       {"0e5", false},
+      {"-0", false},       {"-5", false},  {"-0.01", false}, {"", false},           {"1,5", false},
+      {"1.234,56", false}, {"abc", false}, {"0x1", false},   {"inf", false},        {"1 0", false},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(std::string("\"") + c.entrada + "\"");

@@ -30,11 +30,13 @@ TEST(LerDocumento, FalhasTemUmaMensagem) {
       {"binario", std::string("\x89PNG\r\n\x1a\n\0\0\0", 11), naoEhXml},
       {"html bem formado", "<!DOCTYPE html><html><body><p>oi</p></body></html>", desconhecido},
       {"evento", "<procEventoNFe><evento><infEvento/></evento></procEventoNFe>", desconhecido},
-      {"lote", "<enviNFe><NFe><infNFe><ide><mod>55</mod></ide></infNFe></NFe></enviNFe>", desconhecido},
+      {"lote", "<enviNFe><NFe><infNFe><ide><mod>55</mod></ide></infNFe></NFe></enviNFe>",
+       desconhecido},
       {"nfeProc sem NFe", "<nfeProc><protNFe/></nfeProc>", desconhecido},
       {"bilhao de risadas",
        "<!DOCTYPE l [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
-       "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\"><!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">]>"
+       "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\"><!ENTITY d "
+       "\"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">]>"
        "<l>&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;</l>",
        desconhecido},
   };
@@ -46,13 +48,13 @@ TEST(LerDocumento, FalhasTemUmaMensagem) {
 
 TEST(LerDocumento, XmlMalformadoDaAMensagemDoParser) {
   const char* casos[] = {
-      "<nfeProc><NFe><infNFe>",                       // truncated
-      "<html><body><br></body></html>",               // HTML that is not XML
-      "<nfeProc><NFe></nfeProc>",                     // mismatched tags
-      "<a b=\"1></a>",                                // open attribute
-      "<!-- so um comentario -->",                    // no element
-      "<\x01\x02\x03\xff\xfe garbage",               // junk after "<"
-      "<NFe/><NFe/>",                                 // two document elements
+      "<nfeProc><NFe><infNFe>",          // truncated
+      "<html><body><br></body></html>",  // HTML that is not XML
+      "<nfeProc><NFe></nfeProc>",        // mismatched tags
+      "<a b=\"1></a>",                   // open attribute
+      "<!-- so um comentario -->",       // no element
+      "<\x01\x02\x03\xff\xfe garbage",   // junk after "<"
+      "<NFe/><NFe/>",                    // two document elements
   };
   for (const char* texto : casos) {
     SCOPED_TRACE(texto);
@@ -87,8 +89,9 @@ TEST(LerDocumento, LimiteDeTamanhoContaCaracteres) {
 }
 
 TEST(LerDocumento, AceitaMarcaDeOrdemELinhasEmBranco) {
-  const auto r = lerDocumento("\xEF\xBB\xBF\n\n  \r\n<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
-                              "<NFe><infNFe Id=\"NFe123\"><ide><nNF>9</nNF></ide></infNFe></NFe>\n\n");
+  const auto r = lerDocumento(
+      "\xEF\xBB\xBF\n\n  \r\n<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
+      "<NFe><infNFe Id=\"NFe123\"><ide><nNF>9</nNF></ide></infNFe></NFe>\n\n");
   ASSERT_TRUE(r.has_value()) << r.error();
   EXPECT_EQ(chaveDe(*r), "123");
   EXPECT_EQ(numeroDe(*r), "9");
@@ -99,8 +102,10 @@ TEST(DetectarTipo, PelosNomesDosElementos) {
     const char* xml;
     TipoDocumento tipo;
   } casos[] = {
-      {"<nfeProc><NFe><infNFe><ide><mod>55</mod></ide></infNFe></NFe><protNFe/></nfeProc>", TipoDocumento::Nfe},
-      {"<nfeProc><NFe><infNFe><ide><mod>65</mod></ide></infNFe></NFe></nfeProc>", TipoDocumento::Nfce},
+      {"<nfeProc><NFe><infNFe><ide><mod>55</mod></ide></infNFe></NFe><protNFe/></nfeProc>",
+       TipoDocumento::Nfe},
+      {"<nfeProc><NFe><infNFe><ide><mod>65</mod></ide></infNFe></NFe></nfeProc>",
+       TipoDocumento::Nfce},
       {"<NFe><infNFe><ide><mod>65</mod></ide></infNFe></NFe>", TipoDocumento::Nfce},
       {"<NFe><infNFe><ide><mod> 65 </mod></ide></infNFe></NFe>", TipoDocumento::Nfce},
       {"<NFe><infNFe><ide/></infNFe></NFe>", TipoDocumento::Nfe},

@@ -16,7 +16,9 @@ DocumentoCte lerCte(const std::string& xml) {
   return std::get<DocumentoCte>(*r);
 }
 
-std::string cte(const std::string& miolo) { return "<CTe><infCte Id=\"CTe123\">" + miolo + "</infCte></CTe>"; }
+std::string cte(const std::string& miolo) {
+  return "<CTe><infCte Id=\"CTe123\">" + miolo + "</infCte></CTe>";
+}
 
 TEST(MapaCte, ExemploCompleto) {
   const auto d = lerCte(teste::exemplo("cte-exemplo.xml"));
@@ -44,7 +46,8 @@ TEST(MapaCte, ExemploCompleto) {
   ASSERT_TRUE(d.protocolo.has_value());
   EXPECT_EQ(d.protocolo->situacao, "100 - Autorizado o uso do CT-e");
   EXPECT_EQ(d.qrCode,
-            "https://nfe.fazenda.sp.gov.br/CTeConsulta/qrCode?chCTe=35240112345678000199570010000004561000004566&tpAmb=1")
+            "https://nfe.fazenda.sp.gov.br/CTeConsulta/"
+            "qrCode?chCTe=35240112345678000199570010000004561000004566&tpAmb=1")
       << "CDATA with blank lines around the URL";
 }
 
@@ -73,16 +76,19 @@ TEST(MapaCte, CasosDeBorda) {
   } casos[] = {
       {"cteOSProc com protocolo",
        "<cteOSProc><CTeOS><infCteOS Id=\"CTe9\"><ide><nCT>9</nCT></ide></infCteOS></CTeOS>"
-       "<protCTe><infProt><nProt>1</nProt><cStat>100</cStat><xMotivo>ok</xMotivo></infProt></protCTe></cteOSProc>",
+       "<protCTe><infProt><nProt>1</nProt><cStat>100</cStat><xMotivo>ok</xMotivo></infProt></"
+       "protCTe></cteOSProc>",
        [](const DocumentoCte& d) {
          EXPECT_EQ(d.numero, "9");
          ASSERT_TRUE(d.protocolo.has_value());
          EXPECT_EQ(d.protocolo->situacao, "100 - ok");
        }},
       {"chave do protocolo",
-       "<cteProc><CTe><infCte/></CTe><protCTe><infProt><chCTe>4321</chCTe></infProt></protCTe></cteProc>",
+       "<cteProc><CTe><infCte/></CTe><protCTe><infProt><chCTe>4321</chCTe></infProt></protCTe></"
+       "cteProc>",
        [](const DocumentoCte& d) { EXPECT_EQ(d.chave, "4321"); }},
-      {"infProt vazio ainda e protocolo", "<cteProc><CTe><infCte/></CTe><protCTe><infProt/></protCTe></cteProc>",
+      {"infProt vazio ainda e protocolo",
+       "<cteProc><CTe><infCte/></CTe><protCTe><infProt/></protCTe></cteProc>",
        [](const DocumentoCte& d) {
          ASSERT_TRUE(d.protocolo.has_value());
          EXPECT_EQ(d.protocolo->situacao, " - ");
@@ -93,12 +99,16 @@ TEST(MapaCte, CasosDeBorda) {
        [](const DocumentoCte& d) { EXPECT_EQ(d.tomador, "Destinatario"); }},
       {"tomador desconhecido", cte("<ide><toma3><toma>7</toma></toma3></ide>"),
        [](const DocumentoCte& d) { EXPECT_EQ(d.tomador, "7"); }},
-      {"tomador pelo terceiro caminho", cte("<ide><toma3><toma/></toma3><tomador>1</tomador></ide>"),
+      {"tomador pelo terceiro caminho",
+       cte("<ide><toma3><toma/></toma3><tomador>1</tomador></ide>"),
        [](const DocumentoCte& d) { EXPECT_EQ(d.tomador, "Expedidor"); }},
-      {"observacoes", cte("<compl><ObsCont xCampo=\"A\"><xTexto>1</xTexto></ObsCont><ObsCont xCampo=\"B\">"
-                          "<xTexto>2</xTexto></ObsCont><ObsCont><xTexto>3</xTexto></ObsCont><xObs>Texto</xObs></compl>"),
+      {"observacoes",
+       cte("<compl><ObsCont xCampo=\"A\"><xTexto>1</xTexto></ObsCont><ObsCont xCampo=\"B\">"
+           "<xTexto>2</xTexto></ObsCont><ObsCont><xTexto>3</xTexto></ObsCont><xObs>Texto</xObs></"
+           "compl>"),
        [](const DocumentoCte& d) { EXPECT_EQ(d.observacoes, "A: 1\nB: 2\n: 3\nTexto"); }},
-      {"sem observacoes", cte("<compl/>"), [](const DocumentoCte& d) { EXPECT_EQ(d.observacoes, ""); }},
+      {"sem observacoes", cte("<compl/>"),
+       [](const DocumentoCte& d) { EXPECT_EQ(d.observacoes, ""); }},
       {"partes vazias e so com atributos", cte("<rem/><dest a=\"1\"/><exped>  </exped>"),
        [](const DocumentoCte& d) {
          EXPECT_FALSE(d.remetente.has_value());
@@ -107,13 +117,15 @@ TEST(MapaCte, CasosDeBorda) {
          EXPECT_FALSE(d.expedidor.has_value());
          EXPECT_FALSE(d.emitente.has_value());
        }},
-      {"documento sem terceiro caminho", cte("<rem><idEstrangeiro>X</idEstrangeiro></rem><receb><CPF>1</CPF></receb>"),
+      {"documento sem terceiro caminho",
+       cte("<rem><idEstrangeiro>X</idEstrangeiro></rem><receb><CPF>1</CPF></receb>"),
        [](const DocumentoCte& d) {
          EXPECT_EQ(d.remetente->documento, "");
          EXPECT_EQ(d.recebedor->documento, "1");
        }},
       {"carga fora de infCTeNorm e uma quantidade",
-       cte("<infCarga><vCarga>10</vCarga><infQ><cUnid>01</cUnid><qCarga>1</qCarga></infQ></infCarga>"),
+       cte("<infCarga><vCarga>10</vCarga><infQ><cUnid>01</cUnid><qCarga>1</qCarga></infQ></"
+           "infCarga>"),
        [](const DocumentoCte& d) {
          EXPECT_EQ(d.carga.valorCarga, "10");
          ASSERT_EQ(d.carga.quantidades.size(), 1U);

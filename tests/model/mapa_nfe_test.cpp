@@ -17,8 +17,11 @@ DocumentoNfe lerNfe(const std::string& xml) {
 }
 
 // A bare NFe whose infNFe holds `miolo`.
-std::string nfe(const std::string& miolo, const std::string& idAttr = " Id=\"NFe35240112345678000199550010000012341000012347\"") {
-  return "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe" + idAttr + ">" + miolo + "</infNFe></NFe>";
+std::string nfe(
+    const std::string& miolo,
+    const std::string& idAttr = " Id=\"NFe35240112345678000199550010000012341000012347\"") {
+  return "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe" + idAttr + ">" + miolo +
+         "</infNFe></NFe>";
 }
 
 TEST(MapaNfe, ExemploCompleto) {
@@ -90,7 +93,8 @@ TEST(MapaNfe, CasosDeBorda) {
       {"nfe sem protocolo", nfe("<ide><nNF>1</nNF></ide>"),
        [](const DocumentoNfe& d) { EXPECT_FALSE(d.protocolo.has_value()); }},
       {"chave do protocolo quando falta Id",
-       "<nfeProc><NFe><infNFe/></NFe><protNFe><infProt><chNFe>3524</chNFe></infProt></protNFe></nfeProc>",
+       "<nfeProc><NFe><infNFe/></NFe><protNFe><infProt><chNFe>3524</chNFe></infProt></protNFe></"
+       "nfeProc>",
        [](const DocumentoNfe& d) { EXPECT_EQ(d.chave, "3524"); }},
       {"Id sem prefixo NFe fica", nfe("", " Id=\"nfe123\""),
        [](const DocumentoNfe& d) { EXPECT_EQ(d.chave, "nfe123"); }},
@@ -121,10 +125,13 @@ TEST(MapaNfe, CasosDeBorda) {
          EXPECT_EQ(d.itens[0].bcIcmsSt, "10.00");
          EXPECT_EQ(d.itens[0].valorIcmsSt, "1.80");
        }},
-      {"rastros", nfe("<det nItem=\"1\"><prod><rastro><nLote>A</nLote></rastro><rastro/>"
-                      "<rastro><nLote>B</nLote><qLote>12.5</qLote><dVal>2025-01-31</dVal></rastro>"
-                      "<rastro><qLote>abc</qLote></rastro></prod></det>"),
-       [](const DocumentoNfe& d) { EXPECT_EQ(d.itens[0].rastro, "Lote=A | Lote=B Val=31/01/2025 Qtd=12,5 | Qtd="); }},
+      {"rastros",
+       nfe("<det nItem=\"1\"><prod><rastro><nLote>A</nLote></rastro><rastro/>"
+           "<rastro><nLote>B</nLote><qLote>12.5</qLote><dVal>2025-01-31</dVal></rastro>"
+           "<rastro><qLote>abc</qLote></rastro></prod></det>"),
+       [](const DocumentoNfe& d) {
+         EXPECT_EQ(d.itens[0].rastro, "Lote=A | Lote=B Val=31/01/2025 Qtd=12,5 | Qtd=");
+       }},
       {"frete sem rotulo", nfe("<transp><modFrete>5</modFrete></transp>"),
        [](const DocumentoNfe& d) { EXPECT_EQ(d.transporte.modalidade, "5"); }},
       {"frete 9 e sem volume", nfe("<transp><modFrete>9</modFrete></transp>"),
@@ -132,13 +139,18 @@ TEST(MapaNfe, CasosDeBorda) {
          EXPECT_EQ(d.transporte.modalidade, "9-Sem frete");
          EXPECT_EQ(d.transporte.quantidade, "");
        }},
-      {"transportador por CPF", nfe("<transp><transporta><CPF>12345678909</CPF></transporta></transp>"),
+      {"transportador por CPF",
+       nfe("<transp><transporta><CPF>12345678909</CPF></transporta></transp>"),
        [](const DocumentoNfe& d) { EXPECT_EQ(d.transporte.documento, "12345678909"); }},
       {"notas referenciadas",
        nfe("<ide><NFref><refNF><nNF>1</nNF></refNF></NFref><NFref><refNFe>K1</refNFe></NFref>"
-           "<NFref><refNFe>K2</refNFe></NFref><NFref><refNFe></refNFe></NFref><NFref><refNFe>K3</refNFe></NFref></ide>"),
-       [](const DocumentoNfe& d) { EXPECT_EQ(d.notasReferenciadas, (std::vector<std::string>{"K1", "K2", "K3"})); }},
-      {"layout 2.00 com dEmi", nfe("<ide><dEmi>2010-05-03</dEmi><dSaiEnt>2010-05-04</dSaiEnt></ide>"),
+           "<NFref><refNFe>K2</refNFe></NFref><NFref><refNFe></refNFe></NFref><NFref><refNFe>K3</"
+           "refNFe></NFref></ide>"),
+       [](const DocumentoNfe& d) {
+         EXPECT_EQ(d.notasReferenciadas, (std::vector<std::string>{"K1", "K2", "K3"}));
+       }},
+      {"layout 2.00 com dEmi",
+       nfe("<ide><dEmi>2010-05-03</dEmi><dSaiEnt>2010-05-04</dSaiEnt></ide>"),
        [](const DocumentoNfe& d) {
          EXPECT_EQ(d.dataEmissao, "2010-05-03");
          EXPECT_EQ(d.dataSaidaEntrada, "2010-05-04");
@@ -154,15 +166,19 @@ TEST(MapaNfe, CasosDeBorda) {
       {"dois ide leem vazio", nfe("<ide><nNF>1</nNF></ide><ide><nNF>2</nNF></ide>"),
        [](const DocumentoNfe& d) { EXPECT_EQ(d.numero, ""); }},
       {"pagamentos so sob um pag",
-       nfe("<pag><detPag><tPag>01</tPag></detPag></pag><pag><detPag><tPag>02</tPag></detPag></pag>"),
+       nfe("<pag><detPag><tPag>01</tPag></detPag></pag><pag><detPag><tPag>02</tPag></detPag></"
+           "pag>"),
        [](const DocumentoNfe& d) { EXPECT_TRUE(d.pagamentos.empty()); }},
-      {"issqn", nfe("<total><ISSQNtot><vServ>100.00</vServ><vBC>100.00</vBC><vISS>5.00</vISS></ISSQNtot></total>"),
+      {"issqn",
+       nfe("<total><ISSQNtot><vServ>100.00</vServ><vBC>100.00</vBC><vISS>5.00</vISS></ISSQNtot></"
+           "total>"),
        [](const DocumentoNfe& d) {
          EXPECT_EQ(d.totais.valorServicos, "100.00");
          EXPECT_EQ(d.totais.valorIssqn, "5.00");
        }},
       {"grupo IBS/CBS guardado como lido",
-       nfe("<total><IBSCBSTot><vBCIBSCBS>10.00</vBCIBSCBS><gIBS><vIBS>1.00</vIBS></gIBS></IBSCBSTot></total>"),
+       nfe("<total><IBSCBSTot><vBCIBSCBS>10.00</vBCIBSCBS><gIBS><vIBS>1.00</vIBS></gIBS></"
+           "IBSCBSTot></total>"),
        [](const DocumentoNfe& d) {
          ASSERT_TRUE(d.reformaTributaria.total.has_value());
          const auto& t = *d.reformaTributaria.total;
@@ -171,7 +187,8 @@ TEST(MapaNfe, CasosDeBorda) {
          EXPECT_EQ(t.entradas[1].second.entradas[0].second.texto, "1.00");
        }},
       {"qrCode em cdata mantem espacos",
-       "<NFe><infNFe><ide><mod>65</mod></ide></infNFe><infNFeSupl><qrCode><![CDATA[ abc ]]></qrCode></infNFeSupl></NFe>",
+       "<NFe><infNFe><ide><mod>65</mod></ide></infNFe><infNFeSupl><qrCode><![CDATA[ abc "
+       "]]></qrCode></infNFeSupl></NFe>",
        [](const DocumentoNfe& d) {
          EXPECT_EQ(d.tipo, "nfce");
          EXPECT_EQ(d.qrCode, " abc ");

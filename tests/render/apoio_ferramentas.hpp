@@ -63,7 +63,9 @@ class PastaTemporaria {
 };
 
 // Shell quoting for paths built by the tests (no single quotes inside).
-inline std::string aspas(const std::string& s) { return "'" + s + "'"; }
+inline std::string aspas(const std::string& s) {
+  return "'" + s + "'";
+}
 
 // Drops one trailing newline, as zbarimg --raw writes one after each symbol.
 inline std::string semQuebraFinal(std::string s) {

@@ -19,10 +19,11 @@ struct FragmentoLido {
 // Parses the fragment; fails the current test when it is not well-formed.
 inline std::unique_ptr<FragmentoLido> lerFragmento(const std::string& html) {
   auto f = std::make_unique<FragmentoLido>();
-  f->resultado = f->doc.load_buffer(html.data(), html.size(),
-                                    pugi::parse_default | pugi::parse_ws_pcdata, pugi::encoding_utf8);
+  f->resultado = f->doc.load_buffer(
+      html.data(), html.size(), pugi::parse_default | pugi::parse_ws_pcdata, pugi::encoding_utf8);
   EXPECT_TRUE(f->resultado) << f->resultado.description() << " at offset " << f->resultado.offset
-                            << "\n" << html;
+                            << "\n"
+                            << html;
   return f;
 }
 

@@ -96,13 +96,14 @@ TEST_P(CodigoBarrasInvalido, SvgVazioSemAtributos) {
   EXPECT_EQ(CodigoBarras(GetParam(), 34).str(), "<svg class=\"barcode\"></svg>");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Casos, CodigoBarrasInvalido,
-    ::testing::Values("", "1", std::string(kChave).substr(0, 43),
-                      std::string(kChave).replace(10, 1, "A"), "1234 5678", " 1234", "1234\n",
-                      "-1234", "12.34",
-                      "\xEF\xBC\x91\xEF\xBC\x92",  // full-width digits "１２"
-                      std::string("12\0" "34", 5)));
+INSTANTIATE_TEST_SUITE_P(Casos, CodigoBarrasInvalido,
+                         ::testing::Values("", "1", std::string(kChave).substr(0, 43),
+                                           std::string(kChave).replace(10, 1, "A"), "1234 5678",
+                                           " 1234", "1234\n", "-1234", "12.34",
+                                           "\xEF\xBC\x91\xEF\xBC\x92",  // full-width digits "１２"
+                                           std::string("12\0"
+                                                       "34",
+                                                       5)));
 
 // Decoded back by an independent reader: rendered to a bitmap with a wide
 // white margin (the reader needs a quiet zone, the symbol has none).
@@ -136,20 +137,18 @@ TEST_P(CodigoBarrasLeitura, ZbarLeOsMesmosDigitos) {
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, CodigoBarrasLeitura,
-    ::testing::Values(std::pair<std::string, int>{kChave, 50},
-                      std::pair<std::string, int>{kChave, 34},
-                      std::pair<std::string, int>{"53240299999999000191650010000000011000000017", 34},
-                      std::pair<std::string, int>{"00", 50},
-                      std::pair<std::string, int>{"99999999", 50},
-                      std::pair<std::string, int>{"0102030405060708091011121314151617181920", 50},
-                      std::pair<std::string, int>{"2122232425262728293031323334353637383940", 50},
-                      std::pair<std::string, int>{"4142434445464748495051525354555657585960", 50},
-                      std::pair<std::string, int>{"6162636465666768697071727374757677787980", 50},
-                      std::pair<std::string, int>{"8182838485868788899091929394959697989900", 50},
-                      // Check symbols 100, 101 and 102: (105 + 98) mod 103 = 100 ...
-                      std::pair<std::string, int>{"98", 50},
-                      std::pair<std::string, int>{"99", 50},
-                      std::pair<std::string, int>{"0050", 50}));
+    ::testing::Values(
+        std::pair<std::string, int>{kChave, 50}, std::pair<std::string, int>{kChave, 34},
+        std::pair<std::string, int>{"53240299999999000191650010000000011000000017", 34},
+        std::pair<std::string, int>{"00", 50}, std::pair<std::string, int>{"99999999", 50},
+        std::pair<std::string, int>{"0102030405060708091011121314151617181920", 50},
+        std::pair<std::string, int>{"2122232425262728293031323334353637383940", 50},
+        std::pair<std::string, int>{"4142434445464748495051525354555657585960", 50},
+        std::pair<std::string, int>{"6162636465666768697071727374757677787980", 50},
+        std::pair<std::string, int>{"8182838485868788899091929394959697989900", 50},
+        // Check symbols 100, 101 and 102: (105 + 98) mod 103 = 100 ...
+        std::pair<std::string, int>{"98", 50}, std::pair<std::string, int>{"99", 50},
+        std::pair<std::string, int>{"0050", 50}));
 
 }  // namespace
 }  // namespace dorvane::render

@@ -98,8 +98,7 @@ struct CasoForma {
   model::Documento (*montar)(const std::string&);
 };
 
-class Escapamento
-    : public ::testing::TestWithParam<std::tuple<CasoForma, std::size_t>> {};
+class Escapamento : public ::testing::TestWithParam<std::tuple<CasoForma, std::size_t>> {};
 
 TEST_P(Escapamento, ValoresVoltamComoTextoInerte) {
   const auto& [forma, indice] = GetParam();
@@ -150,18 +149,19 @@ TEST_P(Escapamento, ValoresVoltamComoTextoInerte) {
 
 INSTANTIATE_TEST_SUITE_P(
     Formas, Escapamento,
-    ::testing::Combine(
-        ::testing::Values(
-            CasoForma{"Nfce", [](const std::string& v) -> model::Documento {
-                        return nfeHostil("nfce", v);
-                      }},
-            CasoForma{"Danfe", [](const std::string& v) -> model::Documento {
-                        return nfeHostil("nfe", v);
-                      }},
-            CasoForma{"Dacte", [](const std::string& v) -> model::Documento {
-                        return cteHostil(v);
-                      }}),
-        ::testing::Range<std::size_t>(0, 6)),
+    ::testing::Combine(::testing::Values(CasoForma{"Nfce",
+                                                   [](const std::string& v) -> model::Documento {
+                                                     return nfeHostil("nfce", v);
+                                                   }},
+                                         CasoForma{"Danfe",
+                                                   [](const std::string& v) -> model::Documento {
+                                                     return nfeHostil("nfe", v);
+                                                   }},
+                                         CasoForma{"Dacte",
+                                                   [](const std::string& v) -> model::Documento {
+                                                     return cteHostil(v);
+                                                   }}),
+                       ::testing::Range<std::size_t>(0, 6)),
     [](const auto& caso) {
       return std::string(std::get<0>(caso.param).nome) + "_" +
              std::to_string(std::get<1>(caso.param));

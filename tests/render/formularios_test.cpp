@@ -34,12 +34,12 @@ TEST_P(RenderizarDocumento, FormaPeloTipo) {
   EXPECT_FALSE(raiz.next_sibling());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Casos, RenderizarDocumento,
-    ::testing::Values(CasoTipo{"Nfce", nfe("nfce"), "nfce cupom"},
-                      CasoTipo{"Nfe", nfe("nfe"), "danfe folha-a4"},
-                      CasoTipo{"Cte", model::DocumentoCte{}, "dacte folha-a4"}),
-    [](const auto& caso) { return std::string(caso.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Casos, RenderizarDocumento,
+                         ::testing::Values(CasoTipo{"Nfce", nfe("nfce"), "nfce cupom"},
+                                           CasoTipo{"Nfe", nfe("nfe"), "danfe folha-a4"},
+                                           CasoTipo{"Cte", model::DocumentoCte{},
+                                                    "dacte folha-a4"}),
+                         [](const auto& caso) { return std::string(caso.param.nome); });
 
 TEST(PaginaCompleta, PaginaAutonomaComTituloEscapado) {
   const std::string titulo = "</title><script>alert(1)</script> & \"NFC-e 1.234\"";
@@ -55,8 +55,7 @@ TEST(PaginaCompleta, PaginaAutonomaComTituloEscapado) {
   const auto head = html.child("head");
   EXPECT_STREQ(head.child("meta").attribute("charset").value(), "utf-8");
   EXPECT_EQ(std::string(head.child("title").text().get()), titulo);
-  EXPECT_NE(std::string(head.child("style").text().get()).find(folhaDeEstilo()),
-            std::string::npos);
+  EXPECT_NE(std::string(head.child("style").text().get()).find(folhaDeEstilo()), std::string::npos);
   EXPECT_STREQ(html.child("body").child("div").attribute("class").value(), "nfce cupom");
 }
 

@@ -23,13 +23,20 @@ std::string deBase64(std::string_view s) {
   int bits = 0;
   for (char c : s) {
     int d;
-    if (c >= 'A' && c <= 'Z') d = c - 'A';
-    else if (c >= 'a' && c <= 'z') d = c - 'a' + 26;
-    else if (c >= '0' && c <= '9') d = c - '0' + 52;
-    else if (c == '+') d = 62;
-    else if (c == '/') d = 63;
-    else if (c == '=') break;
-    else return {};
+    if (c >= 'A' && c <= 'Z')
+      d = c - 'A';
+    else if (c >= 'a' && c <= 'z')
+      d = c - 'a' + 26;
+    else if (c >= '0' && c <= '9')
+      d = c - '0' + 52;
+    else if (c == '+')
+      d = 62;
+    else if (c == '/')
+      d = 63;
+    else if (c == '=')
+      break;
+    else
+      return {};
     v = (v << 6) | static_cast<unsigned>(d);
     bits += 6;
     if (bits >= 8) {
@@ -121,9 +128,8 @@ std::optional<int> modulosPelaMargem(const Imagem& im) {
     const int inicio = inicioDoModulo(1, w);
     const int fim = inicioDoModulo(w + 1, w);
     const int finder = inicioDoModulo(8, w) - inicio;
-    if (esq == inicio && topo == inicio && dir + 1 == fim && base + 1 == fim &&
-        finderH == finder && finderV == finder &&
-        corridasEscuras(im, inicioDoModulo(7, w)) == 2 + (w - 15) / 2) {
+    if (esq == inicio && topo == inicio && dir + 1 == fim && base + 1 == fim && finderH == finder &&
+        finderV == finder && corridasEscuras(im, inicioDoModulo(7, w)) == 2 + (w - 15) / 2) {
       if (achado) return std::nullopt;
       achado = w;
     }
@@ -177,22 +183,22 @@ TEST_P(ImagemQrTamanho, ImagemExataComMargemDeUmModulo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, ImagemQrTamanho,
-    ::testing::Values(
-        CasoTamanho{"Curto130", "Dorvane", 130, 21},
-        CasoTamanho{"Curto92", "Dorvane", 92, 21},
-        // Level M capacities of version 1: 34 digits, 20 alphanumerics, 14
-        // bytes; one more character needs version 2.
-        CasoTamanho{"Numerico34", std::string(34, '7'), 130, 21},
-        CasoTamanho{"Numerico35", std::string(35, '7'), 130, 25},
-        CasoTamanho{"Alfanumerico20", "HTTPS://X.BR/ABC-123", 130, 21},
-        CasoTamanho{"Bytes14", "abcdefghijklmn", 130, 21},
-        CasoTamanho{"Bytes15", "abcdefghijklmno", 130, 25},
-        // 16 bytes then 44 digits: as bytes alone 60 bytes need version 4;
-        // with a numeric segment for the digits it fits version 3.
-        CasoTamanho{"SegmentosMistos", "https://x.br/?p=35240112345678000199550010000012341000012345",
-                    130, 29},
-        CasoTamanho{"UrlNfce600", urlNfce(600), 130, 0},
-        CasoTamanho{"UrlNfce600Em92", urlNfce(600), 92, 0}),
+    ::testing::Values(CasoTamanho{"Curto130", "Dorvane", 130, 21},
+                      CasoTamanho{"Curto92", "Dorvane", 92, 21},
+                      // Level M capacities of version 1: 34 digits, 20 alphanumerics, 14
+                      // bytes; one more character needs version 2.
+                      CasoTamanho{"Numerico34", std::string(34, '7'), 130, 21},
+                      CasoTamanho{"Numerico35", std::string(35, '7'), 130, 25},
+                      CasoTamanho{"Alfanumerico20", "HTTPS://X.BR/ABC-123", 130, 21},
+                      CasoTamanho{"Bytes14", "abcdefghijklmn", 130, 21},
+                      CasoTamanho{"Bytes15", "abcdefghijklmno", 130, 25},
+                      // 16 bytes then 44 digits: as bytes alone 60 bytes need version 4;
+                      // with a numeric segment for the digits it fits version 3.
+                      CasoTamanho{"SegmentosMistos",
+                                  "https://x.br/?p=35240112345678000199550010000012341000012345",
+                                  130, 29},
+                      CasoTamanho{"UrlNfce600", urlNfce(600), 130, 0},
+                      CasoTamanho{"UrlNfce600Em92", urlNfce(600), 92, 0}),
     [](const auto& caso) { return std::string(caso.param.nome); });
 
 struct CasoLeitura {
@@ -217,8 +223,7 @@ TEST_P(ImagemQrLeitura, ZbarLeOMesmoTexto) {
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, ImagemQrLeitura,
-    ::testing::Values(CasoLeitura{"Curto", "Dorvane"},
-                      CasoLeitura{"UrlNfce600", urlNfce(600)},
+    ::testing::Values(CasoLeitura{"Curto", "Dorvane"}, CasoLeitura{"UrlNfce600", urlNfce(600)},
                       CasoLeitura{"Utf8Acentuado", "Ação São João — café, pão & maçã ½ €"},
                       CasoLeitura{"SegmentosMistos",
                                   "https://x.br/?p=35240112345678000199550010000012341000012345"}),
@@ -240,12 +245,11 @@ TEST_P(ImagemQrVazia, NadaEhEmitido) {
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, ImagemQrVazia,
-    ::testing::Values(
-        CasoSemImagem{"TextoVazio", "", 130},
-        // Version 40 at level M holds 2331 bytes or 5596 digits.
-        CasoSemImagem{"LongoDemaisEmBytes", std::string(2332, 'a'), 130},
-        CasoSemImagem{"LongoDemaisEmDigitos", std::string(5597, '9'), 130},
-        CasoSemImagem{"TamanhoZero", "Dorvane", 0}),
+    ::testing::Values(CasoSemImagem{"TextoVazio", "", 130},
+                      // Version 40 at level M holds 2331 bytes or 5596 digits.
+                      CasoSemImagem{"LongoDemaisEmBytes", std::string(2332, 'a'), 130},
+                      CasoSemImagem{"LongoDemaisEmDigitos", std::string(5597, '9'), 130},
+                      CasoSemImagem{"TamanhoZero", "Dorvane", 0}),
     [](const auto& caso) { return std::string(caso.param.nome); });
 
 // Right at the edge of what version 40 holds, the image is still made.

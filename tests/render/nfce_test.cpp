@@ -141,9 +141,10 @@ INSTANTIATE_TEST_SUITE_P(
         CasoBloco{"ConsumidorNaoIdentificado",
                   [](DocumentoNfe& d) { d.destinatario.nome = "Maria"; }, "nfce-consumidor",
                   std::nullopt},
-        CasoBloco{"InfoComplementar",
-                  [](DocumentoNfe& d) { d.infoComplementar = "Obrigado  \r\n\r\n  Volte sempre  "; },
-                  "nfce-info", "Obrigado\n  Volte sempre"},
+        CasoBloco{
+            "InfoComplementar",
+            [](DocumentoNfe& d) { d.infoComplementar = "Obrigado  \r\n\r\n  Volte sempre  "; },
+            "nfce-info", "Obrigado\n  Volte sempre"},
         CasoBloco{"SemInfoComplementar", [](DocumentoNfe&) {}, "nfce-info", std::nullopt},
         CasoBloco{"Homologacao", [](DocumentoNfe& d) { d.ambiente = "2"; }, "aviso-homologacao",
                   "EMITIDA EM AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL"},
@@ -182,11 +183,10 @@ TEST_P(NfceTotais, Linhas) {
 INSTANTIATE_TEST_SUITE_P(
     Casos, NfceTotais,
     ::testing::Values(
-        CasoTotais{"TresItens",
-                   [](DocumentoNfe&) {},
-                   {{"Qtd. total de itens", "3"},
-                    {"Valor total", "R$ 30,00"},
-                    {"Dinheiro", "R$ 30,00"}}},
+        CasoTotais{
+            "TresItens",
+            [](DocumentoNfe&) {},
+            {{"Qtd. total de itens", "3"}, {"Valor total", "R$ 30,00"}, {"Dinheiro", "R$ 30,00"}}},
         CasoTotais{"SemItensNemPagamentos",
                    [](DocumentoNfe& d) {
                      d.itens.clear();
@@ -201,25 +201,27 @@ INSTANTIATE_TEST_SUITE_P(
                     {"Desconto", "R$ 5,00"},
                     {"Dinheiro", "R$ 30,00"}}},
         // Only a plain positive number counts as a discount.
-        CasoTotais{"DescontoComVirgula",
-                   [](DocumentoNfe& d) { d.totais.valorDesconto = "5,00"; },
-                   {{"Qtd. total de itens", "3"},
-                    {"Valor total", "R$ 30,00"},
-                    {"Dinheiro", "R$ 30,00"}}},
-        CasoTotais{"DescontoVazio",
-                   [](DocumentoNfe& d) { d.totais.valorDesconto = ""; },
-                   {{"Qtd. total de itens", "3"},
-                    {"Valor total", "R$ 30,00"},
-                    {"Dinheiro", "R$ 30,00"}}},
+        CasoTotais{
+            "DescontoComVirgula",
+            [](DocumentoNfe& d) { d.totais.valorDesconto = "5,00"; },
+            {{"Qtd. total de itens", "3"}, {"Valor total", "R$ 30,00"}, {"Dinheiro", "R$ 30,00"}}},
+        CasoTotais{
+            "DescontoVazio",
+            [](DocumentoNfe& d) { d.totais.valorDesconto = ""; },
+            {{"Qtd. total de itens", "3"}, {"Valor total", "R$ 30,00"}, {"Dinheiro", "R$ 30,00"}}},
         CasoTotais{"CartaoEPix",
-                   [](DocumentoNfe& d) { d.pagamentos = {{"03", "20.00"}, {"17", "10"}}; },
+                   [](DocumentoNfe& d) {
+                     d.pagamentos = {{"03", "20.00"}, {"17", "10"}};
+                   },
                    {{"Qtd. total de itens", "3"},
                     {"Valor total", "R$ 30,00"},
                     {"Cartão de Crédito", "R$ 20,00"},
                     {"PIX Dinâmico", "R$ 10,00"}}},
         // Codes are looked up by their exact text.
         CasoTotais{"CodigosForaDaTabela",
-                   [](DocumentoNfe& d) { d.pagamentos = {{"06", "1"}, {"1", "2"}, {"", "3"}}; },
+                   [](DocumentoNfe& d) {
+                     d.pagamentos = {{"06", "1"}, {"1", "2"}, {"", "3"}};
+                   },
                    {{"Qtd. total de itens", "3"},
                     {"Valor total", "R$ 30,00"},
                     {"06", "R$ 1,00"},
@@ -265,8 +267,7 @@ TEST_P(NfceItem, Celulas) {
 INSTANTIATE_TEST_SUITE_P(
     Casos, NfceItem,
     ::testing::Values(
-        CasoItem{"Simples", [](DocumentoNfe&) {},
-                 {"1", "001 Arroz", "1", "UN", "10,00", "10,00"}},
+        CasoItem{"Simples", [](DocumentoNfe&) {}, {"1", "001 Arroz", "1", "UN", "10,00", "10,00"}},
         // Unit values show four decimals at most on the receipt.
         CasoItem{"ValorUnitarioLongo",
                  [](DocumentoNfe& d) {
@@ -275,7 +276,8 @@ INSTANTIATE_TEST_SUITE_P(
                    d.itens[0].valorTotal = "3086.4";
                  },
                  {"1", "001 Arroz", "2,5", "UN", "1,2346", "3.086,40"}},
-        CasoItem{"SemCodigo", [](DocumentoNfe& d) { d.itens[0].codigo = ""; },
+        CasoItem{"SemCodigo",
+                 [](DocumentoNfe& d) { d.itens[0].codigo = ""; },
                  {"1", " Arroz", "1", "UN", "10,00", "10,00"}},
         CasoItem{"ValoresIlegiveis",
                  [](DocumentoNfe& d) {
@@ -284,7 +286,8 @@ INSTANTIATE_TEST_SUITE_P(
                    d.itens[0].valorTotal = "1.234,56";
                  },
                  {"1", "001 Arroz", "", "UN", "", ""}},
-        CasoItem{"NumeroGrande", [](DocumentoNfe& d) { d.itens[0].numero = 990; },
+        CasoItem{"NumeroGrande",
+                 [](DocumentoNfe& d) { d.itens[0].numero = 990; },
                  {"990", "001 Arroz", "1", "UN", "10,00", "10,00"}}),
     [](const auto& caso) { return std::string(caso.param.nome); });
 
@@ -296,7 +299,8 @@ TEST(NfceItens, CabecalhoEUmaLinhaPorItemSemEnchimento) {
   for (auto th : tabela.child("thead").child("tr").children("th")) {
     cabecalhos.push_back(textoTodo(th));
   }
-  EXPECT_EQ(cabecalhos, (std::vector<std::string>{"#", "Descrição", "Qtd", "Un", "Vl Unit", "Total"}));
+  EXPECT_EQ(cabecalhos,
+            (std::vector<std::string>{"#", "Descrição", "Qtd", "Un", "Vl Unit", "Total"}));
   std::vector<std::string> descricoes;
   for (auto tr : tabela.child("tbody").children("tr")) {
     descricoes.push_back(textoTodo(tr.child("td").next_sibling("td")));
@@ -328,10 +332,9 @@ TEST(NfceEstrutura, BlocosNaOrdemComTudoPresente) {
     filhos.push_back(std::string(b.name()) + "." + b.attribute("class").value());
   }
   EXPECT_EQ(filhos, (std::vector<std::string>{
-                        "div.nfce-emit", "div.nfce-titulo", "table.nfce-itens",
-                        "div.nfce-totais", "div.nfce-tributos", "div.nfce-chave",
-                        "div.nfce-prot", "div.nfce-qr", "div.nfce-consumidor", "div.nfce-info",
-                        "div.aviso-homologacao"}));
+                        "div.nfce-emit", "div.nfce-titulo", "table.nfce-itens", "div.nfce-totais",
+                        "div.nfce-tributos", "div.nfce-chave", "div.nfce-prot", "div.nfce-qr",
+                        "div.nfce-consumidor", "div.nfce-info", "div.aviso-homologacao"}));
   EXPECT_STREQ(cupom.child("div").child("strong").name(), "strong");
 }
 

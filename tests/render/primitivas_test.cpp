@@ -51,10 +51,13 @@ INSTANTIATE_TEST_SUITE_P(
         CasoCampo{"SemValor", std::nullopt, {}, "campo", " "},
         CasoCampo{"ValorVazio", "", {}, "campo", ""},
         CasoCampo{"Numerico", "1,00", {.num = true}, "campo campo-num", "1,00"},
-        CasoCampo{"NumericoComClasses", "9", {.classes = "w-uf destaque", .num = true},
-                  "campo campo-num w-uf destaque", "9"},
-        CasoCampo{"QuebrasDeLinhaFicamNoTexto", "a\nb", {.classes = "cresce"}, "campo cresce",
-                  "a\nb"}),
+        CasoCampo{"NumericoComClasses",
+                  "9",
+                  {.classes = "w-uf destaque", .num = true},
+                  "campo campo-num w-uf destaque",
+                  "9"},
+        CasoCampo{
+            "QuebrasDeLinhaFicamNoTexto", "a\nb", {.classes = "cresce"}, "campo cresce", "a\nb"}),
     [](const auto& caso) { return std::string(caso.param.nome); });
 
 TEST(CampoComConteudo, ConteudoSubstituiOValor) {
@@ -75,8 +78,8 @@ TEST(CampoRotulo, RotuloEhEscapado) {
 }
 
 TEST(LinhaPrimitiva, GuardaOsCamposEmOrdem) {
-  const auto f = lerFragmento(
-      Linha({Campo("A", std::string_view("1")), Campo("B", std::nullopt)}).str());
+  const auto f =
+      lerFragmento(Linha({Campo("A", std::string_view("1")), Campo("B", std::nullopt)}).str());
   const auto linha = f->doc.first_child();
   EXPECT_STREQ(linha.attribute("class").value(), "linha");
   const auto campos = teste::campos(linha);
@@ -85,7 +88,9 @@ TEST(LinhaPrimitiva, GuardaOsCamposEmOrdem) {
   EXPECT_EQ(campos[1], (std::pair<std::string, std::string>{"B", " "}));
 }
 
-TEST(LinhaPrimitiva, VaziaEhSoODiv) { EXPECT_EQ(Linha({}).str(), "<div class=\"linha\"></div>"); }
+TEST(LinhaPrimitiva, VaziaEhSoODiv) {
+  EXPECT_EQ(Linha({}).str(), "<div class=\"linha\"></div>");
+}
 
 struct CasoSecao {
   const char* nome;

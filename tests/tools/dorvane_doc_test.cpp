@@ -32,8 +32,8 @@ class DorvaneDoc : public ::testing::Test {
   // on standard input.
   Saida rodar(const std::string& args, const std::string& entrada = "/dev/null") {
     const auto out = pasta_ / "out", err = pasta_ / "err";
-    const std::string cmd = std::string("'") + DORVANE_DOC_TOOL + "' " + args + " <'" + entrada + "' >'" +
-                            out.string() + "' 2>'" + err.string() + "'";
+    const std::string cmd = std::string("'") + DORVANE_DOC_TOOL + "' " + args + " <'" + entrada +
+                            "' >'" + out.string() + "' 2>'" + err.string() + "'";
     const int s = std::system(cmd.c_str());
     return {WIFEXITED(s) ? WEXITSTATUS(s) : -1, dorvane::teste::lerArquivoDeTeste(out.string()),
             dorvane::teste::lerArquivoDeTeste(err.string())};
@@ -49,7 +49,8 @@ class DorvaneDoc : public ::testing::Test {
 };
 
 TEST_F(DorvaneDoc, JsonDeCadaExemplo) {
-  for (const char* nome : {"nfe-exemplo.xml", "nfce-exemplo.xml", "cte-exemplo.xml", "cteos-exemplo.xml"}) {
+  for (const char* nome :
+       {"nfe-exemplo.xml", "nfce-exemplo.xml", "cte-exemplo.xml", "cteos-exemplo.xml"}) {
     SCOPED_TRACE(nome);
     const auto s = rodar(std::string("json '") + DORVANE_EXEMPLOS + "/" + nome + "'");
     ASSERT_EQ(s.status, 0) << s.err;
@@ -94,8 +95,10 @@ TEST_F(DorvaneDoc, FalhasSoNoErroPadrao) {
       {"json '" + evento + "'", std::string(dorvane::model::kMsgTipoDesconhecido) + "\n"},
       {"html '" + evento + "'", std::string(dorvane::model::kMsgTipoDesconhecido) + "\n"},
       {"json '" + json + "'", std::string(dorvane::model::kMsgNaoEhXml) + "\n"},
-      {"json '" + faltando + "'", "Falha ao ler " + faltando + ": No such file or directory (os error 2)\n"},
-      {"json '" + pasta_.string() + "'", "Falha ao ler " + pasta_.string() + ": Is a directory (os error 21)\n"},
+      {"json '" + faltando + "'",
+       "Falha ao ler " + faltando + ": No such file or directory (os error 2)\n"},
+      {"json '" + pasta_.string() + "'",
+       "Falha ao ler " + pasta_.string() + ": Is a directory (os error 21)\n"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.args);

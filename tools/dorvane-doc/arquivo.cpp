@@ -13,7 +13,8 @@ namespace dorvane::doc {
 namespace {
 
 std::string falha(const std::string& caminho, int erro) {
-  return "Falha ao ler " + caminho + ": " + std::strerror(erro) + " (os error " + std::to_string(erro) + ")";
+  return "Falha ao ler " + caminho + ": " + std::strerror(erro) + " (os error " +
+         std::to_string(erro) + ")";
 }
 
 }  // namespace

@@ -55,7 +55,8 @@ int main(int argc, char** argv) {
   if (comando == "json") {
     std::cout << model::documentoParaJson(*documento) << '\n';
   } else {
-    const auto titulo = model::tituloDocumento(*documento, caminho == "-" ? "" : nomeDoArquivo(caminho));
+    const auto titulo =
+        model::tituloDocumento(*documento, caminho == "-" ? "" : nomeDoArquivo(caminho));
     std::cout << render::paginaCompleta(*documento, titulo);
   }
   std::cout.flush();

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs, from Debian's packages, everything Dorvane needs to build and run;
+# with --testes, also what the test suite needs. Run as root.
+set -euo pipefail
+
+pacotes=(
+  g++ cmake make pkg-config
+  libpugixml-dev libexpected-dev nlohmann-json3-dev
+  libqrencode-dev libpng-dev
+  fonts-liberation2 fonts-dejavu
+)
+if [[ "${1:-}" == "--testes" ]]; then
+  pacotes+=(
+    libgtest-dev libbenchmark-dev
+    zbar-tools librsvg2-bin
+    clang-format locales tzdata
+  )
+fi
+
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -q
+apt-get install -y -q --no-install-recommends "${pacotes[@]}"
+
+if [[ "${1:-}" == "--testes" ]] && ! locale -a 2>/dev/null | grep -qi '^pt_BR\.utf-\?8$'; then
+  sed -i 's/^# *\(pt_BR.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  grep -q '^pt_BR.UTF-8 UTF-8' /etc/locale.gen || echo 'pt_BR.UTF-8 UTF-8' >> /etc/locale.gen
+  locale-gen
+fi

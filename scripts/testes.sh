@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Builds Dorvane with warnings as errors, checks the formatting, and runs the
+# whole test suite twice: under C/UTC and under pt_BR/Sao Paulo, since dates
+# and numbers must not depend on either.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+echo "== formatting"
+mapfile -t fontes < <(git ls-files '*.cpp' '*.hpp' 2>/dev/null || find model render tools tests bench -name '*.[ch]pp')
+clang-format --dry-run --Werror "${fontes[@]}"
+
+echo "== build"
+cmake -S . -B build/ci -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDORVANE_WERROR=ON
+cmake --build build/ci -j2
+
+echo "== tests (C, UTC)"
+LC_ALL=C TZ=UTC ctest --test-dir build/ci --output-on-failure -j2
+
+echo "== tests (pt_BR.UTF-8, America/Sao_Paulo)"
+LC_ALL=pt_BR.UTF-8 TZ=America/Sao_Paulo ctest --test-dir build/ci --output-on-failure -j2
