@@ -2,6 +2,7 @@
 // present, and checks it against its MANIFEST.tsv line.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -28,7 +29,10 @@ bool soDigitos(const std::string& s) {
 }
 
 TEST(Corpus, CadaArquivoComoOManifestoDiz) {
-  const std::filesystem::path pasta = DORVANE_CORPUS;
+  // DORVANE_CORPUS in the environment points elsewhere (a clone kept apart
+  // from the shared folder).
+  const char* outra = std::getenv("DORVANE_CORPUS");
+  const std::filesystem::path pasta = outra != nullptr ? outra : DORVANE_CORPUS;
   std::ifstream manifesto(pasta / "MANIFEST.tsv");
   if (!manifesto) GTEST_SKIP() << "no corpus at " << pasta;
 
