@@ -2,44 +2,20 @@
 // on a generated 12 MB NF-e, a 300-item NF-e and the bundled sample. After the
 // timings it prints the reading/parse ratio and the peak memory of one read.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
+#include <cstdlib>
 #include <pugixml.hpp>
-#include <sstream>
 #include <string>
 
+#include "bench/gerar_nfe.hpp"
 #include "model/leitor.hpp"
 
 namespace {
 
-std::string lerExemplo() {
-  std::ifstream f(DORVANE_EXEMPLOS "/nfe-exemplo.xml", std::ios::binary);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-// The sample NF-e with its items repeated until the text reaches `alvo`
-// bytes (or `itens` items, whichever is given).
-std::string nfeGerada(std::size_t alvo, int itens = 0) {
-  const std::string base = lerExemplo();
-  const auto ini = base.find("<det nItem=\"1\">");
-  const auto fim = base.find("</det>", ini) + 6;
-  const std::string det = base.substr(ini, fim - ini);
-  const auto ultimo = base.rfind("</det>") + 6;
-  std::string miolo;
-  for (int n = 1; (itens > 0 ? n <= itens : base.size() + miolo.size() + det.size() < alvo); ++n) {
-    std::string d = det;
-    d.replace(d.find("\"1\""), 3, "\"" + std::to_string(n) + "\"");
-    miolo += d;
-  }
-  return base.substr(0, ini) + miolo + base.substr(ultimo);
-}
+using dorvane::bench::lerExemplo;
+using dorvane::bench::nfeGerada;
 
 const std::string& texto12mb() {
   static const std::string t = nfeGerada(12U * 1024U * 1024U - 4096U);
@@ -50,7 +26,7 @@ const std::string& texto300() {
   return t;
 }
 const std::string& textoTipico() {
-  static const std::string t = lerExemplo();
+  static const std::string t = lerExemplo("nfe-exemplo.xml");
   return t;
 }
 
@@ -91,34 +67,41 @@ double melhorTempo(F&& f, int vezes) {
   return melhor;
 }
 
-// Peak resident memory added by one read, measured in a child process so
-// that nothing else of this process counts.
+long lerStatusKb(const char* campo) {
+  std::ifstream f("/proc/self/status");
+  std::string linha;
+  const std::string prefixo = std::string(campo) + ":";
+  while (std::getline(f, linha)) {
+    if (linha.rfind(prefixo, 0) == 0) return std::stol(linha.substr(prefixo.size()));
+  }
+  return -1;
+}
+
+// Peak resident memory added by one read: the peak mark is reset (Linux
+// clear_refs "5") so that earlier work of this process does not count.
 long picoDeMemoriaKb(const std::string& t) {
-  int canal[2];
-  if (pipe(canal) != 0) return -1;
-  const pid_t filho = fork();
-  if (filho == 0) {
-    rusage antes{};
-    getrusage(RUSAGE_SELF, &antes);
+  std::ofstream("/proc/self/clear_refs") << "5";
+  const long antes = lerStatusKb("VmRSS");
+  {
     auto d = dorvane::model::lerDocumento(t);
     benchmark::DoNotOptimize(d);
-    rusage depois{};
-    getrusage(RUSAGE_SELF, &depois);
-    const long kb = depois.ru_maxrss - antes.ru_maxrss;
-    (void)!write(canal[1], &kb, sizeof kb);
-    _exit(0);
   }
-  long kb = -1;
-  (void)!read(canal[0], &kb, sizeof kb);
-  waitpid(filho, nullptr, 0);
-  close(canal[0]);
-  close(canal[1]);
-  return kb;
+  return lerStatusKb("VmHWM") - antes;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The memory figure comes from a fresh process, where no earlier work has
+  // left freed memory resident.
+  if (argc > 1 && std::string(argv[1]) == "--memoria") {
+    const auto& t = texto12mb();
+    const long kb = picoDeMemoriaKb(t);
+    std::printf("peak memory of one read: %.1f MB, %.1f x the input (target < 15)\n",
+                static_cast<double>(kb) / 1024.0,
+                static_cast<double>(kb) * 1024.0 / static_cast<double>(t.size()));
+    return 0;
+  }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
@@ -136,12 +119,9 @@ int main(int argc, char** argv) {
       5);
   const auto doc = dorvane::model::lerDocumento(t);
   const auto itens = doc ? std::get<dorvane::model::DocumentoNfe>(*doc).itens.size() : 0;
-  const long kb = picoDeMemoriaKb(t);
   std::printf("\n12 MB NF-e: %zu bytes, %zu items\n", t.size(), itens);
   std::printf("lerDocumento %.1f ms, bare parse %.1f ms, ratio %.2f (target <= 3)\n", ler * 1e3,
               parse * 1e3, ler / parse);
-  std::printf("peak memory of one read: %.1f MB, %.1f x the input (target < 15)\n",
-              static_cast<double>(kb) / 1024.0,
-              static_cast<double>(kb) * 1024.0 / static_cast<double>(t.size()));
-  return 0;
+  std::fflush(stdout);
+  return std::system(("'" + std::string(argv[0]) + "' --memoria").c_str()) == 0 ? 0 : 1;
 }
