@@ -7,21 +7,11 @@ namespace dorvane::model {
 
 namespace {
 
-std::optional<Parte> lerParte(const Valor& p, std::string_view elementoEndereco) {
+// A CT-e party is absent when its element is missing or empty; its document
+// has no third fallback.
+std::optional<Parte> lerParteOpcional(const Valor& p, std::string_view elementoEndereco) {
   if (vazio(p)) return std::nullopt;
-  const auto e = p[elementoEndereco];
-  Parte r;
-  r.documento = p["CNPJ"].texto();
-  if (r.documento.empty()) r.documento = p["CPF"].texto();
-  r.nome = p["xNome"].texto();
-  r.fantasia = p["xFant"].texto();
-  r.ie = p["IE"].texto();
-  r.im = p["IM"].texto();
-  r.endereco = {e["xLgr"].texto(),    e["nro"].texto(),  e["xCpl"].texto(),
-                e["xBairro"].texto(), e["xMun"].texto(), e["UF"].texto(),
-                e["CEP"].texto(),     e["fone"].texto(), e["xPais"].texto()};
-  r.email = p["email"].texto();
-  return r;
+  return lerParte(p, elementoEndereco, {});
 }
 
 std::string rotuloDoTomador(const Valor& ide) {
@@ -90,11 +80,11 @@ DocumentoCte mapearCte(const Valor& topo) {
   d.tipoServico = ide["tpServ"].texto();
   d.origem = {ide["xMunIni"].texto(), ide["UFIni"].texto()};
   d.destino = {ide["xMunFim"].texto(), ide["UFFim"].texto()};
-  d.emitente = lerParte(inf["emit"], "enderEmit");
-  d.remetente = lerParte(inf["rem"], "enderReme");
-  d.destinatario = lerParte(inf["dest"], "enderDest");
-  d.expedidor = lerParte(inf["exped"], "enderExped");
-  d.recebedor = lerParte(inf["receb"], "enderReceb");
+  d.emitente = lerParteOpcional(inf["emit"], "enderEmit");
+  d.remetente = lerParteOpcional(inf["rem"], "enderReme");
+  d.destinatario = lerParteOpcional(inf["dest"], "enderDest");
+  d.expedidor = lerParteOpcional(inf["exped"], "enderExped");
+  d.recebedor = lerParteOpcional(inf["receb"], "enderReceb");
   d.tomador = rotuloDoTomador(ide);
   d.valorTotalPrestacao = inf["vPrest"]["vTPrest"].texto();
   d.valorReceber = inf["vPrest"]["vRec"].texto();

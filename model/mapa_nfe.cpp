@@ -9,33 +9,6 @@ namespace dorvane::model {
 
 namespace {
 
-std::string primeiroNaoVazio(std::initializer_list<Valor> valores) {
-  for (const auto& v : valores) {
-    if (auto t = v.texto(); !t.empty()) return t;
-  }
-  return {};
-}
-
-Endereco lerEndereco(const Valor& v) {
-  const Registro e(v);
-  return {e["xLgr"].texto(),    e["nro"].texto(),  e["xCpl"].texto(),
-          e["xBairro"].texto(), e["xMun"].texto(), e["UF"].texto(),
-          e["CEP"].texto(),     e["fone"].texto(), e["xPais"].texto()};
-}
-
-Parte lerParte(const Valor& v, std::string_view elementoEndereco) {
-  const Registro p(v);
-  Parte r;
-  r.documento = primeiroNaoVazio({p["CNPJ"], p["CPF"], p["idEstrangeiro"]});
-  r.nome = p["xNome"].texto();
-  r.fantasia = p["xFant"].texto();
-  r.ie = p["IE"].texto();
-  r.im = p["IM"].texto();
-  r.endereco = lerEndereco(p[elementoEndereco]);
-  r.email = p["email"].texto();
-  return r;
-}
-
 // The item number as written; a missing or non-numeric attribute gives 0.
 long long numeroDoItem(const Valor& atributo) {
   const auto t = atributo.texto();
@@ -186,8 +159,9 @@ DocumentoNfe mapearNfe(const Valor& topo, std::string tipo) {
   d.dataSaidaEntrada = primeiroNaoVazio({ide["dhSaiEnt"], ide["dSaiEnt"]});
   d.ambiente = ide["tpAmb"].texto();
   d.finalidade = ide["finNFe"].texto();
-  d.emitente = lerParte(inf["emit"], "enderEmit");
-  d.destinatario = lerParte(inf["dest"], "enderDest");
+  // NF-e parties may be foreign: idEstrangeiro is the third document.
+  d.emitente = lerParte(inf["emit"], "enderEmit", "idEstrangeiro");
+  d.destinatario = lerParte(inf["dest"], "enderDest", "idEstrangeiro");
   const auto dets = comoLista(inf["det"]);
   d.itens.reserve(dets.size());
   for (const auto& det : dets) d.itens.push_back(lerItem(det));

@@ -2,7 +2,9 @@
 // never fail: what the file lacks reads as empty.
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "model/arvore.hpp"
 #include "model/documento.hpp"
@@ -17,6 +19,15 @@ DocumentoCte mapearCte(const Valor& topo);
 
 // The element that carries a CT-e or CT-e OS, or nothing.
 Valor elementoCte(const Valor& topo);
+
+// The first of the values whose text is not empty, or the empty text.
+std::string primeiroNaoVazio(std::initializer_list<Valor> valores);
+
+// A party record (emitente, destinatario ...): the document from CNPJ, else
+// CPF, else `terceiroDocumento` when given; the address from the child
+// `elementoEndereco`.
+Parte lerParte(const Valor& parte, std::string_view elementoEndereco,
+               std::string_view terceiroDocumento);
 
 // The "nothing or empty text" test used for absent parts.
 inline bool vazio(const Valor& v) {
