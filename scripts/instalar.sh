@@ -14,6 +14,7 @@ if [[ "${1:-}" == "--testes" ]]; then
     libgtest-dev libbenchmark-dev
     zbar-tools librsvg2-bin
     clang-format locales tzdata
+    python3-gi gir1.2-gtk-3.0 gir1.2-webkit2-4.1 xvfb xauth poppler-utils
   )
 fi
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds Dorvane with warnings as errors, checks the formatting, and runs the
-# whole test suite twice: under C/UTC and under pt_BR/Sao Paulo, since dates
-# and numbers must not depend on either.
+# Builds Dorvane with warnings as errors, checks the formatting, runs the
+# whole test suite twice (under C/UTC and under pt_BR/Sao Paulo, since dates
+# and numbers must not depend on either), then prints every sample form
+# through WebKitGTK and checks the PDFs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,3 +19,6 @@ LC_ALL=C TZ=UTC ctest --test-dir build/ci --output-on-failure -j2
 
 echo "== tests (pt_BR.UTF-8, America/Sao_Paulo)"
 LC_ALL=pt_BR.UTF-8 TZ=America/Sao_Paulo ctest --test-dir build/ci --output-on-failure -j2
+
+echo "== printed forms in WebKitGTK (A4, text, page breaks)"
+bash scripts/conferir-formularios.sh build/ci/tools/dorvane-doc/dorvane-doc build/ci/conferencia

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Visual check of the printed forms.
+#
+# For every exemplos/*.xml and for an NF-e of 300 items (the first item of
+# exemplos/nfe-exemplo.xml repeated), writes into the output folder:
+#   NOME.html   the page `dorvane-doc html` prints
+#   NOME.json   the document `dorvane-doc json` prints
+#   NOME.pdf    the page printed by WebKitGTK, as the viewer prints it
+#               (A4 portrait, page setup margins of 8 mm, scale 100)
+#   NOME-N.png  each PDF page at 60 dpi, to be looked at
+# then checks that every page is A4, that the access key (in groups of four),
+# the issuer's name and the form's title are selectable text, and that a
+# one-sheet form prints on one page while the long one continues on further
+# pages without repeating the header frame, without splitting an item row and
+# printing every item, and that the DANFE's additional data and receipt stub
+# stay whole. Exits 1 when a check fails. The PNGs are for the eye: header
+# frame, section order, column rules, receipt at the top left.
+#
+# Uso: scripts/conferir-formularios.sh [DORVANE_DOC] [PASTA_DE_SAIDA]
+#   DORVANE_DOC     default build/release/tools/dorvane-doc/dorvane-doc
+#                   (built by scripts/exemplo.sh)
+#   PASTA_DE_SAIDA  default build/conferencia
+#
+# Installs nothing. Debian packages it needs:
+#   python3-gi gir1.2-webkit2-4.1 gir1.2-gtk-3.0 xvfb xauth poppler-utils
+#   fonts-liberation2 fonts-dejavu
+set -euo pipefail
+raiz="$(cd "$(dirname "$0")/.." && pwd)"
+ajudante="$raiz/scripts/conferir_formularios.py"
+# python3-gi is installed for the system's Python, not for one that another
+# tool may have put first on PATH.
+py="${PYTHON:-/usr/bin/python3}"
+
+doc="${1:-$raiz/build/release/tools/dorvane-doc/dorvane-doc}"
+saida="${2:-$raiz/build/conferencia}"
+
+if [[ ! -x "$doc" ]]; then
+  echo "dorvane-doc não encontrado em $doc (gere com scripts/exemplo.sh)" >&2
+  exit 2
+fi
+for programa in "$py" xvfb-run xauth pdfinfo pdftotext pdftoppm; do
+  if ! command -v "$programa" >/dev/null; then
+    echo "falta o programa $programa (veja os pacotes no início deste script)" >&2
+    exit 2
+  fi
+done
+if ! "$py" -c 'import gi; gi.require_version("Gtk", "3.0"); gi.require_version("WebKit2", "4.1"); from gi.repository import Gtk, WebKit2' 2>/dev/null; then
+  echo "faltam python3-gi, gir1.2-gtk-3.0 ou gir1.2-webkit2-4.1" >&2
+  exit 2
+fi
+
+mkdir -p "$saida"
+saida="$(cd "$saida" && pwd)"
+rm -f "$saida"/*.html "$saida"/*.json "$saida"/*.pdf "$saida"/*.png "$saida"/*.xml
+
+"$py" "$ajudante" itens "$raiz/exemplos/nfe-exemplo.xml" 300 "$saida/nfe-300-itens.xml"
+
+nomes=()
+for xml in "$raiz"/exemplos/*.xml "$saida/nfe-300-itens.xml"; do
+  nome="$(basename "$xml" .xml)"
+  "$doc" html "$xml" >"$saida/$nome.html"
+  "$doc" json "$xml" >"$saida/$nome.json"
+  nomes+=("$nome")
+done
+
+paginas=()
+for nome in "${nomes[@]}"; do paginas+=("$saida/$nome.html"); done
+xvfb-run -a "$py" "$ajudante" imprimir "${paginas[@]}"
+
+for nome in "${nomes[@]}"; do
+  if [[ -f "$saida/$nome.pdf" ]]; then
+    pdftoppm -r 60 -png "$saida/$nome.pdf" "$saida/$nome"
+  fi
+done
+
+echo "Saída em $saida"
+"$py" "$ajudante" conferir "$saida" "${nomes[@]}"
