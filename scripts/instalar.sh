@@ -6,7 +6,7 @@ set -euo pipefail
 pacotes=(
   g++ cmake make pkg-config
   libpugixml-dev libexpected-dev nlohmann-json3-dev
-  libqrencode-dev libpng-dev
+  libqrencode-dev libpng-dev libicu-dev
   fonts-liberation2 fonts-dejavu
 )
 if [[ "${1:-}" == "--testes" ]]; then

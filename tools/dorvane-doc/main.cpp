@@ -7,16 +7,18 @@
 // "-" reads standard input. Exit status 0 on success; 1 with the reason alone
 // on standard error when the file cannot be read or is not a supported
 // document; 2 on wrong usage.
+#include <unistd.h>
+
 #include <cstdio>
 #include <iostream>
 #include <string>
 #include <string_view>
 
-#include "arquivo.hpp"
 #include "model/documento_json.hpp"
 #include "model/formatar.hpp"
 #include "model/leitor.hpp"
 #include "render/formularios.hpp"
+#include "src/nucleo/arquivos.hpp"
 
 namespace {
 
@@ -42,7 +44,9 @@ int main(int argc, char** argv) {
   const std::string comando = argv[1];
   const std::string caminho = argv[2];
 
-  auto texto = doc::lerArquivo(caminho);
+  // Read as the host reads a file, so the tool sees the same text as the viewer.
+  auto texto =
+      caminho == "-" ? host::ler_descritor(STDIN_FILENO, caminho) : host::ler_arquivo(caminho);
   if (!texto) {
     std::cerr << texto.error() << '\n';
     return 1;

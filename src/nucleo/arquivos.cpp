@@ -1,0 +1,177 @@
+#include "src/nucleo/arquivos.hpp"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unicode/ucasemap.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <utility>
+
+#include "model/unicode.hpp"
+
+namespace dorvane::host {
+
+namespace {
+
+std::string falha_de_leitura(const std::string& caminho, int erro) {
+  char buffer[256];
+  // GNU strerror_r: thread-safe, may return a static text instead of `buffer`.
+  const char* texto = ::strerror_r(erro, buffer, sizeof buffer);
+  return "Falha ao ler " + caminho + ": " + texto + " (os error " + std::to_string(erro) + ")";
+}
+
+// The extension is the text after the last "."; a name whose only "." opens
+// it (".xml") has none.
+bool tem_extensao_xml(std::string_view nome) {
+  const auto ponto = nome.rfind('.');
+  if (ponto == std::string_view::npos || ponto == 0) return false;
+  const auto ext = nome.substr(ponto + 1);
+  if (ext.size() != 3) return false;
+  auto minuscula = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+  return minuscula(ext[0]) == 'x' && minuscula(ext[1]) == 'm' && minuscula(ext[2]) == 'l';
+}
+
+bool eh_arquivo_regular(const std::string& caminho) {
+  struct stat st {};
+  return ::stat(caminho.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Full Unicode lower-casing (context-sensitive rules included, such as the
+// final sigma) of valid UTF-8, through ICU's root-locale case mapping.
+class Minusculas {
+ public:
+  Minusculas() {
+    UErrorCode erro = U_ZERO_ERROR;
+    mapa_ = ucasemap_open("", U_FOLD_CASE_DEFAULT, &erro);
+    if (U_FAILURE(erro)) mapa_ = nullptr;
+  }
+  ~Minusculas() { ucasemap_close(mapa_); }
+  Minusculas(const Minusculas&) = delete;
+  Minusculas& operator=(const Minusculas&) = delete;
+
+  std::string operator()(const std::string& texto) const {
+    if (mapa_ == nullptr || texto.empty()) return texto;
+    std::string saida(texto.size() + 16, '\0');
+    for (int tentativa = 0; tentativa < 2; ++tentativa) {
+      UErrorCode erro = U_ZERO_ERROR;
+      const int32_t n =
+          ucasemap_utf8ToLower(mapa_, saida.data(), static_cast<int32_t>(saida.size()),
+                               texto.data(), static_cast<int32_t>(texto.size()), &erro);
+      if (erro == U_BUFFER_OVERFLOW_ERROR) {
+        saida.assign(static_cast<std::size_t>(n), '\0');
+        continue;
+      }
+      if (U_FAILURE(erro)) break;
+      saida.resize(static_cast<std::size_t>(n));
+      return saida;
+    }
+    return texto;
+  }
+
+ private:
+  UCaseMap* mapa_ = nullptr;
+};
+
+}  // namespace
+
+tl::expected<std::string, int> ler_bytes_descritor(int fd) {
+  std::string bytes;
+  char bloco[1 << 16];
+  for (;;) {
+    const ssize_t lidos = ::read(fd, bloco, sizeof bloco);
+    if (lidos < 0) {
+      if (errno == EINTR) continue;
+      return tl::unexpected(errno);
+    }
+    if (lidos == 0) return bytes;
+    bytes.append(bloco, static_cast<std::size_t>(lidos));
+  }
+}
+
+tl::expected<std::string, int> ler_bytes(const std::string& caminho) {
+  const int fd = ::open(caminho.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return tl::unexpected(errno);
+  // A folder opens on Linux; its read fails with EISDIR.
+  auto bytes = ler_bytes_descritor(fd);
+  ::close(fd);
+  return bytes;
+}
+
+tl::expected<std::string, std::string> ler_descritor(int fd, const std::string& caminho) {
+  auto bytes = ler_bytes_descritor(fd);
+  if (!bytes) return tl::unexpected(falha_de_leitura(caminho, bytes.error()));
+  return model::textoDeBytes(*bytes);
+}
+
+tl::expected<std::string, std::string> ler_arquivo(const std::string& caminho) {
+  auto bytes = ler_bytes(caminho);
+  if (!bytes) return tl::unexpected(falha_de_leitura(caminho, bytes.error()));
+  return model::textoDeBytes(*bytes);
+}
+
+std::string utf8_com_substituicao(std::string bytes) {
+  if (model::utf8Valido(bytes)) return bytes;
+  std::string saida;
+  saida.reserve(bytes.size() + 8);
+  for (std::size_t pos = 0; pos < bytes.size();)
+    model::anexarUtf8(saida, model::lerUtf8(bytes, pos));
+  return saida;
+}
+
+std::vector<std::string> listar_xmls(const std::string& pasta) {
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(pasta.c_str()), ::closedir);
+  if (!dir) return {};
+  const bool tem_separador = !pasta.empty() && (pasta.back() == '/' || pasta.back() == '\\');
+  const std::string prefixo = tem_separador ? pasta : pasta + "/";
+
+  std::vector<std::string> caminhos;
+  // readdir ends the listing on an error as at its end: what was read stays.
+  while (const dirent* entrada = ::readdir(dir.get())) {
+    const std::string_view nome = entrada->d_name;
+    if (nome == "." || nome == ".." || !tem_extensao_xml(nome)) continue;
+    // The system's own bytes are checked; the answer is their UTF-8 form.
+    std::string completo = prefixo + std::string(nome);
+    if (eh_arquivo_regular(completo))
+      caminhos.push_back(utf8_com_substituicao(std::move(completo)));
+  }
+
+  return ordenar_sem_caixa(std::move(caminhos));
+}
+
+std::vector<std::string> ordenar_sem_caixa(std::vector<std::string> caminhos) {
+  const Minusculas minusculas;
+  std::vector<std::pair<std::string, std::string>> chaves;
+  chaves.reserve(caminhos.size());
+  for (auto& c : caminhos) chaves.emplace_back(minusculas(c), std::move(c));
+  // std::string compares as unsigned bytes, which in UTF-8 is code point order.
+  std::stable_sort(chaves.begin(), chaves.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::string> ordenados;
+  ordenados.reserve(chaves.size());
+  for (auto& [chave, caminho] : chaves) ordenados.push_back(std::move(caminho));
+  return ordenados;
+}
+
+bool existe(const std::string& caminho) {
+  struct stat st {};
+  return ::stat(caminho.c_str(), &st) == 0;
+}
+
+std::vector<std::string> ja_existem(const std::vector<std::string>& caminhos) {
+  std::vector<std::string> existentes;
+  for (const auto& c : caminhos)
+    if (existe(c)) existentes.push_back(c);
+  return existentes;
+}
+
+std::vector<std::string> ArquivoInicial::tomar() {
+  const std::lock_guard trava(mutex_);
+  return std::exchange(caminhos_, {});
+}
+
+}  // namespace dorvane::host

@@ -1,0 +1,203 @@
+// The host's file commands against real files in a scratch folder.
+#include "src/nucleo/arquivos.hpp"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using dorvane::host::ArquivoInicial;
+using dorvane::host::ja_existem;
+using dorvane::host::ler_arquivo;
+using dorvane::host::listar_xmls;
+using dorvane::host::ordenar_sem_caixa;
+using Lista = std::vector<std::string>;
+
+class Arquivos : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string modelo = (fs::temp_directory_path() / "dorvane-arquivos-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(modelo.data()), nullptr);
+    pasta_ = modelo;
+  }
+  void TearDown() override { fs::remove_all(pasta_); }
+
+  std::string criar(const std::string& nome, const std::string& bytes = "<x/>") {
+    const auto p = pasta_ / nome;
+    std::ofstream(p, std::ios::binary) << bytes;
+    return p.string();
+  }
+  std::string em(const std::string& nome) const { return (pasta_ / nome).string(); }
+
+  fs::path pasta_;
+};
+
+TEST_F(Arquivos, LerArquivoDecodificaUtf8OuLatin1) {
+  struct Caso {
+    const char* nome;
+    std::string bytes, texto;
+  } casos[] = {
+      {"latin1 cedilha", "a\xE7\xE3o", "a\xC3\xA7\xC3\xA3o"},
+      {"0x80 e controle, nao euro", std::string("\x80", 1), "\xC2\x80"},
+      {"0xFF", "\xFF", "\xC3\xBF"},
+      {"utf8 com BOM", "\xEF\xBB\xBF<a>\xC3\xA7</a>", "\xEF\xBB\xBF<a>\xC3\xA7</a>"},
+      {"fins de linha mantidos", "a\r\nb\rc\n", "a\r\nb\rc\n"},
+      {"byte nulo", std::string("a\0b", 3), std::string("a\0b", 3)},
+      {"vazio", "", ""},
+      // A truncated sequence makes the whole file Latin-1, valid parts included.
+      {"utf8 truncado", "\xC3\xA7\xC3", "\xC3\x83\xC2\xA7\xC3\x83"},
+      {"sobrelongo", "\xC0\xAF", "\xC3\x80\xC2\xAF"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const auto texto = ler_arquivo(criar("doc.xml", c.bytes));
+    ASSERT_TRUE(texto.has_value()) << texto.error();
+    EXPECT_EQ(*texto, c.texto);
+  }
+}
+
+TEST_F(Arquivos, LerArquivoFalhaComTextoDoSistema) {
+  fs::create_directory(pasta_ / "pasta.xml");
+  struct Caso {
+    std::string caminho;
+    int erro;
+  } casos[] = {{em("falta.xml"), ENOENT}, {em("pasta.xml"), EISDIR}, {"", ENOENT}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caminho);
+    const auto texto = ler_arquivo(c.caminho);
+    ASSERT_FALSE(texto.has_value());
+    EXPECT_EQ(texto.error(), "Falha ao ler " + c.caminho + ": " + std::strerror(c.erro) +
+                                 " (os error " + std::to_string(c.erro) + ")");
+  }
+}
+
+TEST_F(Arquivos, LerArquivoFaltandoTerminaComOsError2) {
+  const auto texto = ler_arquivo("nao/existe.xml");
+  ASSERT_FALSE(texto.has_value());
+  EXPECT_TRUE(texto.error().starts_with("Falha ao ler nao/existe.xml: "));
+  EXPECT_TRUE(texto.error().ends_with(" (os error 2)"));
+}
+
+TEST_F(Arquivos, ListarXmlsFiltraPorExtensaoETipo) {
+  for (const char* nome :
+       {"NOTA.XML", "a.xml", "b.xml.bak", ".xml", "f.Xml", "g.", "xml", "..xml", "h.xmls", "sem"})
+    criar(nome);
+  fs::create_directory(pasta_ / "c.xml");
+  fs::create_symlink(pasta_ / "b.xml.bak", pasta_ / "link.xml");
+  fs::create_symlink(pasta_ / "c.xml", pasta_ / "link-pasta.xml");
+  fs::create_symlink(pasta_ / "sumiu", pasta_ / "quebrado.xml");
+
+  const std::string p = pasta_.string();
+  EXPECT_EQ(listar_xmls(p),
+            (Lista{p + "/..xml", p + "/a.xml", p + "/f.Xml", p + "/link.xml", p + "/NOTA.XML"}));
+}
+
+TEST_F(Arquivos, ListarXmlsMontaCaminhosComUmSoSeparador) {
+  criar("a.xml");
+  const std::string p = pasta_.string();
+  struct Caso {
+    std::string pasta, esperado;
+  } casos[] = {
+      {p, p + "/a.xml"},
+      {p + "/", p + "/a.xml"},
+      {p + "//", p + "//a.xml"},
+      {p + "/.", p + "/./a.xml"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.pasta);
+    EXPECT_EQ(listar_xmls(c.pasta), Lista{c.esperado});
+  }
+}
+
+TEST_F(Arquivos, ListarXmlsDePastaIlegivelDaListaVazia) {
+  const auto arquivo = criar("a.xml");
+  for (const std::string& pasta : {em("falta"), arquivo, std::string()}) {
+    SCOPED_TRACE(pasta);
+    EXPECT_EQ(listar_xmls(pasta), Lista{});
+  }
+}
+
+// On Linux a backslash is an ordinary character: the folder "x\" and the
+// path "x\a.xml" are different entries, so nothing can be listed from it.
+TEST_F(Arquivos, ListarXmlsComBarraInvertidaFinalNaoAcrescentaSeparador) {
+  fs::create_directory(pasta_ / "x\\");
+  criar("x\\/a.xml");
+  criar("x\\a.xml");
+  EXPECT_EQ(listar_xmls(em("x\\")), Lista{em("x\\a.xml")});
+}
+
+TEST_F(Arquivos, ListarXmlsDevolveNomesNaoUtf8ComSubstituicao) {
+  criar("nota\xE9.xml");
+  EXPECT_EQ(listar_xmls(pasta_.string()), Lista{em("nota\xEF\xBF\xBD.xml")});
+}
+
+TEST_F(Arquivos, ListarXmlsOrdenaSemCaixa) {
+  for (const char* nome : {"b.xml", "\xC3\x81.xml", "a.xml", "Z.xml", "\xC3\xA0.xml"}) criar(nome);
+  const std::string p = pasta_.string() + "/";
+  EXPECT_EQ(listar_xmls(pasta_.string()),
+            (Lista{p + "a.xml", p + "b.xml", p + "Z.xml", p + "\xC3\xA0.xml", p + "\xC3\x81.xml"}));
+}
+
+TEST(OrdenarSemCaixa, ComparaMinusculasByteAByteDeFormaEstavel) {
+  struct Caso {
+    const char* nome;
+    Lista entrada, esperado;
+  } casos[] = {
+      {"iguais sem caixa mantem a ordem", {"B", "b", "A"}, {"A", "B", "b"}},
+      {"iguais na outra ordem", {"b", "B", "a"}, {"a", "b", "B"}},
+      {"acento depois do ASCII", {"\xC3\x81", "b", "a"}, {"a", "b", "\xC3\x81"}},
+      {"acento maiusculo igual ao minusculo", {"\xC3\xA1", "\xC3\x81"}, {"\xC3\xA1", "\xC3\x81"}},
+      {"prefixo primeiro", {"ab", "a", "AB"}, {"a", "ab", "AB"}},
+      // Omega: lower-casing beyond Latin.
+      {"grego", {"\xCF\x89", "\xCE\xA9", "z"}, {"z", "\xCF\x89", "\xCE\xA9"}},
+      // Full lower-casing: the capital I with dot becomes "i" plus a combining
+      // dot, so it no longer equals "i." (simple case mapping would keep it first).
+      {"I com ponto", {"\xC4\xB0.xml", "i.xml"}, {"i.xml", "\xC4\xB0.xml"}},
+      // Compared raw, "\xC3\x81" (A acute) sorts before "\xC3\xA0" (a grave).
+      {"acentos comparados em minuscula", {"\xC3\x81", "\xC3\xA0"}, {"\xC3\xA0", "\xC3\x81"}},
+      {"vazia", {}, {}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    EXPECT_EQ(ordenar_sem_caixa(c.entrada), c.esperado);
+  }
+}
+
+TEST_F(Arquivos, JaExistemMantemOrdemEDuplicatas) {
+  const auto a = criar("a.xml");
+  fs::create_directory(pasta_ / "pasta");
+  fs::create_symlink(pasta_ / "sumiu", pasta_ / "quebrado");
+  fs::create_symlink(pasta_ / "a.xml", pasta_ / "link");
+  EXPECT_EQ(
+      ja_existem({em("falta"), a, em("pasta"), a, em("quebrado"), em("link"), "", em("pasta/")}),
+      (Lista{a, em("pasta"), a, em("link"), em("pasta/")}));
+  EXPECT_EQ(ja_existem({}), Lista{});
+}
+
+TEST(ArquivoInicialTest, EntregaOConteudoUmaSoVez) {
+  ArquivoInicial inicial({"/a.xml", "/b.xml"});
+  EXPECT_EQ(inicial.tomar(), (Lista{"/a.xml", "/b.xml"}));
+  EXPECT_EQ(inicial.tomar(), Lista{});
+}
+
+TEST(ArquivoInicialTest, SoUmaDeVariasThreadsRecebeOConteudo) {
+  ArquivoInicial inicial({"/a.xml"});
+  std::vector<Lista> recebidos(8);
+  std::vector<std::thread> threads;
+  for (auto& r : recebidos) threads.emplace_back([&inicial, &r] { r = inicial.tomar(); });
+  for (auto& t : threads) t.join();
+  int com_conteudo = 0;
+  for (const auto& r : recebidos) com_conteudo += r.empty() ? 0 : 1;
+  EXPECT_EQ(com_conteudo, 1);
+}
+
+}  // namespace

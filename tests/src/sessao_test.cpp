@@ -1,0 +1,343 @@
+// The session and recent-files files, read and written in a scratch data folder.
+#include "src/nucleo/sessao.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace dorvane::host;
+using Lista = std::vector<std::string>;
+
+constexpr const char* kPadrao =
+    R"({"autoRestaurar":false,"caminhos":[],"verificarAtualizacao":true})";
+
+class SessaoArquivos : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string modelo = (fs::temp_directory_path() / "dorvane-sessao-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(modelo.data()), nullptr);
+    raiz_ = modelo;
+    pasta_ = raiz_ / "dados" / kNomePastaDados;  // created by the first write
+  }
+  void TearDown() override { fs::remove_all(raiz_); }
+
+  std::string arquivo(std::string_view nome) const { return (*pasta_ / nome).string(); }
+
+  void escrever(std::string_view nome, const std::string& bytes) {
+    fs::create_directories(*pasta_);
+    std::ofstream(arquivo(nome), std::ios::binary) << bytes;
+  }
+
+  std::optional<std::string> conteudo(std::string_view nome) const {
+    std::ifstream f(arquivo(nome), std::ios::binary);
+    if (!f) return std::nullopt;
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+  }
+
+  // A file that exists, outside the data folder.
+  std::string existente(const std::string& nome) {
+    const auto p = raiz_ / nome;
+    std::ofstream(p) << "<x/>";
+    return p.string();
+  }
+
+  Lista entradas() const {
+    Lista nomes;
+    for (const auto& e : fs::directory_iterator(*pasta_)) nomes.push_back(e.path().filename());
+    std::sort(nomes.begin(), nomes.end());
+    return nomes;
+  }
+
+  fs::path raiz_;
+  PastaDados pasta_;
+};
+
+TEST(PastaDeDados, SegueOsDiretoriosXdg) {
+  struct Caso {
+    const char *xdg, *home;
+    std::optional<fs::path> esperado;
+  } casos[] = {
+      {"/x/dados", "/h", fs::path("/x/dados/br.com.tavorin.dorvane")},
+      {nullptr, "/h", fs::path("/h/.local/share/br.com.tavorin.dorvane")},
+      {"", "/h", fs::path("/h/.local/share/br.com.tavorin.dorvane")},
+      {"relativo", "/h", fs::path("/h/.local/share/br.com.tavorin.dorvane")},
+      {nullptr, nullptr, std::nullopt},
+      {nullptr, "", std::nullopt},
+      {"relativo", nullptr, std::nullopt},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.xdg ? c.xdg : "(unset)") + " " + (c.home ? c.home : "(unset)"));
+    EXPECT_EQ(pasta_de_dados(c.xdg, c.home), c.esperado);
+  }
+}
+
+TEST(SessaoTexto, LeORegistroOuRecusaOArquivoInteiro) {
+  const Sessao padrao;
+  const Sessao so_auto{true, {}, true};
+  const Sessao completa{true, {"C:\\a.xml", "/b.xml"}, false};
+  struct Caso {
+    const char* nome;
+    std::string texto;
+    std::optional<Sessao> esperado;
+  } casos[] = {
+      {"objeto vazio", "{}", padrao},
+      {"so autoRestaurar", R"({"autoRestaurar":true})", so_auto},
+      {"completo",
+       R"({"autoRestaurar":true,"caminhos":["C:\\a.xml","/b.xml"],"verificarAtualizacao":false})",
+       completa},
+      {"outra ordem e espacos",
+       " {\"verificarAtualizacao\" : false "
+       ",\n\"caminhos\":[\"C:\\\\a.xml\",\"/b.xml\"],\t\"autoRestaurar\":true}\r\n",
+       completa},
+      {"chaves desconhecidas ignoradas, mesmo repetidas",
+       R"({"x":1,"x":{"a":1,"a":2},"AutoRestaurar":false,"autoRestaurar":true})", so_auto},
+      {"caminhos com numero", R"({"caminhos":["a",1]})", std::nullopt},
+      {"caminhos nao lista", R"({"caminhos":"a"})", std::nullopt},
+      {"booleano como texto", R"({"autoRestaurar":"true"})", std::nullopt},
+      {"booleano como numero", R"({"verificarAtualizacao":1})", std::nullopt},
+      {"null no lugar do valor", R"({"autoRestaurar":null})", std::nullopt},
+      {"null na lista", R"({"caminhos":[null]})", std::nullopt},
+      {"chave repetida", R"({"autoRestaurar":true,"autoRestaurar":true})", std::nullopt},
+      {"chave repetida com escape", R"({"caminhos":[],"caminho\u0073":[]})", std::nullopt},
+      {"texto depois do valor", R"({"autoRestaurar":true} x)", std::nullopt},
+      {"dois valores", "{}{}", std::nullopt},
+      {"sintaxe", R"({"autoRestaurar":true,})", std::nullopt},
+      {"truncado", R"({"autoRestaurar":true,"caminhos":["a)", std::nullopt},
+      {"vazio", "", std::nullopt},
+      {"BOM", "\xEF\xBB\xBF{}", std::nullopt},
+      {"nao UTF-8", "{\"caminhos\":[\"a\xE7\"]}", std::nullopt},
+      {"surrogate solto", R"({"caminhos":["\ud800"]})", std::nullopt},
+      {"lista por posicao", R"([true,["C:\\a.xml","/b.xml"],false])", completa},
+      {"lista curta", "[true]", so_auto},
+      {"lista vazia", "[]", padrao},
+      {"lista longa", "[true,[],true,1]", std::nullopt},
+      {"lista com tipo errado", "[true,[],\"x\"]", std::nullopt},
+      {"null", "null", std::nullopt},
+      {"numero", "5", std::nullopt},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    EXPECT_EQ(sessao_de_texto(c.texto), c.esperado);
+  }
+}
+
+TEST(SessaoTexto, EscreveCompactoNaOrdemDoRegistro) {
+  struct Caso {
+    const char* nome;
+    Sessao sessao;
+    std::string texto;
+  } casos[] = {
+      {"padrao", {}, kPadrao},
+      {"escapes so os obrigatorios",
+       {true, {"C:\\pasta\\\"a\".xml", "/x/\xC3\xA7\xE2\x80\x94.xml", "a\nb\x01\x7F"}, false},
+       "{\"autoRestaurar\":true,\"caminhos\":[\"C:\\\\pasta\\\\\\\"a\\\".xml\",\"/x/"
+       "\xC3\xA7\xE2\x80\x94.xml\","
+       "\"a\\nb\\u0001\x7F\"],\"verificarAtualizacao\":false}"},
+      {"nao UTF-8 vira U+FFFD",
+       {false, {"/a\xE7.xml"}, true},
+       "{\"autoRestaurar\":false,\"caminhos\":[\"/"
+       "a\xEF\xBF\xBD.xml\"],\"verificarAtualizacao\":true}"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    EXPECT_EQ(sessao_para_texto(c.sessao), c.texto);
+    EXPECT_EQ(
+        sessao_para_json(c.sessao).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+        c.texto);
+  }
+  EXPECT_EQ(recentes_para_texto({}), "[]");
+  EXPECT_EQ(recentes_para_texto({"/a.xml", "b"}), R"(["/a.xml","b"])");
+}
+
+TEST(RecentesTexto, SoListaDeTextos) {
+  struct Caso {
+    std::string texto;
+    std::optional<Lista> esperado;
+  } casos[] = {
+      {"[]", Lista{}},
+      {R"(["/b","/a","/b"])", Lista{"/b", "/a", "/b"}},
+      {R"(["/a",1])", std::nullopt},
+      {R"({"caminhos":[]})", std::nullopt},
+      {"\"/a\"", std::nullopt},
+      {R"(["/a"] [])", std::nullopt},
+      {"[\"\xE7\"]", std::nullopt},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.texto);
+    EXPECT_EQ(recentes_de_texto(c.texto), c.esperado);
+  }
+}
+
+TEST_F(SessaoArquivos, SemArquivoDaOPadraoSemGravar) {
+  EXPECT_EQ(sessao_obter(pasta_, false), Sessao{});
+  EXPECT_EQ(recentes_listar(pasta_), Lista{});
+  EXPECT_FALSE(fs::exists(*pasta_));
+}
+
+TEST_F(SessaoArquivos, ArquivoMalformadoLeComoPadraoEESubstituidoNaGravacao) {
+  escrever(kArquivoSessao, R"({"autoRestaurar":true,"caminhos":[1]})");
+  EXPECT_EQ(sessao_obter(pasta_, false), Sessao{});
+  sessao_definir_atualizacao(pasta_, false);
+  EXPECT_EQ(conteudo(kArquivoSessao),
+            R"({"autoRestaurar":false,"caminhos":[],"verificarAtualizacao":false})");
+}
+
+TEST_F(SessaoArquivos, PreferenciasMantemCaminhosQueSumiram) {
+  const auto a = existente("a.xml");
+  const auto sumiu = (raiz_ / "sumiu.xml").string();
+  sessao_salvar_caminhos(pasta_, false, {sumiu, a, a});
+  sessao_definir_auto(pasta_, true);
+  sessao_definir_atualizacao(pasta_, false);
+  EXPECT_EQ(carregar_sessao(pasta_), (Sessao{true, {sumiu, a, a}, false}));
+  EXPECT_EQ(sessao_obter(pasta_, false), (Sessao{true, {a, a}, false}));
+  // Reading does not rewrite the file.
+  EXPECT_EQ(carregar_sessao(pasta_).caminhos, (Lista{sumiu, a, a}));
+  sessao_salvar_caminhos(pasta_, false, {});
+  EXPECT_EQ(conteudo(kArquivoSessao),
+            R"({"autoRestaurar":true,"caminhos":[],"verificarAtualizacao":false})");
+}
+
+TEST_F(SessaoArquivos, ChavesDesconhecidasNaoVoltamAoArquivo) {
+  escrever(kArquivoSessao, R"({"outra":1,"verificarAtualizacao":false})");
+  sessao_definir_auto(pasta_, true);
+  EXPECT_EQ(conteudo(kArquivoSessao),
+            R"({"autoRestaurar":true,"caminhos":[],"verificarAtualizacao":false})");
+}
+
+TEST_F(SessaoArquivos, RecentesRegistrados) {
+  struct Caso {
+    const char* nome;
+    std::optional<std::string> arquivo;  // initial "recentes.json"
+    Lista registrar;
+    std::string esperado;
+  } casos[] = {
+      {"mais recente primeiro", std::nullopt, {"/a", "/b"}, R"(["/b","/a"])"},
+      {"sexto derruba o mais antigo",
+       std::nullopt,
+       {"/1", "/2", "/3", "/4", "/5", "/6"},
+       R"(["/6","/5","/4","/3","/2"])"},
+      {"repetido vai para a frente", std::nullopt, {"/a", "/b", "/c", "/a"}, R"(["/a","/c","/b"])"},
+      {"caixa diferente e outro caminho",
+       std::nullopt,
+       {"/a.xml", "/A.xml"},
+       R"(["/A.xml","/a.xml"])"},
+      {"todas as copias saem", R"(["/x","/a","/x"])", {"/x"}, R"(["/x","/a"])"},
+      {"lista longa editada a mao",
+       R"(["/1","/2","/3","/4","/5","/6","/7"])",
+       {"/9"},
+       R"(["/9","/1","/2","/3","/4"])"},
+      {"arquivo malformado recomeca", R"(["/a",)", {"/b"}, R"(["/b"])"},
+      {"nao UTF-8 vira U+FFFD", std::nullopt, {"/n\xE9.xml"}, "[\"/n\xEF\xBF\xBD.xml\"]"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    fs::remove_all(*pasta_);
+    if (c.arquivo) escrever(kArquivoRecentes, *c.arquivo);
+    for (const auto& caminho : c.registrar) recentes_registrar(pasta_, false, caminho);
+    EXPECT_EQ(conteudo(kArquivoRecentes), c.esperado);
+  }
+}
+
+TEST_F(SessaoArquivos, RecentesListadosSoOsQueExistemSemReescrever) {
+  const auto a = existente("a.xml"), b = existente("b.xml");
+  for (const auto& c : {a, b}) recentes_registrar(pasta_, false, c);
+  const auto antes = conteudo(kArquivoRecentes);
+  fs::remove(a);
+  EXPECT_EQ(recentes_listar(pasta_), Lista{b});
+  EXPECT_EQ(conteudo(kArquivoRecentes), antes);
+  existente("a.xml");
+  EXPECT_EQ(recentes_listar(pasta_), (Lista{b, a}));
+}
+
+TEST_F(SessaoArquivos, RecentesLimparDeixaListaVazia) {
+  recentes_limpar(pasta_);  // also creates the folder
+  EXPECT_EQ(conteudo(kArquivoRecentes), "[]");
+  recentes_registrar(pasta_, false, "/a");
+  recentes_limpar(pasta_);
+  EXPECT_EQ(conteudo(kArquivoRecentes), "[]");
+}
+
+TEST_F(SessaoArquivos, ModoOcultoNaoTocaNosArquivosDoUsuario) {
+  const auto a = existente("a.xml");
+  sessao_salvar_caminhos(pasta_, false, {a});
+  sessao_definir_auto(pasta_, true);
+  recentes_registrar(pasta_, false, a);
+  const auto sessao = conteudo(kArquivoSessao), recentes = conteudo(kArquivoRecentes);
+
+  recentes_registrar(pasta_, true, "/oculto.xml");
+  sessao_salvar_caminhos(pasta_, true, {"/oculto.xml"});
+  EXPECT_EQ(conteudo(kArquivoSessao), sessao);
+  EXPECT_EQ(conteudo(kArquivoRecentes), recentes);
+  EXPECT_EQ(sessao_obter(pasta_, true), Sessao{});
+  // Listing and the preferences are not affected by the hidden mode.
+  EXPECT_EQ(recentes_listar(pasta_), Lista{a});
+  EXPECT_EQ(sessao_obter(pasta_, false), (Sessao{true, {a}, true}));
+}
+
+TEST_F(SessaoArquivos, SemPastaDeDadosLePadraoENaoGrava) {
+  const PastaDados nenhuma;
+  sessao_salvar_caminhos(nenhuma, false, {"/a"});
+  sessao_definir_auto(nenhuma, true);
+  sessao_definir_atualizacao(nenhuma, false);
+  recentes_registrar(nenhuma, false, "/a");
+  recentes_limpar(nenhuma);
+  EXPECT_EQ(sessao_obter(nenhuma, false), Sessao{});
+  EXPECT_EQ(recentes_listar(nenhuma), Lista{});
+  EXPECT_FALSE(fs::exists(raiz_ / "dados"));
+}
+
+TEST_F(SessaoArquivos, GravacaoSubstituiOArquivoInteiroPorRenomeacao) {
+  sessao_definir_auto(pasta_, true);
+  recentes_registrar(pasta_, false, "/a");
+  // A hard link to the old file keeps the old content: the new one was
+  // written elsewhere and renamed over it, never truncated in place.
+  fs::create_hard_link(arquivo(kArquivoSessao), *pasta_ / "antigo");
+  sessao_definir_auto(pasta_, false);
+  EXPECT_EQ(conteudo("antigo"),
+            R"({"autoRestaurar":true,"caminhos":[],"verificarAtualizacao":true})");
+  EXPECT_EQ(conteudo(kArquivoSessao), kPadrao);
+  EXPECT_EQ(entradas(), (Lista{"antigo", "recentes.json", "sessao.json"}));
+}
+
+TEST_F(SessaoArquivos, ArquivoNovoSegueAUmask) {
+  const mode_t anterior = ::umask(022);
+  recentes_limpar(pasta_);
+  ::umask(anterior);
+  struct stat st {};
+  ASSERT_EQ(::stat(arquivo(kArquivoRecentes).c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644U);
+}
+
+TEST_F(SessaoArquivos, GravacaoImpossivelEDescartadaSemSobras) {
+  // Where the file should go there is a folder: the rename fails.
+  fs::create_directories(arquivo(kArquivoSessao));
+  sessao_definir_auto(pasta_, true);
+  EXPECT_EQ(sessao_obter(pasta_, false), Sessao{});
+  EXPECT_EQ(entradas(), Lista{"sessao.json"});
+
+  // The data folder itself cannot be created: a file holds its place.
+  fs::remove_all(*pasta_);
+  std::ofstream(*pasta_) << "x";
+  sessao_definir_auto(pasta_, true);
+  recentes_registrar(pasta_, false, "/a");
+  recentes_limpar(pasta_);
+  EXPECT_EQ(sessao_obter(pasta_, false), Sessao{});
+  EXPECT_EQ(recentes_listar(pasta_), Lista{});
+  EXPECT_TRUE(fs::is_regular_file(*pasta_));
+}
+
+}  // namespace
