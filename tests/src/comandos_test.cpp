@@ -1,0 +1,321 @@
+#include "src/nucleo/comandos.hpp"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <optional>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace dorvane::host {
+namespace {
+
+using nlohmann::json;
+
+constexpr JanelaId kJanela{42};
+
+// One call that reached a body: which one, its decoded arguments as JSON
+// (null when it takes none, or for an absent `kind`) and the window if the
+// body receives it.
+struct Registro {
+  std::string corpo;
+  json argumentos;
+  std::optional<JanelaId> janela;
+};
+
+// Answers every body with its own name, so a test sees which body answered.
+class ServicosFalsos : public Servicos {
+ public:
+  std::vector<Registro> chamadas;
+  std::optional<std::string> falha;     // when set, every sync body fails with it
+  std::optional<Conclusao> exportacao;  // the pending export's completion
+
+  Resposta ler_arquivo(const std::string& c) override { return anotar("ler_arquivo", c); }
+  Resposta arquivo_inicial() override { return anotar("arquivo_inicial"); }
+  Resposta listar_xmls(const std::string& p) override { return anotar("listar_xmls", p); }
+  Resposta ja_existem(const std::vector<std::string>& c) override {
+    return anotar("ja_existem", c);
+  }
+  void exportar_pdf(JanelaId j, const std::string& c, Conclusao conclusao) override {
+    chamadas.push_back({"exportar_pdf", c, j});
+    exportacao = std::move(conclusao);
+  }
+  Resposta abrir_dialogo_impressao(JanelaId j, const std::optional<std::string>& k) override {
+    return anotar("abrir_dialogo_impressao", k ? json(*k) : json(nullptr), j);
+  }
+  Resposta contexto_inicial() override { return anotar("contexto_inicial"); }
+  Resposta pdf_auto() override { return anotar("pdf_auto"); }
+  Resposta print_auto() override { return anotar("print_auto"); }
+  Resposta app_pronto(JanelaId j) override { return anotar("app_pronto", nullptr, j); }
+  Resposta erro_headless(const std::string& m) override { return anotar("erro_headless", m); }
+  Resposta recentes_registrar(const std::string& c) override {
+    return anotar("recentes_registrar", c);
+  }
+  Resposta recentes_listar() override { return anotar("recentes_listar"); }
+  Resposta recentes_limpar() override { return anotar("recentes_limpar"); }
+  Resposta sessao_obter() override { return anotar("sessao_obter"); }
+  Resposta sessao_salvar_caminhos(const std::vector<std::string>& c) override {
+    return anotar("sessao_salvar_caminhos", c);
+  }
+  Resposta sessao_definir_auto(bool a) override { return anotar("sessao_definir_auto", a); }
+  Resposta sessao_definir_atualizacao(bool v) override {
+    return anotar("sessao_definir_atualizacao", v);
+  }
+  Resposta menu_contexto_estado() override { return anotar("menu_contexto_estado"); }
+  Resposta menu_contexto_definir(bool a) override { return anotar("menu_contexto_definir", a); }
+  Resposta crash_anterior() override { return anotar("crash_anterior"); }
+
+ private:
+  Resposta anotar(std::string corpo, json argumentos = nullptr,
+                  std::optional<JanelaId> janela = std::nullopt) {
+    chamadas.push_back({corpo, std::move(argumentos), janela});
+    if (falha) return tl::unexpected(*falha);
+    return json(corpo);
+  }
+};
+
+// Every answer the page received for one call.
+struct Respostas {
+  std::vector<Resposta> lista;
+  Responder responder() {
+    return [this](Resposta r) { lista.push_back(std::move(r)); };
+  }
+};
+
+struct CasoValido {
+  const char* comando;
+  json argumentos;
+  json decodificados;
+  bool recebeJanela;
+};
+
+TEST(Comandos, DecodificaOsArgumentosDeCadaComando) {
+  const CasoValido casos[] = {
+      {"ler_arquivo", {{"caminho", "/notas/nota fiscal ç.xml"}}, "/notas/nota fiscal ç.xml", false},
+      {"ler_arquivo", {{"caminho", ""}, {"extra", 1}}, "", false},
+      {"arquivo_inicial", json::object(), nullptr, false},
+      {"arquivo_inicial", nullptr, nullptr, false},
+      {"listar_xmls", {{"pasta", "/notas"}}, "/notas", false},
+      {"ja_existem",
+       {{"caminhos", {"a.xml", "b.xml", "a.xml"}}},
+       {"a.xml", "b.xml", "a.xml"},
+       false},
+      {"ja_existem", {{"caminhos", json::array()}}, json::array(), false},
+      {"abrir_dialogo_impressao", json::object(), nullptr, true},
+      {"abrir_dialogo_impressao", {{"kind", nullptr}}, nullptr, true},
+      {"abrir_dialogo_impressao", nullptr, nullptr, true},
+      {"abrir_dialogo_impressao", {{"kind", "system"}}, "system", true},
+      {"abrir_dialogo_impressao", {{"kind", "browser"}, {"outro", "x"}}, "browser", true},
+      {"abrir_dialogo_impressao", {{"kind", ""}}, "", true},
+      {"contexto_inicial", {{"oculto", true}}, nullptr, false},
+      {"pdf_auto", json::object(), nullptr, false},
+      {"print_auto", json::object(), nullptr, false},
+      {"app_pronto", json::object(), nullptr, true},
+      {"erro_headless",
+       {{"msg", "Arquivo inválido.\nlinha 2"}},
+       "Arquivo inválido.\nlinha 2",
+       false},
+      {"erro_headless", {{"msg", ""}}, "", false},
+      {"recentes_registrar", {{"caminho", "C:\\notas\\a.xml"}}, "C:\\notas\\a.xml", false},
+      {"recentes_listar", json::object(), nullptr, false},
+      {"recentes_limpar", json::array({1, 2}), nullptr, false},
+      {"sessao_obter", json::object(), nullptr, false},
+      {"sessao_salvar_caminhos", {{"caminhos", {"/a.xml"}}, {"auto", "x"}}, {"/a.xml"}, false},
+      {"sessao_definir_auto", {{"auto", true}}, true, false},
+      {"sessao_definir_auto", {{"auto", false}}, false, false},
+      {"sessao_definir_atualizacao", {{"valor", false}}, false, false},
+      {"menu_contexto_estado", json::object(), nullptr, false},
+      {"menu_contexto_definir", {{"ativo", true}, {"ativa", false}}, true, false},
+      {"crash_anterior", json::object(), nullptr, false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.comando) + " " + c.argumentos.dump());
+    ServicosFalsos s;
+    Respostas r;
+    Despachante(s).despachar(c.comando, c.argumentos, kJanela, r.responder());
+    ASSERT_EQ(s.chamadas.size(), 1u);
+    EXPECT_EQ(s.chamadas[0].corpo, c.comando);
+    EXPECT_EQ(s.chamadas[0].argumentos, c.decodificados);
+    EXPECT_EQ(s.chamadas[0].janela, c.recebeJanela ? std::optional(kJanela) : std::nullopt);
+    ASSERT_EQ(r.lista.size(), 1u);
+    EXPECT_EQ(r.lista[0], Resposta(json(c.comando)));
+  }
+}
+
+TEST(Comandos, OConjuntoDeComandosEOContratoComAPagina) {
+  const std::set<std::string> esperados = {"ler_arquivo",          "arquivo_inicial",
+                                           "listar_xmls",          "ja_existem",
+                                           "exportar_pdf",         "abrir_dialogo_impressao",
+                                           "contexto_inicial",     "pdf_auto",
+                                           "print_auto",           "app_pronto",
+                                           "erro_headless",        "recentes_registrar",
+                                           "recentes_listar",      "recentes_limpar",
+                                           "sessao_obter",         "sessao_salvar_caminhos",
+                                           "sessao_definir_auto",  "sessao_definir_atualizacao",
+                                           "menu_contexto_estado", "menu_contexto_definir",
+                                           "crash_anterior"};
+  std::set<std::string> nomes;
+  for (const auto& c : comandos()) {
+    nomes.insert(std::string(c.nome));
+    EXPECT_EQ(c.assincrono, c.nome == "exportar_pdf") << c.nome;
+  }
+  EXPECT_EQ(nomes, esperados);
+}
+
+TEST(Comandos, AFalhaDoCorpoChegaInalterada) {
+  for (const char* comando : {"ler_arquivo", "menu_contexto_definir", "abrir_dialogo_impressao"}) {
+    ServicosFalsos s;
+    s.falha = "Falha ao ler /x.xml: No such file or directory (os error 2)";
+    Respostas r;
+    const json argumentos = {{"caminho", "/x.xml"}, {"ativo", false}};
+    Despachante(s).despachar(comando, argumentos, kJanela, r.responder());
+    ASSERT_EQ(r.lista.size(), 1u) << comando;
+    EXPECT_EQ(r.lista[0], Resposta(tl::unexpected(*s.falha))) << comando;
+  }
+}
+
+struct CasoErro {
+  const char* comando;
+  json argumentos;
+  const char* erro;
+};
+
+TEST(Comandos, ChamadaMalformadaNaoChegaAoCorpo) {
+  const CasoErro casos[] = {
+      {"Ler_arquivo", {{"caminho", "/a.xml"}}, "Comando desconhecido: “Ler_arquivo”."},
+      {"ler_arquivos", json::object(), "Comando desconhecido: “ler_arquivos”."},
+      {" ler_arquivo", json::object(), "Comando desconhecido: “ ler_arquivo”."},
+      {"", json::object(), "Comando desconhecido: “”."},
+      {"ler_arquivo", json::object(), "Comando “ler_arquivo”: falta o argumento “caminho”."},
+      {"ler_arquivo", nullptr, "Comando “ler_arquivo”: falta o argumento “caminho”."},
+      {"ler_arquivo", json::array({"/a.xml"}),
+       "Comando “ler_arquivo”: falta o argumento “caminho”."},
+      {"ler_arquivo",
+       {{"Caminho", "/a.xml"}},
+       "Comando “ler_arquivo”: falta o argumento “caminho”."},
+      {"ler_arquivo",
+       {{"caminho", 5}},
+       "Comando “ler_arquivo”: o argumento “caminho” deve ser um texto."},
+      {"ler_arquivo",
+       {{"caminho", nullptr}},
+       "Comando “ler_arquivo”: o argumento “caminho” deve ser um texto."},
+      {"listar_xmls", json::object(), "Comando “listar_xmls”: falta o argumento “pasta”."},
+      {"listar_xmls",
+       {{"pasta", {"/notas"}}},
+       "Comando “listar_xmls”: o argumento “pasta” deve ser um texto."},
+      {"ja_existem", json::object(), "Comando “ja_existem”: falta o argumento “caminhos”."},
+      {"ja_existem",
+       {{"caminhos", "/a.xml"}},
+       "Comando “ja_existem”: o argumento “caminhos” deve ser uma lista de textos."},
+      {"ja_existem",
+       {{"caminhos", {"/a.xml", 1}}},
+       "Comando “ja_existem”: o argumento “caminhos” deve ser uma lista de textos."},
+      {"ja_existem",
+       {{"caminhos", {nullptr}}},
+       "Comando “ja_existem”: o argumento “caminhos” deve ser uma lista de textos."},
+      {"exportar_pdf", json::object(), "Comando “exportar_pdf”: falta o argumento “caminho”."},
+      {"exportar_pdf",
+       {{"caminho", true}},
+       "Comando “exportar_pdf”: o argumento “caminho” deve ser um texto."},
+      {"abrir_dialogo_impressao",
+       {{"kind", 1}},
+       "Comando “abrir_dialogo_impressao”: o argumento “kind” deve ser um texto ou null."},
+      {"abrir_dialogo_impressao",
+       {{"kind", {"browser"}}},
+       "Comando “abrir_dialogo_impressao”: o argumento “kind” deve ser um texto ou null."},
+      {"erro_headless", json::object(), "Comando “erro_headless”: falta o argumento “msg”."},
+      {"erro_headless",
+       {{"msg", 404}},
+       "Comando “erro_headless”: o argumento “msg” deve ser um texto."},
+      {"recentes_registrar",
+       {{"caminho", json::object()}},
+       "Comando “recentes_registrar”: o argumento “caminho” deve ser um texto."},
+      {"sessao_salvar_caminhos", json::object(),
+       "Comando “sessao_salvar_caminhos”: falta o argumento “caminhos”."},
+      {"sessao_definir_auto",
+       {{"auto", "true"}},
+       "Comando “sessao_definir_auto”: o argumento “auto” deve ser um booleano."},
+      {"sessao_definir_auto",
+       {{"auto", 1}},
+       "Comando “sessao_definir_auto”: o argumento “auto” deve ser um booleano."},
+      {"sessao_definir_auto",
+       {{"valor", true}},
+       "Comando “sessao_definir_auto”: falta o argumento “auto”."},
+      {"sessao_definir_atualizacao",
+       {{"valor", nullptr}},
+       "Comando “sessao_definir_atualizacao”: o argumento “valor” deve ser um booleano."},
+      {"menu_contexto_definir", json::object(),
+       "Comando “menu_contexto_definir”: falta o argumento “ativo”."},
+      {"menu_contexto_definir",
+       {{"ativo", "sim"}},
+       "Comando “menu_contexto_definir”: o argumento “ativo” deve ser um booleano."},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.comando) + " " + c.argumentos.dump());
+    ServicosFalsos s;
+    Respostas r;
+    Despachante(s).despachar(c.comando, c.argumentos, kJanela, r.responder());
+    EXPECT_TRUE(s.chamadas.empty());
+    ASSERT_EQ(r.lista.size(), 1u);
+    EXPECT_EQ(r.lista[0], Resposta(tl::unexpected(std::string(c.erro))));
+  }
+}
+
+struct CasoExportacao {
+  const char* nome;
+  std::vector<Resposta> respostas;  // given to the completion in order, then it is dropped
+  Resposta esperada;
+};
+
+TEST(Comandos, ExportacaoRespondeUmaVezQuandoConclui) {
+  const CasoExportacao casos[] = {
+      {"pdf gravado", {json(nullptr)}, json(nullptr)},
+      {"falha da impressao",
+       {tl::unexpected(std::string("PrintToPdf falhou: Ok"))},
+       tl::unexpected(std::string("PrintToPdf falhou: Ok"))},
+      {"so a primeira vale", {json(nullptr), tl::unexpected(std::string("x"))}, json(nullptr)},
+      {"erro antes do sucesso",
+       {tl::unexpected(std::string("Tempo esgotado ao gerar o PDF.")), json(nullptr)},
+       tl::unexpected(std::string("Tempo esgotado ao gerar o PDF."))},
+      {"descartada sem resposta", {}, tl::unexpected(std::string(kCanalFechado))},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    ServicosFalsos s;
+    Respostas r;
+    Despachante(s).despachar("exportar_pdf", {{"caminho", "/saida/nota.pdf"}, {"x", 0}}, kJanela,
+                             r.responder());
+    ASSERT_EQ(s.chamadas.size(), 1u);
+    EXPECT_EQ(s.chamadas[0].argumentos, "/saida/nota.pdf");
+    EXPECT_EQ(s.chamadas[0].janela, kJanela);
+    EXPECT_TRUE(r.lista.empty()) << "answered before the export completed";
+    ASSERT_TRUE(s.exportacao);
+    for (const auto& resposta : c.respostas) (*s.exportacao)(resposta);
+    s.exportacao.reset();
+    ASSERT_EQ(r.lista.size(), 1u);
+    EXPECT_EQ(r.lista[0], c.esperada);
+  }
+}
+
+TEST(Comandos, ExportacaoRespondidaDeDuasThreadsAoMesmoTempo) {
+  for (int rodada = 0; rodada < 50; ++rodada) {
+    ServicosFalsos s;
+    std::atomic<int> respostas{0};
+    Despachante(s).despachar("exportar_pdf", {{"caminho", "/a.pdf"}}, kJanela,
+                             [&](Resposta) { ++respostas; });
+    ASSERT_TRUE(s.exportacao);
+    Conclusao a = *s.exportacao;
+    Conclusao b = *s.exportacao;
+    s.exportacao.reset();
+    std::thread t1([a = std::move(a)] { a(json(nullptr)); });
+    std::thread t2([b = std::move(b)] { b(tl::unexpected(std::string("Canal"))); });
+    t1.join();
+    t2.join();
+    EXPECT_EQ(respostas.load(), 1);
+  }
+}
+
+}  // namespace
+}  // namespace dorvane::host
