@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Visual check of the printed forms.
 #
-# For every exemplos/*.xml and for an NF-e of 300 items (the first item of
-# exemplos/nfe-exemplo.xml repeated), writes into the output folder:
+# For every exemplos/*.xml, for an NF-e of 300 items (the first item of
+# exemplos/nfe-exemplo.xml repeated) and for NF-e of the item counts that put
+# the blocks under the item table at a page break, writes into the output
+# folder:
 #   NOME.html   the page `dorvane-doc html` prints
 #   NOME.json   the document `dorvane-doc json` prints
 #   NOME.pdf    the page printed by WebKitGTK, as the viewer prints it
@@ -12,8 +14,9 @@
 # the issuer's name and the form's title are selectable text, and that a
 # one-sheet form prints on one page while the long one continues on further
 # pages without repeating the header frame, without splitting an item row and
-# printing every item, and that the DANFE's additional data and receipt stub
-# stay whole. Exits 1 when a check fails. The PNGs are for the eye: header
+# printing every item, that the DANFE's header frame, every other section and
+# its receipt stub stay whole, and that a one-page DANFE fills its sheet (the
+# stub at the bottom). Exits 1 when a check fails. The PNGs are for the eye: header
 # frame, section order, column rules, receipt at the top left.
 #
 # Uso: scripts/conferir-formularios.sh [DORVANE_DOC] [PASTA_DE_SAIDA]
@@ -54,9 +57,18 @@ saida="$(cd "$saida" && pwd)"
 rm -f "$saida"/*.html "$saida"/*.json "$saida"/*.pdf "$saida"/*.png "$saida"/*.xml
 
 "$py" "$ajudante" itens "$raiz/exemplos/nfe-exemplo.xml" 300 "$saida/nfe-300-itens.xml"
+# With 12 to 17 items the blocks under the item table (additional data,
+# receipt stub) reach the end of page 1 one after another; with 45 and 46
+# they reach the end of page 2.
+contagens=(12 13 14 15 16 17 45 46)
+gerados=()
+for n in "${contagens[@]}"; do
+  "$py" "$ajudante" itens "$raiz/exemplos/nfe-exemplo.xml" "$n" "$saida/nfe-$n-itens.xml"
+  gerados+=("$saida/nfe-$n-itens.xml")
+done
 
 nomes=()
-for xml in "$raiz"/exemplos/*.xml "$saida/nfe-300-itens.xml"; do
+for xml in "$raiz"/exemplos/*.xml "$saida/nfe-300-itens.xml" "${gerados[@]}"; do
   nome="$(basename "$xml" .xml)"
   "$doc" html "$xml" >"$saida/$nome.html"
   "$doc" json "$xml" >"$saida/$nome.json"

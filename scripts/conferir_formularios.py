@@ -200,15 +200,48 @@ def conferir_paginas(doc, por_pagina):
             impressos = sum(t.count(codigo) for t in por_pagina)
             if impressos != len(itens):
                 faltas.append(f"{impressos} de {len(itens)} itens impressos")
-    # Blocks kept whole: the DANFE's additional data section (title and
-    # boxes) and its receipt stub (text and signature boxes).
+    # Blocks kept whole: the first and the last text of each block of the
+    # DANFE other than the items (header frame, sections from the title to
+    # their last box, receipt stub) must be on one and the same page.
     if doc["tipo"] == "nfe":
-        for inicio, final in (("DADOS ADICIONAIS", "INFORMAÇÕES COMPLEMENTARES"),
-                              ("RECEBEMOS DE", "IDENTIFICAÇÃO E ASSINATURA DO RECEBEDOR")):
-            a, b = paginas_com(por_pagina, inicio), paginas_com(por_pagina, final)
-            if a != b:
-                faltas.append(f"'{inicio}' partido entre as páginas {a + b}")
+        hora = "HORA DA ENTRADA" if doc.get("tipoOperacao") == "0" else "HORA DA SAÍDA"
+        blocos = [("IDENTIFICAÇÃO DO EMITENTE", "CHAVE DE ACESSO"),
+                  ("DESTINATÁRIO / REMETENTE", hora),
+                  ("CÁLCULO DO IMPOSTO", "VALOR TOTAL DA NOTA"),
+                  ("TRANSPORTADOR / VOLUMES TRANSPORTADOS", "PESO LÍQUIDO"),
+                  ("DADOS ADICIONAIS", "INFORMAÇÕES COMPLEMENTARES", "RESERVADO AO FISCO"),
+                  ("RECEBEMOS DE", "DATA DO RECEBIMENTO",
+                   "IDENTIFICAÇÃO E ASSINATURA DO RECEBEDOR")]
+        if doc.get("duplicatas"):
+            ultima = doc["duplicatas"][-1]
+            blocos.append(("FATURA / DUPLICATAS", "Nº " + ultima["numero"]))
+        if any(paginas_com(por_pagina, "CÁLCULO DO ISSQN")):
+            blocos.append(("CÁLCULO DO ISSQN", "VALOR DO ISSQN"))
+        for bloco in blocos:
+            onde = [paginas_com(por_pagina, texto) for texto in bloco]
+            if any(len(p) != 1 for p in onde) or len({p[0] for p in onde}) != 1:
+                faltas.append(f"'{bloco[0]}' partido: páginas {onde}")
     return faltas
+
+
+# The sheet's bottom edge on the paper: 8 mm margin + 279 mm, in points.
+FUNDO_FOLHA = (8 + 279) * 72 / 25.4
+
+
+def conferir_preenchimento(doc, pdf):
+    """A one-page DANFE fills its sheet: the items section takes the free
+    height, so the receipt stub ends at the bottom of the sheet and not right
+    under the last item."""
+    if doc["tipo"] != "nfe":
+        return []
+    saida = subprocess.run(["pdftotext", "-bbox", "-f", "1", "-l", "1", pdf, "-"],
+                           check=True, capture_output=True, text=True).stdout
+    fundos = [float(y) for y in re.findall(r'yMax="([\d.]+)">RECEBIMENTO<', saida)]
+    if not fundos:
+        return ["canhoto ausente da página 1"]
+    if max(fundos) < FUNDO_FOLHA - 40:
+        return [f"canhoto a {FUNDO_FOLHA - max(fundos):.0f} pt do fim da folha"]
+    return []
 
 
 def conferir(pasta, nomes):
@@ -237,6 +270,8 @@ def conferir(pasta, nomes):
 
         por_pagina = [texto_pdf(pdf, p) for p in range(1, total + 1)]
         obs_paginas = conferir_paginas(doc, por_pagina)
+        if total == 1:
+            obs_paginas += conferir_preenchimento(doc, pdf)
         obs += obs_paginas
         paginas_ok = not obs_paginas
         a_ok = not faltam
