@@ -11,6 +11,7 @@
 #include <string>
 
 #include "bench/gerar_nfe.hpp"
+#include "melhor_tempo.hpp"
 #include "model/leitor.hpp"
 
 namespace {
@@ -56,18 +57,6 @@ BENCHMARK_CAPTURE(parseNu, nfe_300_itens, texto300())->Unit(benchmark::kMicrosec
 BENCHMARK_CAPTURE(lerDoc, nfe_exemplo, textoTipico())->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(parseNu, nfe_exemplo, textoTipico())->Unit(benchmark::kMicrosecond);
 
-template <typename F>
-double melhorTempo(F&& f, int vezes) {
-  double melhor = 1e300;
-  for (int i = 0; i < vezes; ++i) {
-    const auto a = std::chrono::steady_clock::now();
-    f();
-    const std::chrono::duration<double> d = std::chrono::steady_clock::now() - a;
-    melhor = std::min(melhor, d.count());
-  }
-  return melhor;
-}
-
 long lerStatusKb(const char* campo) {
   std::ifstream f("/proc/self/status");
   std::string linha;
@@ -109,9 +98,9 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
 
   const auto& t = texto12mb();
-  const double ler =
-      melhorTempo([&] { benchmark::DoNotOptimize(dorvane::model::lerDocumento(t)); }, 5);
-  const double parse = melhorTempo(
+  const double ler = dorvane::bench::melhorTempo(
+      [&] { benchmark::DoNotOptimize(dorvane::model::lerDocumento(t)); }, 5);
+  const double parse = dorvane::bench::melhorTempo(
       [&] {
         pugi::xml_document doc;
         benchmark::DoNotOptimize(

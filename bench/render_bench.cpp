@@ -12,6 +12,7 @@
 #include <variant>
 
 #include "bench/gerar_nfe.hpp"
+#include "melhor_tempo.hpp"
 #include "model/leitor.hpp"
 #include "render/formularios.hpp"
 #include "render/primitivas.hpp"
@@ -81,18 +82,6 @@ BENCHMARK_CAPTURE(renderizar, nfce_com_qr, nfce())->Unit(benchmark::kMicrosecond
 BENCHMARK_CAPTURE(renderizar, dacte, cte())->Unit(benchmark::kMicrosecond);
 BENCHMARK(qrPng)->Name("qrDataUrl/nfce_130")->Unit(benchmark::kMicrosecond);
 
-template <typename F>
-double melhorTempo(F&& f, int vezes) {
-  double melhor = 1e300;
-  for (int i = 0; i < vezes; ++i) {
-    const auto a = std::chrono::steady_clock::now();
-    f();
-    const std::chrono::duration<double> d = std::chrono::steady_clock::now() - a;
-    melhor = std::min(melhor, d.count());
-  }
-  return melhor;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -105,9 +94,10 @@ int main(int argc, char** argv) {
   // render should not be the larger half.
   const auto& t = texto300();
   const auto& doc = nfe300();
-  const double ler = melhorTempo([&] { benchmark::DoNotOptimize(model::lerDocumento(t)); }, 20);
-  const double ren =
-      melhorTempo([&] { benchmark::DoNotOptimize(render::renderizarDocumento(doc)); }, 20);
+  const double ler =
+      dorvane::bench::melhorTempo([&] { benchmark::DoNotOptimize(model::lerDocumento(t)); }, 20);
+  const double ren = dorvane::bench::melhorTempo(
+      [&] { benchmark::DoNotOptimize(render::renderizarDocumento(doc)); }, 20);
   std::printf(
       "\n300-item NF-e (%zu bytes): DANFE render %.0f us, lerDocumento %.0f us, "
       "render/read %.2f (target < 1)\n",
