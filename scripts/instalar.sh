@@ -7,6 +7,7 @@ pacotes=(
   g++ cmake make pkg-config
   libpugixml-dev libexpected-dev nlohmann-json3-dev
   libqrencode-dev libpng-dev libicu-dev
+  libgtk-3-dev libwebkit2gtk-4.1-dev libbrotli-dev brotli
   fonts-liberation2 fonts-dejavu
 )
 if [[ "${1:-}" == "--testes" ]]; then
@@ -15,6 +16,7 @@ if [[ "${1:-}" == "--testes" ]]; then
     zbar-tools librsvg2-bin
     clang-format locales tzdata
     python3-gi gir1.2-gtk-3.0 gir1.2-webkit2-4.1 xvfb xauth poppler-utils
+    webkit2gtk-driver dbus-daemon nodejs
   )
 fi
 

@@ -10,8 +10,8 @@
 // prints the exception to standard error, or the signal's default action).
 // `falhar` is how the code itself raises a fault.
 //
-// The report lives in the program data folder (`pasta_de_dados`: the XDG
-// data folder takes the place of APPDATA), looked up each time it is needed,
+// The report lives in the program data folder (`pasta_de_dados`: APPDATA,
+// else the XDG config folder), looked up each time it is needed,
 // except by the signal handler (see `instalar_gancho_de_falha`). The time
 // stays the Windows file time, so reports read the same on every system.
 #pragma once

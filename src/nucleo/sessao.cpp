@@ -116,17 +116,18 @@ void gravar(const PastaDados& pasta, std::string_view nome, const std::string& t
 
 }  // namespace
 
-PastaDados pasta_de_dados(const char* xdg_data_home, const char* home) {
-  // Relative values of XDG_DATA_HOME are invalid and ignored.
-  if (xdg_data_home != nullptr && xdg_data_home[0] == '/')
-    return fs::path(xdg_data_home) / kNomePastaDados;
-  if (home != nullptr && home[0] != '\0')
-    return fs::path(home) / ".local" / "share" / kNomePastaDados;
+PastaDados pasta_de_dados(const char* appdata, const char* xdg_config_home, const char* home) {
+  if (appdata != nullptr && appdata[0] != '\0') return fs::path(appdata) / kNomePastaDados;
+  // Relative values of XDG_CONFIG_HOME are invalid and ignored.
+  if (xdg_config_home != nullptr && xdg_config_home[0] == '/')
+    return fs::path(xdg_config_home) / kNomePastaDados;
+  if (home != nullptr && home[0] != '\0') return fs::path(home) / ".config" / kNomePastaDados;
   return std::nullopt;
 }
 
 PastaDados pasta_de_dados() {
-  return pasta_de_dados(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+  return pasta_de_dados(std::getenv("APPDATA"), std::getenv("XDG_CONFIG_HOME"),
+                        std::getenv("HOME"));
 }
 
 Json sessao_para_json(const Sessao& s) {

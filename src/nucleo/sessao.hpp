@@ -21,10 +21,11 @@ inline constexpr std::string_view kArquivoSessao = "sessao.json";
 inline constexpr std::string_view kArquivoRecentes = "recentes.json";
 inline constexpr std::size_t kMaxRecentes = 5;
 
-// The program data folder under the XDG data folder: $XDG_DATA_HOME when it
-// is an absolute path, else $HOME/.local/share.
+// The program data folder "br.com.tavorin.dorvane": under $APPDATA when it is
+// set (as on Windows), else under the XDG config folder ($XDG_CONFIG_HOME when
+// it is an absolute path, else $HOME/.config); none when neither can be found.
 PastaDados pasta_de_dados();
-PastaDados pasta_de_dados(const char* xdg_data_home, const char* home);
+PastaDados pasta_de_dados(const char* appdata, const char* xdg_config_home, const char* home);
 
 struct Sessao {
   bool autoRestaurar = false;

@@ -46,17 +46,18 @@ std::uint64_t tempo_de_arquivo(std::chrono::system_clock::time_point t) {
   return 116444736000000000ULL + static_cast<std::uint64_t>(cem_ns.count());
 }
 
-// A temporary folder standing for $XDG_DATA_HOME; the environment is put
-// back afterwards.
+// A temporary folder standing for $APPDATA; the environment is put back
+// afterwards.
 class RelatorioDeFalha : public ::testing::Test {
  protected:
   void SetUp() override {
     char modelo[] = "/tmp/dorvane-falha-XXXXXX";
     ASSERT_NE(::mkdtemp(modelo), nullptr);
     raiz_ = modelo;
-    guardar("XDG_DATA_HOME");
+    guardar("APPDATA");
+    guardar("XDG_CONFIG_HOME");
     guardar("HOME");
-    ::setenv("XDG_DATA_HOME", raiz_.c_str(), 1);
+    ::setenv("APPDATA", raiz_.c_str(), 1);
     pasta_ = raiz_ / "br.com.tavorin.dorvane";
   }
 
@@ -300,7 +301,8 @@ TEST_F(RelatorioDeFalha, GanchoGravaORelatorioEAFalhaSegueSeuCurso) {
 }
 
 TEST_F(RelatorioDeFalha, GanchoSemPastaDeDadosNaoGravaNada) {
-  ::unsetenv("XDG_DATA_HOME");
+  ::unsetenv("APPDATA");
+  ::unsetenv("XDG_CONFIG_HOME");
   ::unsetenv("HOME");
   const CasoGancho casos[] = {
       {"terminate", nullptr, falhar_aqui, SIGABRT, "", "", ""},

@@ -66,22 +66,24 @@ class SessaoArquivos : public ::testing::Test {
   PastaDados pasta_;
 };
 
-TEST(PastaDeDados, SegueOsDiretoriosXdg) {
+TEST(PastaDeDados, AppdataDepoisOsDiretoriosXdg) {
   struct Caso {
-    const char *xdg, *home;
+    const char *appdata, *xdg, *home;
     std::optional<fs::path> esperado;
   } casos[] = {
-      {"/x/dados", "/h", fs::path("/x/dados/br.com.tavorin.dorvane")},
-      {nullptr, "/h", fs::path("/h/.local/share/br.com.tavorin.dorvane")},
-      {"", "/h", fs::path("/h/.local/share/br.com.tavorin.dorvane")},
-      {"relativo", "/h", fs::path("/h/.local/share/br.com.tavorin.dorvane")},
-      {nullptr, nullptr, std::nullopt},
-      {nullptr, "", std::nullopt},
-      {"relativo", nullptr, std::nullopt},
+      {"/w/Roaming", "/x/config", "/h", fs::path("/w/Roaming/br.com.tavorin.dorvane")},
+      {"", "/x/config", "/h", fs::path("/x/config/br.com.tavorin.dorvane")},
+      {nullptr, nullptr, "/h", fs::path("/h/.config/br.com.tavorin.dorvane")},
+      {nullptr, "", "/h", fs::path("/h/.config/br.com.tavorin.dorvane")},
+      {nullptr, "relativo", "/h", fs::path("/h/.config/br.com.tavorin.dorvane")},
+      {nullptr, nullptr, nullptr, std::nullopt},
+      {nullptr, nullptr, "", std::nullopt},
+      {nullptr, "relativo", nullptr, std::nullopt},
   };
   for (const auto& c : casos) {
-    SCOPED_TRACE(std::string(c.xdg ? c.xdg : "(unset)") + " " + (c.home ? c.home : "(unset)"));
-    EXPECT_EQ(pasta_de_dados(c.xdg, c.home), c.esperado);
+    auto nome = [](const char* v) { return std::string(v ? v : "(unset)"); };
+    SCOPED_TRACE(nome(c.appdata) + " " + nome(c.xdg) + " " + nome(c.home));
+    EXPECT_EQ(pasta_de_dados(c.appdata, c.xdg, c.home), c.esperado);
   }
 }
 

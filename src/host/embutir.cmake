@@ -1,0 +1,30 @@
+# Writes a C++ file with the page files compressed by Brotli, as the table
+# of src/host/pagina.hpp. Run with -P; inputs: RAIZ (folder of the files),
+# ARQUIVOS (paths relative to RAIZ, ";"-separated), BROTLI (the program),
+# SAIDA (the .cpp to write).
+set(codigo "// Made at build time by src/host/embutir.cmake.\n#include \"src/host/pagina.hpp\"\n\nnamespace dorvane::host {\nnamespace {\n")
+set(tabela "")
+set(i 0)
+foreach(relativo IN LISTS ARQUIVOS)
+  set(entrada "${RAIZ}/${relativo}")
+  set(comprimido "${SAIDA}.${i}.br")
+  execute_process(COMMAND "${BROTLI}" --best --force --output=${comprimido} ${entrada}
+                  RESULT_VARIABLE falhou)
+  if(falhou)
+    message(FATAL_ERROR "brotli failed on ${entrada}")
+  endif()
+  file(READ "${entrada}" original HEX)
+  string(LENGTH "${original}" tamanho)
+  math(EXPR tamanho "${tamanho} / 2")
+  file(READ "${comprimido}" bytes HEX)
+  file(REMOVE "${comprimido}")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${bytes}")
+  string(APPEND codigo "constexpr unsigned char k${i}[] = {${bytes}};\n")
+  string(APPEND tabela "    {\"/${relativo}\", k${i}, ${tamanho}},\n")
+  math(EXPR i "${i} + 1")
+endforeach()
+string(APPEND codigo "constexpr ArquivoEmbutido kArquivos[] = {\n${tabela}};\n}  // namespace\n\n")
+string(APPEND codigo "std::span<const ArquivoEmbutido> arquivosEmbutidos() {\n  return kArquivos;\n}\n\n}  // namespace dorvane::host\n")
+file(WRITE "${SAIDA}.tmp" "${codigo}")
+file(COPY_FILE "${SAIDA}.tmp" "${SAIDA}" ONLY_IF_DIFFERENT)
+file(REMOVE "${SAIDA}.tmp")

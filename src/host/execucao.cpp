@@ -1,0 +1,127 @@
+#include "src/host/execucao.hpp"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "src/host/pagina.hpp"
+#include "src/host/revelacao.hpp"
+#include "src/host/servicos_do_host.hpp"
+#include "src/nucleo/destino_pdf.hpp"
+#include "src/nucleo/linha_de_comando.hpp"
+#include "src/nucleo/relatorio_de_falha.hpp"
+#include "src/nucleo/versao.hpp"
+#include "src/nucleo/vigia.hpp"
+#include "src/plataforma/plataforma.hpp"
+
+namespace dorvane::host {
+
+namespace {
+
+using plataforma::kJanelaPrincipal;
+
+constexpr std::string_view kIdAplicacao = "br.com.tavorin.dorvane";
+constexpr auto kRede = std::chrono::seconds(4);
+
+std::string diretorioAtual() {
+  std::error_code erro;
+  auto d = std::filesystem::current_path(erro);
+  return erro ? std::string("/") : d.string();
+}
+
+// Exit status when the application cannot be built or run.
+constexpr int kStatusFalhaDaAplicacao = 101;
+
+int falhaDaAplicacao(std::string_view motivo) {
+  escreverNoErroPadrao("dorvane: " + std::string(motivo) + "\n");
+  registrar_falha(motivo);
+  return kStatusFalhaDaAplicacao;
+}
+
+plataforma::Opcoes opcoesDaAplicacao(const Execucao& execucao,
+                                     std::vector<std::string> argumentos) {
+  plataforma::Opcoes o;
+  o.idAplicacao = kIdAplicacao;
+  o.argumentos = std::move(argumentos);
+  o.instanciaUnica = !execucao.oculto;
+  o.automacao = execucao.automacao;
+  o.esquema = kEsquema;
+  o.paginaInicial = kPaginaInicial;
+  o.politicaDeConteudo = politicaDeConteudo();
+  o.janela.titulo = "Dorvane";
+  o.janela.largura = 1100;
+  o.janela.altura = 820;
+  o.janela.larguraMinima = 720;
+  o.janela.alturaMinima = 560;
+  o.janela.corDeFundo = "#E4E4E7";
+  o.janela.foraDaTela = execucao.modoPdf;
+  o.janela.maximizada = !execucao.modoPdf;
+  return o;
+}
+
+}  // namespace
+
+int run(int argc, char** argv) {
+  Traco traco;
+  traco(kTracoInicio);
+  instalar_gancho_de_falha();
+  // The file-manager registration and the migration of old entries go here.
+
+  std::vector<std::string> argumentos(argv, argv + argc);
+  const auto linha = lerLinhaDeComando(argumentos, diretorioAtual(), ehArquivoRegular);
+
+  auto plataforma = plataforma::criarPlataforma();
+  std::vector<TrabalhoPdf> trabalhos;
+  if (linha.pdf) {
+    const DialogosDeConflito dialogos{
+        [&](const TextosPergunta& t) { return plataforma->perguntarConflito(t); },
+        [&](std::string_view texto) { return plataforma->caixaSimNaoCancelar(texto); }};
+    auto resolvidos = resolverConflitos(
+        montarTrabalhos(linha), existeNoDisco,
+        [&](const PerguntaConflito& p) { return perguntarConflito(p, dialogos); });
+    if (!resolvidos) return 0;
+    trabalhos = std::move(*resolvidos);
+  }
+  const auto execucao = decidirExecucao(linha, std::move(trabalhos));
+
+  if (execucao.oculto) {
+    Vigia::iniciar(limiteDoVigia(execucao.pdfAuto.size()));
+  } else {
+    // The splash starts here, followed by its trace line.
+  }
+
+  if (!plataforma->iniciarInterface()) return falhaDaAplicacao("sem tela para a janela");
+
+  Revelacao revelacao(execucao.modoPdf, traco, [&] {
+    plataforma->noLacoPrincipal([&] { plataforma->mostrar(kJanelaPrincipal); });
+  });
+  ServicosDoHost servicos(execucao, *plataforma, revelacao);
+  const Despachante despachante(servicos);
+
+  plataforma::Chamadas chamadas;
+  chamadas.comando = [&](std::string_view comando, const nlohmann::json& args, JanelaId janela,
+                         Responder responder) {
+    despachante.despachar(comando, args, janela, std::move(responder));
+  };
+  chamadas.arquivo = servirArquivo;
+  chamadas.configurar = [&](JanelaId janela) {
+    plataforma->definirTitulo(janela, "Dorvane  —  v" + std::string(kVersao));
+    traco(kTracoSetup);
+    plataforma->apos(kRede, [&] { revelacao.revelar(kViaRede); });
+  };
+  chamadas.paginaCarregada = [&](JanelaId) { revelacao.revelar(kViaPaginaCarregada); };
+  chamadas.repasse = [&](std::vector<std::string> args, std::string) {
+    plataforma->focar(kJanelaPrincipal);
+    for (const auto& xml : xmlsRepassados(args, ehArquivoRegular))
+      plataforma->emitir(kJanelaPrincipal, "abrir-xml", xml);
+  };
+
+  const int status =
+      plataforma->executar(opcoesDaAplicacao(execucao, std::move(argumentos)), std::move(chamadas));
+  if (status != 0) return falhaDaAplicacao("o laço de eventos terminou com erro");
+  return 0;
+}
+
+}  // namespace dorvane::host

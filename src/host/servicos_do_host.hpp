@@ -1,0 +1,62 @@
+// The command bodies of the desktop host: the core's rules glued to the
+// platform.
+#pragma once
+
+#include "src/host/revelacao.hpp"
+#include "src/nucleo/arquivos.hpp"
+#include "src/nucleo/comandos.hpp"
+#include "src/nucleo/estado_inicial.hpp"
+#include "src/nucleo/linha_de_comando.hpp"
+#include "src/plataforma/plataforma.hpp"
+
+namespace dorvane::host {
+
+// Longest wait for one PDF.
+inline constexpr std::chrono::seconds kLimiteDoPdf{30};
+inline constexpr std::string_view kTempoEsgotado = "Tempo esgotado ao gerar o PDF.";
+
+class ServicosDoHost final : public Servicos {
+ public:
+  ServicosDoHost(const Execucao& execucao, plataforma::Plataforma& plataforma, Revelacao& revelacao)
+      : oculto_(execucao.oculto),
+        comArquivo_(execucao.comArquivo),
+        arquivoInicial_(execucao.arquivoInicial),
+        pdfAuto_(execucao.pdfAuto),
+        printAuto_(execucao.printAuto),
+        plataforma_(plataforma),
+        revelacao_(revelacao) {}
+
+  Resposta ler_arquivo(const std::string& caminho) override;
+  Resposta arquivo_inicial() override;
+  Resposta listar_xmls(const std::string& pasta) override;
+  Resposta ja_existem(const std::vector<std::string>& caminhos) override;
+  void exportar_pdf(JanelaId janela, const std::string& caminho, Conclusao conclusao) override;
+  Resposta abrir_dialogo_impressao(JanelaId janela,
+                                   const std::optional<std::string>& kind) override;
+  Resposta contexto_inicial() override;
+  Resposta pdf_auto() override;
+  Resposta print_auto() override;
+  Resposta app_pronto(JanelaId janela) override;
+  Resposta erro_headless(const std::string& msg) override;
+  Resposta recentes_registrar(const std::string& caminho) override;
+  Resposta recentes_listar() override;
+  Resposta recentes_limpar() override;
+  Resposta sessao_obter() override;
+  Resposta sessao_salvar_caminhos(const std::vector<std::string>& caminhos) override;
+  Resposta sessao_definir_auto(bool automatico) override;
+  Resposta sessao_definir_atualizacao(bool valor) override;
+  Resposta menu_contexto_estado() override;
+  Resposta menu_contexto_definir(bool ativo) override;
+  Resposta crash_anterior() override;
+
+ private:
+  const bool oculto_;
+  const bool comArquivo_;
+  ArquivoInicial arquivoInicial_;
+  PdfAuto pdfAuto_;
+  PrintAuto printAuto_;
+  plataforma::Plataforma& plataforma_;
+  Revelacao& revelacao_;
+};
+
+}  // namespace dorvane::host

@@ -1,0 +1,467 @@
+// The GTK 3 / WebKitGTK 4.1 backend: one GtkApplication, the main window
+// with its web view, the page-file scheme, the command channel, print and
+// PDF through WebKitPrintOperation.
+#include <glib/gi18n.h>
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <cstdlib>
+#include <string>
+#include <utility>
+
+#include "src/nucleo/vigia.hpp"
+#include "src/plataforma/gtk/dialogos_gtk.hpp"
+#include "src/plataforma/gtk/objeto.hpp"
+#include "src/plataforma/plataforma.hpp"
+
+namespace dorvane::plataforma {
+
+namespace {
+
+using gtk::Erro;
+using gtk::Objeto;
+using gtk::Texto;
+
+// The form's stylesheet draws inside 8 mm; WebKitGTK places the page by the
+// page setup's margins and ignores those of CSS @page.
+constexpr double kMargemMm = 8.0;
+
+constexpr const char* kCanal = "dorvane";
+
+// One page call waiting for its answer. A call dropped unanswered still
+// settles the page's promise.
+class ChamadaPendente {
+ public:
+  ChamadaPendente(WebKitScriptMessageReply* resposta, JSCContext* contexto)
+      : resposta_(webkit_script_message_reply_ref(resposta)),
+        contexto_(JSC_CONTEXT(g_object_ref(contexto))) {}
+  ChamadaPendente(const ChamadaPendente&) = delete;
+  ChamadaPendente& operator=(const ChamadaPendente&) = delete;
+  ~ChamadaPendente() {
+    if (!respondida_) webkit_script_message_reply_return_error_message(resposta_, "sem resposta");
+    webkit_script_message_reply_unref(resposta_);
+    g_object_unref(contexto_);
+  }
+
+  void responder(const host::Resposta& r) {
+    if (respondida_) return;
+    respondida_ = true;
+    if (!r) {
+      webkit_script_message_reply_return_error_message(resposta_, r.error().c_str());
+      return;
+    }
+    // Never NULL: the reply would crash; null and undefined are values.
+    const auto json = r->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    Objeto<JSCValue> valor(jsc_value_new_from_json(contexto_, json.c_str()));
+    if (!valor) valor.reset(jsc_value_new_null(contexto_));
+    webkit_script_message_reply_return_value(resposta_, valor.get());
+  }
+
+ private:
+  WebKitScriptMessageReply* resposta_;
+  JSCContext* contexto_;
+  bool respondida_ = false;
+};
+
+class PlataformaGtk final : public Plataforma {
+ public:
+  bool iniciarInterface() override { return gtk_init_check(nullptr, nullptr) != FALSE; }
+
+  int executar(const Opcoes& opcoes, Chamadas chamadas) override {
+    opcoes_ = opcoes;
+    chamadas_ = std::move(chamadas);
+    auto flags = G_APPLICATION_HANDLES_COMMAND_LINE;
+    if (!opcoes_.instanciaUnica) flags = GApplicationFlags(flags | G_APPLICATION_NON_UNIQUE);
+    Objeto<GtkApplication> app(gtk_application_new(opcoes_.idAplicacao.c_str(), flags));
+    app_ = app.get();
+    g_signal_connect(app_, "command-line", G_CALLBACK(aoLinhaDeComando), this);
+    // The arguments are read by the host; GApplication only carries them to
+    // a running instance.
+    std::vector<char*> argv;
+    for (auto& a : opcoes_.argumentos) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const int status = g_application_run(G_APPLICATION(app_), int(argv.size() - 1), argv.data());
+    app_ = nullptr;
+    return status;
+  }
+
+  void noLacoPrincipal(std::function<void()> tarefa) override {
+    g_main_context_invoke_full(
+        nullptr, G_PRIORITY_DEFAULT,
+        +[](gpointer p) -> gboolean {
+          (*static_cast<std::function<void()>*>(p))();
+          return G_SOURCE_REMOVE;
+        },
+        new std::function<void()>(std::move(tarefa)),
+        +[](gpointer p) { delete static_cast<std::function<void()>*>(p); });
+  }
+
+  unsigned apos(std::chrono::milliseconds espera, std::function<void()> tarefa) override {
+    return g_timeout_add_full(
+        G_PRIORITY_DEFAULT, guint(espera.count()),
+        +[](gpointer p) -> gboolean {
+          (*static_cast<std::function<void()>*>(p))();
+          return G_SOURCE_REMOVE;
+        },
+        new std::function<void()>(std::move(tarefa)),
+        +[](gpointer p) { delete static_cast<std::function<void()>*>(p); });
+  }
+
+  void cancelar(unsigned temporizador) override {
+    if (temporizador != 0) g_source_remove(temporizador);
+  }
+
+  void definirTitulo(JanelaId j, std::string_view titulo) override {
+    if (auto* w = janela(j)) gtk_window_set_title(w, std::string(titulo).c_str());
+  }
+
+  void mostrar(JanelaId j) override {
+    if (auto* w = janela(j); w != nullptr && !opcoes_.janela.foraDaTela)
+      gtk_widget_show_all(GTK_WIDGET(w));
+  }
+
+  void focar(JanelaId j) override {
+    if (auto* w = janela(j); w != nullptr && !opcoes_.janela.foraDaTela) gtk_window_present(w);
+  }
+
+  void fechar(JanelaId j) override {
+    if (auto* w = janela(j)) gtk_widget_destroy(GTK_WIDGET(w));
+  }
+
+  void emitir(JanelaId j, std::string_view evento, const nlohmann::json& dado) override {
+    if (janela(j) == nullptr) return;
+    const auto script =
+        "window.dispatchEvent(new CustomEvent(" + nlohmann::json(evento).dump() +
+        ",{detail:" + dado.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "}));";
+    webkit_web_view_evaluate_javascript(visao_, script.c_str(), gssize(script.size()), nullptr,
+                                        nullptr, nullptr, nullptr, nullptr);
+  }
+
+  void imprimirPdf(JanelaId j, const std::string& caminho, FimDoPdf fim) override;
+  tl::expected<void, std::string> abrirDialogoImpressao(JanelaId j,
+                                                        TipoDialogoImpressao tipo) override;
+
+  bool abrirLink(std::string_view url) override {
+    const std::string u(url);
+    Texto esquema(g_uri_parse_scheme(u.c_str()));
+    if (!esquema) return false;
+    const std::string_view e = esquema.get();
+    if (e != "http" && e != "https" && e != "mailto" && e != "tel") return false;
+    GError* erro = nullptr;
+    const bool ok = gtk_show_uri_on_window(janela(kJanelaPrincipal), u.c_str(), GDK_CURRENT_TIME,
+                                           &erro) != FALSE;
+    Erro dono(erro);
+    return ok;
+  }
+
+  std::optional<int> perguntarConflito(const host::TextosPergunta& t) override {
+    return gtk::perguntarConflito(t);
+  }
+  host::RespostaCaixa caixaSimNaoCancelar(std::string_view texto) override {
+    return gtk::caixaSimNaoCancelar(texto);
+  }
+  void aviso(std::string_view texto) override { gtk::aviso(texto); }
+  std::vector<std::string> abrirArquivos(JanelaId j) override {
+    return gtk::abrirArquivos(janela(j));
+  }
+  std::optional<std::string> escolherPasta(JanelaId j) override {
+    return gtk::escolherPasta(janela(j));
+  }
+  std::optional<std::string> salvarArquivo(JanelaId j, std::string_view nome) override {
+    return gtk::salvarArquivo(janela(j), nome);
+  }
+
+ private:
+  GtkWindow* janela(JanelaId j) const {
+    return j == kJanelaPrincipal && janela_ != nullptr ? GTK_WINDOW(janela_) : nullptr;
+  }
+
+  static int aoLinhaDeComando(GApplication*, GApplicationCommandLine* linha, gpointer p) {
+    auto* self = static_cast<PlataformaGtk*>(p);
+    if (g_application_command_line_get_is_remote(linha)) {
+      int n = 0;
+      gchar** argv = g_application_command_line_get_arguments(linha, &n);
+      std::vector<std::string> argumentos(argv, argv + n);
+      g_strfreev(argv);
+      const gchar* cwd = g_application_command_line_get_cwd(linha);
+      if (self->chamadas_.repasse)
+        self->chamadas_.repasse(std::move(argumentos), cwd != nullptr ? cwd : "");
+      return 0;
+    }
+    if (self->janela_ == nullptr) self->criarJanela();
+    return 0;
+  }
+
+  WebKitWebContext* criarContexto();
+  void criarJanela();
+
+  static void aoPedidoDeArquivo(WebKitURISchemeRequest* pedido, gpointer p);
+  static gboolean aoComando(WebKitUserContentManager*, JSCValue* valor,
+                            WebKitScriptMessageReply* resposta, gpointer p);
+  static gboolean aoDecidir(WebKitWebView*, WebKitPolicyDecision* decisao,
+                            WebKitPolicyDecisionType tipo, gpointer p);
+
+  Opcoes opcoes_;
+  Chamadas chamadas_;
+  GtkApplication* app_ = nullptr;
+  GtkWidget* janela_ = nullptr;
+  WebKitWebView* visao_ = nullptr;
+};
+
+WebKitWebContext* PlataformaGtk::criarContexto() {
+  WebKitWebContext* ctx = webkit_web_context_new();
+  webkit_web_context_register_uri_scheme(ctx, opcoes_.esquema.c_str(), aoPedidoDeArquivo, this,
+                                         nullptr);
+  webkit_security_manager_register_uri_scheme_as_secure(
+      webkit_web_context_get_security_manager(ctx), opcoes_.esquema.c_str());
+  // The page is local and reaches out only to the maker's site: no proxy.
+  webkit_website_data_manager_set_network_proxy_settings(
+      webkit_web_context_get_website_data_manager(ctx), WEBKIT_NETWORK_PROXY_MODE_NO_PROXY,
+      nullptr);
+  if (opcoes_.automacao) {
+    webkit_web_context_set_automation_allowed(ctx, TRUE);
+    g_signal_connect(
+        ctx, "automation-started",
+        G_CALLBACK(+[](WebKitWebContext*, WebKitAutomationSession* sessao, gpointer p) {
+          WebKitApplicationInfo* info = webkit_application_info_new();
+          webkit_application_info_set_name(info, "Dorvane");
+          webkit_automation_session_set_application_info(sessao, info);
+          webkit_application_info_unref(info);
+          // The session drives the main view rather than a new one.
+          g_signal_connect(sessao, "create-web-view",
+                           G_CALLBACK(+[](WebKitAutomationSession*, gpointer q) -> WebKitWebView* {
+                             return static_cast<PlataformaGtk*>(q)->visao_;
+                           }),
+                           p);
+        }),
+        this);
+  }
+  return ctx;
+}
+
+void PlataformaGtk::criarJanela() {
+  const auto& cfg = opcoes_.janela;
+  Objeto<WebKitWebContext> ctx(criarContexto());
+  Objeto<WebKitUserContentManager> conteudo(webkit_user_content_manager_new());
+  g_signal_connect(conteudo.get(),
+                   (std::string("script-message-with-reply-received::") + kCanal).c_str(),
+                   G_CALLBACK(aoComando), this);
+  webkit_user_content_manager_register_script_message_handler_with_reply(conteudo.get(), kCanal,
+                                                                         nullptr);
+  WebKitSettings* ajustes = webkit_settings_new_with_settings(
+      "enable-developer-extras", FALSE, "javascript-can-open-windows-automatically", FALSE,
+      "enable-back-forward-navigation-gestures", FALSE, nullptr);
+  visao_ = WEBKIT_WEB_VIEW(g_object_new(
+      WEBKIT_TYPE_WEB_VIEW, "web-context", ctx.get(), "user-content-manager", conteudo.get(),
+      "settings", ajustes, "is-controlled-by-automation", gboolean(opcoes_.automacao), nullptr));
+  g_object_unref(ajustes);
+
+  GdkRGBA fundo{};
+  gdk_rgba_parse(&fundo, cfg.corDeFundo.c_str());
+  webkit_web_view_set_background_color(visao_, &fundo);
+
+  g_signal_connect(visao_, "load-changed",
+                   G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent e, gpointer p) {
+                     auto* self = static_cast<PlataformaGtk*>(p);
+                     if (e == WEBKIT_LOAD_FINISHED && self->chamadas_.paginaCarregada)
+                       self->chamadas_.paginaCarregada(kJanelaPrincipal);
+                   }),
+                   this);
+  // window.close() from the page, or the automation session ending.
+  g_signal_connect(visao_, "close", G_CALLBACK(+[](WebKitWebView*, gpointer p) {
+                     auto* self = static_cast<PlataformaGtk*>(p);
+                     if (self->janela_ != nullptr) gtk_widget_destroy(self->janela_);
+                   }),
+                   this);
+  g_signal_connect(visao_, "decide-policy", G_CALLBACK(aoDecidir), this);
+
+  if (cfg.foraDaTela) {
+    janela_ = gtk_offscreen_window_new();
+    gtk_window_set_application(GTK_WINDOW(janela_), app_);
+    gtk_widget_set_size_request(janela_, cfg.largura, cfg.altura);
+  } else {
+    janela_ = gtk_application_window_new(app_);
+    gtk_window_set_default_size(GTK_WINDOW(janela_), cfg.largura, cfg.altura);
+    GdkGeometry minimo{};
+    minimo.min_width = cfg.larguraMinima;
+    minimo.min_height = cfg.alturaMinima;
+    gtk_window_set_geometry_hints(GTK_WINDOW(janela_), nullptr, &minimo, GDK_HINT_MIN_SIZE);
+    if (cfg.maximizada) gtk_window_maximize(GTK_WINDOW(janela_));
+  }
+  gtk_window_set_title(GTK_WINDOW(janela_), cfg.titulo.c_str());
+  Objeto<GtkCssProvider> css(gtk_css_provider_new());
+  const auto regra = "window { background-color: " + cfg.corDeFundo + "; }";
+  gtk_css_provider_load_from_data(css.get(), regra.c_str(), -1, nullptr);
+  gtk_style_context_add_provider(gtk_widget_get_style_context(janela_),
+                                 GTK_STYLE_PROVIDER(css.get()),
+                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  gtk_container_add(GTK_CONTAINER(janela_), GTK_WIDGET(visao_));
+  g_signal_connect(janela_, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer p) {
+                     auto* self = static_cast<PlataformaGtk*>(p);
+                     self->janela_ = nullptr;
+                     self->visao_ = nullptr;
+                   }),
+                   this);
+
+  if (cfg.foraDaTela) {
+    // Off screen: shown means laid out and painting, never visible.
+    gtk_widget_show_all(janela_);
+  } else {
+    // The cloak: realized, so the page starts, but not mapped.
+    gtk_widget_show(GTK_WIDGET(visao_));
+    gtk_widget_realize(janela_);
+  }
+  webkit_web_view_load_uri(visao_, opcoes_.paginaInicial.c_str());
+  if (chamadas_.configurar) chamadas_.configurar(kJanelaPrincipal);
+}
+
+void PlataformaGtk::aoPedidoDeArquivo(WebKitURISchemeRequest* pedido, gpointer p) {
+  auto* self = static_cast<PlataformaGtk*>(p);
+  const char* caminho = webkit_uri_scheme_request_get_path(pedido);
+  auto arquivo = self->chamadas_.arquivo(caminho != nullptr && *caminho ? caminho : "/");
+  const auto tamanho = gint64(arquivo.corpo.size());
+  GBytes* bytes = g_bytes_new(arquivo.corpo.data(), arquivo.corpo.size());
+  Objeto<GInputStream> fluxo(g_memory_input_stream_new_from_bytes(bytes));
+  g_bytes_unref(bytes);
+  Objeto<WebKitURISchemeResponse> resposta(webkit_uri_scheme_response_new(fluxo.get(), tamanho));
+  webkit_uri_scheme_response_set_status(resposta.get(), 200, "OK");
+  webkit_uri_scheme_response_set_content_type(resposta.get(), arquivo.tipo.c_str());
+  // With headers set, the content type must be among them too, or scripts
+  // and stylesheets are refused.
+  SoupMessageHeaders* cabecalhos = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_append(cabecalhos, "Content-Type", arquivo.tipo.c_str());
+  soup_message_headers_append(cabecalhos, "Content-Security-Policy",
+                              self->opcoes_.politicaDeConteudo.c_str());
+  soup_message_headers_append(cabecalhos, "Cache-Control", "no-store");
+  webkit_uri_scheme_response_set_http_headers(resposta.get(), cabecalhos);
+  webkit_uri_scheme_request_finish_with_response(pedido, resposta.get());
+}
+
+gboolean PlataformaGtk::aoComando(WebKitUserContentManager*, JSCValue* valor,
+                                  WebKitScriptMessageReply* resposta, gpointer p) {
+  auto* self = static_cast<PlataformaGtk*>(p);
+  auto pendente = std::make_shared<ChamadaPendente>(resposta, jsc_value_get_context(valor));
+  Texto texto(jsc_value_to_json(valor, 0));
+  auto mensagem = nlohmann::json::parse(texto ? texto.get() : "null", nullptr, false);
+  const auto* nome = mensagem.is_object() && mensagem.contains("comando")
+                         ? mensagem["comando"].get_ptr<const std::string*>()
+                         : nullptr;
+  if (nome == nullptr) {
+    pendente->responder(tl::unexpected(std::string("Chamada sem nome de comando.")));
+    return TRUE;
+  }
+  const auto argumentos = mensagem.value("argumentos", nlohmann::json::object());
+  self->chamadas_.comando(*nome, argumentos, kJanelaPrincipal, [self, pendente](host::Resposta r) {
+    // Answers may come from another thread.
+    self->noLacoPrincipal([pendente, r = std::move(r)] { pendente->responder(r); });
+  });
+  return TRUE;
+}
+
+gboolean PlataformaGtk::aoDecidir(WebKitWebView*, WebKitPolicyDecision* decisao,
+                                  WebKitPolicyDecisionType tipo, gpointer p) {
+  auto* self = static_cast<PlataformaGtk*>(p);
+  if (tipo != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
+      tipo != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
+    return FALSE;
+  auto* acao = webkit_navigation_policy_decision_get_navigation_action(
+      WEBKIT_NAVIGATION_POLICY_DECISION(decisao));
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(acao));
+  Texto esquema(g_uri_parse_scheme(uri != nullptr ? uri : ""));
+  const bool nosso = esquema && self->opcoes_.esquema == esquema.get();
+  // Links leaving the page go to the system's handler, never into the view.
+  if (tipo == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION ||
+      (!nosso &&
+       webkit_navigation_action_get_navigation_type(acao) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED)) {
+    self->abrirLink(uri != nullptr ? uri : "");
+    webkit_policy_decision_ignore(decisao);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+struct ImpressaoPdf {
+  FimDoPdf fim;
+  std::optional<std::string> falha;
+};
+
+void PlataformaGtk::imprimirPdf(JanelaId j, const std::string& caminho, FimDoPdf fim) {
+  if (janela(j) == nullptr || visao_ == nullptr)
+    return fim(tl::unexpected(std::string("Janela não encontrada.")));
+  GError* e = nullptr;
+  Texto uri(g_filename_to_uri(caminho.c_str(), nullptr, &e));
+  Erro erro(e);
+  if (!uri) return fim(tl::unexpected(std::string(erro->message)));
+  if (gtk::respostaDeTeste("impressao") == "nunca") return;
+
+  Objeto<GtkPrintSettings> ajustes(gtk_print_settings_new());
+  // GTK names its file printer in the user's language.
+  gtk_print_settings_set_printer(ajustes.get(), g_dgettext("gtk30", "Print to File"));
+  gtk_print_settings_set(ajustes.get(), GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
+  gtk_print_settings_set(ajustes.get(), GTK_PRINT_SETTINGS_OUTPUT_URI, uri.get());
+  gtk_print_settings_set_orientation(ajustes.get(), GTK_PAGE_ORIENTATION_PORTRAIT);
+  Objeto<GtkPageSetup> pagina(gtk_page_setup_new());
+  GtkPaperSize* a4 = gtk_paper_size_new(GTK_PAPER_NAME_A4);
+  gtk_page_setup_set_paper_size(pagina.get(), a4);
+  gtk_paper_size_free(a4);
+  gtk_page_setup_set_orientation(pagina.get(), GTK_PAGE_ORIENTATION_PORTRAIT);
+  gtk_page_setup_set_top_margin(pagina.get(), kMargemMm, GTK_UNIT_MM);
+  gtk_page_setup_set_bottom_margin(pagina.get(), kMargemMm, GTK_UNIT_MM);
+  gtk_page_setup_set_left_margin(pagina.get(), kMargemMm, GTK_UNIT_MM);
+  gtk_page_setup_set_right_margin(pagina.get(), kMargemMm, GTK_UNIT_MM);
+
+  WebKitPrintOperation* op = webkit_print_operation_new(visao_);
+  webkit_print_operation_set_print_settings(op, ajustes.get());
+  webkit_print_operation_set_page_setup(op, pagina.get());
+  auto* estado = new ImpressaoPdf{std::move(fim), std::nullopt};
+  g_signal_connect(op, "failed", G_CALLBACK(+[](WebKitPrintOperation*, GError* falha, gpointer p) {
+                     static_cast<ImpressaoPdf*>(p)->falha = gtk::descreverErro(falha);
+                   }),
+                   estado);
+  // "finished" always comes, after "failed" when there was one.
+  g_signal_connect(op, "finished", G_CALLBACK(+[](WebKitPrintOperation* o, gpointer p) {
+                     std::unique_ptr<ImpressaoPdf> impressao(static_cast<ImpressaoPdf*>(p));
+                     if (impressao->falha)
+                       impressao->fim(tl::unexpected("PrintToPdf falhou: " + *impressao->falha));
+                     else
+                       impressao->fim({});
+                     g_object_unref(o);
+                   }),
+                   estado);
+  webkit_print_operation_print(op);
+}
+
+tl::expected<void, std::string> PlataformaGtk::abrirDialogoImpressao(JanelaId j,
+                                                                     TipoDialogoImpressao) {
+  if (janela(j) == nullptr || visao_ == nullptr)
+    return tl::unexpected(std::string("Janela não encontrada."));
+  // WebKitGTK has one print dialog, GTK's, which both kinds open. It runs
+  // a nested loop, so it is shown after the command has been answered.
+  g_idle_add_once(
+      +[](gpointer p) {
+        auto* self = static_cast<PlataformaGtk*>(p);
+        if (self->visao_ == nullptr) return;
+        if (gtk::emTeste()) {
+          host::escreverNoErroPadrao("[dialogo] impressao: " +
+                                     std::string(gtk_window_get_title(GTK_WINDOW(self->janela_))) +
+                                     "\n");
+          return;
+        }
+        WebKitPrintOperation* op = webkit_print_operation_new(self->visao_);
+        const auto r = webkit_print_operation_run_dialog(op, GTK_WINDOW(self->janela_));
+        if (r == WEBKIT_PRINT_OPERATION_RESPONSE_PRINT)
+          g_signal_connect(op, "finished", G_CALLBACK(g_object_unref), nullptr);
+        else
+          g_object_unref(op);
+      },
+      this);
+  return {};
+}
+
+}  // namespace
+
+std::unique_ptr<Plataforma> criarPlataforma() {
+  return std::make_unique<PlataformaGtk>();
+}
+
+}  // namespace dorvane::plataforma

@@ -1,0 +1,142 @@
+// What the host needs from the desktop: one application with its main
+// window and web view, the command channel, page files, print and PDF, native
+// dialogs, links and the single-instance hand-over. The host's rules never
+// include a toolkit; each backend (GTK/WebKitGTK here) implements this.
+//
+// Threads: `executar` runs the event loop on the calling (main) thread.
+// Every callback in `Chamadas` runs on that thread. Of the methods, only
+// `noLacoPrincipal` may be called from another thread; the rest belong to
+// the main thread.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tl/expected.hpp>
+#include <vector>
+
+#include "src/nucleo/comandos.hpp"
+#include "src/nucleo/destino_pdf.hpp"
+
+namespace dorvane::plataforma {
+
+using host::JanelaId;
+
+// The only window so far, labelled "main".
+inline constexpr JanelaId kJanelaPrincipal{1};
+
+// One page file as the web view receives it.
+struct ArquivoServido {
+  std::string tipo;  // content type
+  std::string corpo;
+};
+
+struct ConfiguracaoJanela {
+  std::string titulo;
+  int largura = 0, altura = 0;              // logical pixels
+  int larguraMinima = 0, alturaMinima = 0;  // logical pixels
+  std::string corDeFundo;                   // "#RRGGBB"
+  // Never on screen nor in a taskbar; the page still lays out and animates
+  // at full rate (hidden PDF export).
+  bool foraDaTela = false;
+  // Maximized before it first shows, so it appears once at its final size.
+  bool maximizada = false;
+};
+
+struct Opcoes {
+  std::string idAplicacao;
+  // The process's arguments, program path first: a later start sends them
+  // to the running instance.
+  std::vector<std::string> argumentos;
+  // One instance per session bus; a later start hands its command line over.
+  bool instanciaUnica = true;
+  // Controlled by WebDriver.
+  bool automacao = false;
+  // Scheme under which the page files are served, registered as secure.
+  std::string esquema;
+  std::string paginaInicial;  // full URL
+  // Content-Security-Policy sent with every page file.
+  std::string politicaDeConteudo;
+  ConfiguracaoJanela janela;
+};
+
+struct Chamadas {
+  // One call from the page of `janela`; `responder` answers it once.
+  std::function<void(std::string_view comando, const nlohmann::json& argumentos, JanelaId janela,
+                     host::Responder responder)>
+      comando;
+  // A page file by path ("/index.html").
+  std::function<ArquivoServido(std::string_view caminho)> arquivo;
+  // The main window exists, realized but not on screen.
+  std::function<void(JanelaId)> configurar;
+  // A page of the window finished loading.
+  std::function<void(JanelaId)> paginaCarregada;
+  // A later start's arguments (program path first) and working directory.
+  std::function<void(std::vector<std::string> argumentos, std::string diretorio)> repasse;
+};
+
+enum class TipoDialogoImpressao { Navegador, Sistema };
+
+using FimDoPdf = std::function<void(tl::expected<void, std::string>)>;
+
+class Plataforma {
+ public:
+  virtual ~Plataforma() = default;
+
+  // Opens the display. False when there is none: no window can be shown.
+  virtual bool iniciarInterface() = 0;
+
+  // Runs the application until its last window closes; answers the exit
+  // status (0 also for a start that handed its command line over).
+  virtual int executar(const Opcoes& opcoes, Chamadas chamadas) = 0;
+
+  // Safe from any thread.
+  virtual void noLacoPrincipal(std::function<void()> tarefa) = 0;
+  // Runs `tarefa` once after `espera` on the main loop; answers a handle
+  // for `cancelar`.
+  virtual unsigned apos(std::chrono::milliseconds espera, std::function<void()> tarefa) = 0;
+  virtual void cancelar(unsigned temporizador) = 0;
+
+  virtual void definirTitulo(JanelaId janela, std::string_view titulo) = 0;
+  // Puts the window on screen (the end of the cloak). Off-screen windows
+  // stay where they are.
+  virtual void mostrar(JanelaId janela) = 0;
+  virtual void focar(JanelaId janela) = 0;
+  virtual void fechar(JanelaId janela) = 0;
+  // Delivers `evento` with its payload to the window's page.
+  virtual void emitir(JanelaId janela, std::string_view evento, const nlohmann::json& dado) = 0;
+
+  // Prints the page the window shows to a PDF at `caminho` (as received) on
+  // A4 inside the print stylesheet's margins. Returns at once; `fim` runs
+  // once on the main thread with success or the failure text.
+  virtual void imprimirPdf(JanelaId janela, const std::string& caminho, FimDoPdf fim) = 0;
+  // Asks for the print dialog and returns without waiting for the user;
+  // the failure text when it cannot be asked for.
+  virtual tl::expected<void, std::string> abrirDialogoImpressao(JanelaId janela,
+                                                                TipoDialogoImpressao tipo) = 0;
+
+  // http, https, mailto and tel links go to the system's handler; other
+  // schemes are refused (false).
+  virtual bool abrirLink(std::string_view url) = 0;
+
+  // ---- Native dialogs, modal, titled "Dorvane" ----
+  // Usable before `executar`. The conflict question: the chosen button's
+  // id, or nothing when it cannot be shown.
+  virtual std::optional<int> perguntarConflito(const host::TextosPergunta& textos) = 0;
+  virtual host::RespostaCaixa caixaSimNaoCancelar(std::string_view texto) = 0;
+  // A warning with one OK button; returns when dismissed.
+  virtual void aviso(std::string_view texto) = 0;
+  // Paths chosen, empty when cancelled.
+  virtual std::vector<std::string> abrirArquivos(JanelaId janela) = 0;
+  virtual std::optional<std::string> escolherPasta(JanelaId janela) = 0;
+  virtual std::optional<std::string> salvarArquivo(JanelaId janela, std::string_view nome) = 0;
+};
+
+// The backend of this system.
+std::unique_ptr<Plataforma> criarPlataforma();
+
+}  // namespace dorvane::plataforma

@@ -1,0 +1,192 @@
+// Drives the real program through WebKitWebDriver (W3C WebDriver, plain
+// fetch): commands called from the page, files written, the hand-over of a
+// second start, erro_headless in a print run. Usage:
+//   node ponte.mjs DORVANE EXEMPLO.xml
+// Run under xvfb-run and dbus-run-session; exits non-zero on a failure.
+import { spawn, spawnSync } from "node:child_process";
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+
+const [dorvane, exemplo] = process.argv.slice(2);
+const pasta = fs.mkdtempSync(path.join(os.tmpdir(), "dorvane-ponte-"));
+const xml = path.join(pasta, "nota.xml");
+fs.copyFileSync(exemplo, xml);
+const outro = path.join(pasta, "outra.xml");
+fs.copyFileSync(exemplo, outro);
+const status = path.join(pasta, "status");
+const envoltorio = path.join(path.dirname(fileURLToPath(import.meta.url)), "envoltorio.sh");
+
+const porta = 20000 + (process.pid % 20000);
+const ambiente = {
+  ...process.env,
+  DORVANE: dorvane,
+  DORVANE_STATUS: status,
+  APPDATA: path.join(pasta, "dados"),
+  DORVANE_TESTE_DIALOGOS: "",
+};
+const driver = spawn("WebKitWebDriver", [`--port=${porta}`], {
+  stdio: ["ignore", "pipe", "pipe"],
+  env: ambiente,
+});
+let erroPadrao = "";
+driver.stdout.on("data", (d) => (erroPadrao += d));
+driver.stderr.on("data", (d) => (erroPadrao += d));
+
+const base = `http://127.0.0.1:${porta}`;
+async function pedir(metodo, caminho, corpo) {
+  const r = await fetch(base + caminho, {
+    method: metodo,
+    headers: { "content-type": "application/json" },
+    body: corpo === undefined ? undefined : JSON.stringify(corpo),
+  });
+  return (await r.json()).value;
+}
+const esperar = (ms) => new Promise((ok) => setTimeout(ok, ms));
+async function ate(condicao, o_que) {
+  for (let i = 0; i < 200; i++) {
+    if (condicao()) return;
+    await esperar(50);
+  }
+  throw new Error(`não aconteceu: ${o_que}`);
+}
+
+async function abrirSessao(args) {
+  fs.rmSync(status, { force: true });
+  const s = await pedir("POST", "/session", {
+    capabilities: { alwaysMatch: { "webkitgtk:browserOptions": { binary: envoltorio, args } } },
+  });
+  assert.ok(s.sessionId, JSON.stringify(s));
+  const id = s.sessionId;
+  return {
+    id,
+    chamar: (comando, argumentos = {}) =>
+      pedir("POST", `/session/${id}/execute/async`, {
+        script:
+          "const [c, a, fim] = arguments;" +
+          "window.dorvane.chamar(c, a).then(r => fim({ok: r}), e => fim({erro: String(e.message ?? e)}));",
+        args: [comando, argumentos],
+      }),
+    executar: (script) => pedir("POST", `/session/${id}/execute/sync`, { script, args: [] }),
+    fechar: () => pedir("DELETE", `/session/${id}`),
+  };
+}
+
+const casos = [];
+const caso = (nome, corpo) => casos.push({ nome, corpo });
+
+let pagina;
+caso("contexto de uma execucao interativa com arquivo", async () => {
+  assert.deepEqual(await pagina.chamar("contexto_inicial"), {
+    ok: { oculto: false, comArquivo: true },
+  });
+});
+caso("estado inicial entregue uma so vez", async () => {
+  assert.deepEqual(await pagina.chamar("arquivo_inicial"), { ok: [] }); // the page took it
+  assert.deepEqual(await pagina.chamar("pdf_auto"), { ok: [] });
+  assert.deepEqual(await pagina.chamar("print_auto"), { ok: null });
+});
+caso("erros do canal nomeiam comando e chave", async () => {
+  assert.match((await pagina.chamar("ler_arquivo")).erro, /ler_arquivo.*caminho/);
+  assert.match((await pagina.chamar("sessao_definir_auto", { auto: "true" })).erro, /auto/);
+  assert.match((await pagina.chamar("ler_arquivoo")).erro, /ler_arquivoo/);
+});
+caso("ler_arquivo le o texto e relata a falha do sistema", async () => {
+  assert.equal((await pagina.chamar("ler_arquivo", { caminho: xml })).ok, fs.readFileSync(xml, "utf8"));
+  const falta = path.join(pasta, "falta.xml");
+  // The system's text is in the user's language.
+  const { erro } = await pagina.chamar("ler_arquivo", { caminho: falta });
+  assert.ok(erro.startsWith(`Falha ao ler ${falta}: `), erro);
+  assert.ok(erro.endsWith(" (os error 2)"), erro);
+});
+caso("exportar_pdf escreve um A4", async () => {
+  const pdf = path.join(pasta, "saida.pdf");
+  assert.deepEqual(await pagina.chamar("exportar_pdf", { caminho: pdf }), { ok: null });
+  const info = spawnSync("pdfinfo", [pdf], { encoding: "utf8" }).stdout;
+  assert.match(info, /Page size:\s+595 x 842 pts \(A4\)/);
+});
+caso("exportar_pdf numa pasta que nao existe da o erro da plataforma", async () => {
+  const r = await pagina.chamar("exportar_pdf", { caminho: path.join(pasta, "nao", "x.pdf") });
+  assert.match(r.erro, /^PrintToPdf falhou: Err\(.*nao\/x\.pdf/);
+});
+caso("sessao gravada e lida de volta", async () => {
+  assert.deepEqual(await pagina.chamar("sessao_definir_auto", { auto: true }), { ok: null });
+  assert.deepEqual(await pagina.chamar("sessao_salvar_caminhos", { caminhos: [xml] }), { ok: null });
+  assert.deepEqual(await pagina.chamar("sessao_obter"), {
+    ok: { autoRestaurar: true, caminhos: [xml], verificarAtualizacao: true },
+  });
+  const arquivo = path.join(pasta, "dados", "br.com.tavorin.dorvane", "sessao.json");
+  assert.ok(fs.existsSync(arquivo));
+});
+caso("dialogo de impressao respondido na hora", async () => {
+  assert.deepEqual(await pagina.chamar("abrir_dialogo_impressao", { kind: "browser" }), { ok: null });
+  await ate(() => erroPadrao.includes("[dialogo] impressao:"), "o pedido do dialogo");
+});
+caso("segundo inicio entrega o arquivo e termina com 0", async () => {
+  await pagina.executar(
+    "window.eventos = []; addEventListener('abrir-xml', e => eventos.push(e.detail));",
+  );
+  const segundo = spawnSync(dorvane, [outro, "ignorado.txt"], { env: ambiente, timeout: 20000 });
+  assert.equal(segundo.status, 0, String(segundo.stderr));
+  // The event travels over the session bus and the main loop: poll for it.
+  let eventos = [];
+  for (let i = 0; i < 200 && eventos.length === 0; i++) {
+    eventos = await pagina.executar("return window.eventos;");
+    if (eventos.length === 0) await esperar(50);
+  }
+  assert.deepEqual(eventos, [outro]);
+});
+
+async function principal() {
+  for (let i = 0; i < 100; i++) {
+    try {
+      await pedir("GET", "/status");
+      break;
+    } catch {
+      await esperar(50);
+    }
+  }
+  let falhas = 0;
+  pagina = await abrirSessao(["--automation", xml]);
+  for (const { nome, corpo } of casos) {
+    try {
+      await corpo();
+      console.log(`ok   ${nome}`);
+    } catch (e) {
+      falhas++;
+      console.log(`FAIL ${nome}\n${e.stack}`);
+    }
+  }
+  await pagina.fechar();
+  await ate(() => fs.existsSync(status), "o fim do programa");
+  if (fs.readFileSync(status, "utf8").trim() !== "0") {
+    falhas++;
+    console.log("FAIL fechar a janela termina com 0");
+  } else console.log("ok   fechar a janela termina com 0");
+
+  // erro_headless in a print run: the warning (answered by the test seam),
+  // then status 1 and no answer.
+  const impressao = await abrirSessao(["--automation", "--print", xml]);
+  await impressao.executar("window.dorvane.chamar('erro_headless', {msg: 'Arquivo inválido'});");
+  await ate(() => fs.existsSync(status) && fs.readFileSync(status, "utf8").trim() !== "", "o fim");
+  try {
+    assert.equal(fs.readFileSync(status, "utf8").trim(), "1");
+    assert.ok(erroPadrao.includes("[dialogo] aviso: Arquivo inválido\n"), erroPadrao);
+    console.log("ok   erro_headless numa execucao automatizada termina com 1");
+  } catch (e) {
+    falhas++;
+    console.log(`FAIL erro_headless\n${e.stack}`);
+  }
+  return falhas;
+}
+
+let falhas = 1;
+try {
+  falhas = await principal();
+} finally {
+  driver.kill();
+  fs.rmSync(pasta, { recursive: true, force: true });
+}
+process.exit(falhas === 0 ? 0 : 1);
