@@ -111,6 +111,15 @@ caso("exportar_pdf numa pasta que nao existe da o erro da plataforma", async () 
   const r = await pagina.chamar("exportar_pdf", { caminho: path.join(pasta, "nao", "x.pdf") });
   assert.match(r.erro, /^PrintToPdf falhou: Err\(.*nao\/x\.pdf/);
 });
+caso("a visao nunca sai da pagina do programa", async () => {
+  // A navigation away (here one that script starts) is refused, so no
+  // outside page ever gets the command channel.
+  await pagina.executar("window.location.href = 'about:blank';");
+  await esperar(300);
+  const url = await pedir("GET", `/session/${pagina.id}/url`);
+  assert.ok(url.startsWith("dorvane:"), url);
+  assert.deepEqual(await pagina.chamar("print_auto"), { ok: null });
+});
 caso("sessao gravada e lida de volta", async () => {
   assert.deepEqual(await pagina.chamar("sessao_definir_auto", { auto: true }), { ok: null });
   assert.deepEqual(await pagina.chamar("sessao_salvar_caminhos", { caminhos: [xml] }), { ok: null });

@@ -141,6 +141,13 @@ class PlataformaGtk final : public Plataforma {
   tl::expected<void, std::string> abrirDialogoImpressao(JanelaId j,
                                                         TipoDialogoImpressao tipo) override;
 
+  // True while the view shows a page of the program's own scheme.
+  bool mostraPaginaPropria() const {
+    const char* uri = visao_ != nullptr ? webkit_web_view_get_uri(visao_) : nullptr;
+    Texto esquema(g_uri_parse_scheme(uri != nullptr ? uri : ""));
+    return esquema && opcoes_.esquema == esquema.get();
+  }
+
   bool abrirLink(std::string_view url) override {
     const std::string u(url);
     Texto esquema(g_uri_parse_scheme(u.c_str()));
@@ -341,6 +348,13 @@ gboolean PlataformaGtk::aoComando(WebKitUserContentManager*, JSCValue* valor,
                                   WebKitScriptMessageReply* resposta, gpointer p) {
   auto* self = static_cast<PlataformaGtk*>(p);
   auto pendente = std::make_shared<ChamadaPendente>(resposta, jsc_value_get_context(valor));
+  // The commands read and write the user's files: only the program's own
+  // page may call them, never a page the view was led to.
+  if (!self->mostraPaginaPropria()) {
+    pendente->responder(
+        tl::unexpected(std::string("Chamada recusada: página de fora do programa.")));
+    return TRUE;
+  }
   Texto texto(jsc_value_to_json(valor, 0));
   auto mensagem = nlohmann::json::parse(texto ? texto.get() : "null", nullptr, false);
   const auto* nome = mensagem.is_object() && mensagem.contains("comando")
@@ -369,11 +383,11 @@ gboolean PlataformaGtk::aoDecidir(WebKitWebView*, WebKitPolicyDecision* decisao,
   const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(acao));
   Texto esquema(g_uri_parse_scheme(uri != nullptr ? uri : ""));
   const bool nosso = esquema && self->opcoes_.esquema == esquema.get();
-  // Links leaving the page go to the system's handler, never into the view.
-  if (tipo == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION ||
-      (!nosso &&
-       webkit_navigation_action_get_navigation_type(acao) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED)) {
-    self->abrirLink(uri != nullptr ? uri : "");
+  // Links leaving the page go to the system's handler, never into the view;
+  // the view itself never leaves the program's own page.
+  if (tipo == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION || !nosso) {
+    if (webkit_navigation_action_get_navigation_type(acao) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED)
+      self->abrirLink(uri != nullptr ? uri : "");
     webkit_policy_decision_ignore(decisao);
     return TRUE;
   }
