@@ -3,12 +3,13 @@
 // second start, erro_headless in a print run. Usage:
 //   node ponte.mjs DORVANE EXEMPLO.xml
 // Run under xvfb-run and dbus-run-session; exits non-zero on a failure.
-import { spawn, spawnSync } from "node:child_process";
+import { spawnSync } from "node:child_process";
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
+import { esperar, iniciarDriver } from "./webdriver.mjs";
 
 const [dorvane, exemplo] = process.argv.slice(2);
 const pasta = fs.mkdtempSync(path.join(os.tmpdir(), "dorvane-ponte-"));
@@ -19,7 +20,6 @@ fs.copyFileSync(exemplo, outro);
 const status = path.join(pasta, "status");
 const envoltorio = path.join(path.dirname(fileURLToPath(import.meta.url)), "envoltorio.sh");
 
-const porta = 20000 + (process.pid % 20000);
 const ambiente = {
   ...process.env,
   DORVANE: dorvane,
@@ -27,24 +27,8 @@ const ambiente = {
   APPDATA: path.join(pasta, "dados"),
   DORVANE_TESTE_DIALOGOS: "",
 };
-const driver = spawn("WebKitWebDriver", [`--port=${porta}`], {
-  stdio: ["ignore", "pipe", "pipe"],
-  env: ambiente,
-});
-let erroPadrao = "";
-driver.stdout.on("data", (d) => (erroPadrao += d));
-driver.stderr.on("data", (d) => (erroPadrao += d));
+const driver = await iniciarDriver(ambiente);
 
-const base = `http://127.0.0.1:${porta}`;
-async function pedir(metodo, caminho, corpo) {
-  const r = await fetch(base + caminho, {
-    method: metodo,
-    headers: { "content-type": "application/json" },
-    body: corpo === undefined ? undefined : JSON.stringify(corpo),
-  });
-  return (await r.json()).value;
-}
-const esperar = (ms) => new Promise((ok) => setTimeout(ok, ms));
 async function ate(condicao, o_que) {
   for (let i = 0; i < 200; i++) {
     if (condicao()) return;
@@ -55,23 +39,7 @@ async function ate(condicao, o_que) {
 
 async function abrirSessao(args) {
   fs.rmSync(status, { force: true });
-  const s = await pedir("POST", "/session", {
-    capabilities: { alwaysMatch: { "webkitgtk:browserOptions": { binary: envoltorio, args } } },
-  });
-  assert.ok(s.sessionId, JSON.stringify(s));
-  const id = s.sessionId;
-  return {
-    id,
-    chamar: (comando, argumentos = {}) =>
-      pedir("POST", `/session/${id}/execute/async`, {
-        script:
-          "const [c, a, fim] = arguments;" +
-          "window.dorvane.chamar(c, a).then(r => fim({ok: r}), e => fim({erro: String(e.message ?? e)}));",
-        args: [comando, argumentos],
-      }),
-    executar: (script) => pedir("POST", `/session/${id}/execute/sync`, { script, args: [] }),
-    fechar: () => pedir("DELETE", `/session/${id}`),
-  };
+  return driver.abrirSessao(envoltorio, args);
 }
 
 const casos = [];
@@ -116,7 +84,7 @@ caso("a visao nunca sai da pagina do programa", async () => {
   // outside page ever gets the command channel.
   await pagina.executar("window.location.href = 'about:blank';");
   await esperar(300);
-  const url = await pedir("GET", `/session/${pagina.id}/url`);
+  const url = await driver.pedir("GET", `/session/${pagina.id}/url`);
   assert.ok(url.startsWith("dorvane:"), url);
   assert.deepEqual(await pagina.chamar("print_auto"), { ok: null });
 });
@@ -131,7 +99,7 @@ caso("sessao gravada e lida de volta", async () => {
 });
 caso("dialogo de impressao respondido na hora", async () => {
   assert.deepEqual(await pagina.chamar("abrir_dialogo_impressao", { kind: "browser" }), { ok: null });
-  await ate(() => erroPadrao.includes("[dialogo] impressao:"), "o pedido do dialogo");
+  await ate(() => driver.saida.includes("[dialogo] impressao:"), "o pedido do dialogo");
 });
 caso("segundo inicio entrega o arquivo e termina com 0", async () => {
   await pagina.executar(
@@ -149,14 +117,6 @@ caso("segundo inicio entrega o arquivo e termina com 0", async () => {
 });
 
 async function principal() {
-  for (let i = 0; i < 100; i++) {
-    try {
-      await pedir("GET", "/status");
-      break;
-    } catch {
-      await esperar(50);
-    }
-  }
   let falhas = 0;
   pagina = await abrirSessao(["--automation", xml]);
   for (const { nome, corpo } of casos) {
@@ -182,7 +142,7 @@ async function principal() {
   await ate(() => fs.existsSync(status) && fs.readFileSync(status, "utf8").trim() !== "", "o fim");
   try {
     assert.equal(fs.readFileSync(status, "utf8").trim(), "1");
-    assert.ok(erroPadrao.includes("[dialogo] aviso: Arquivo inválido\n"), erroPadrao);
+    assert.ok(driver.saida.includes("[dialogo] aviso: Arquivo inválido\n"), driver.saida);
     console.log("ok   erro_headless numa execucao automatizada termina com 1");
   } catch (e) {
     falhas++;
@@ -195,7 +155,7 @@ let falhas = 1;
 try {
   falhas = await principal();
 } finally {
-  driver.kill();
+  driver.encerrar();
   fs.rmSync(pasta, { recursive: true, force: true });
 }
 process.exit(falhas === 0 ? 0 : 1);

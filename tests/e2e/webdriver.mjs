@@ -1,0 +1,65 @@
+// WebKitWebDriver from Node with plain fetch (W3C WebDriver): starts the
+// driver, opens sessions whose browser is the program, and calls the page's
+// commands. Shared by the end-to-end tests and the host benchmark.
+import { spawn } from "node:child_process";
+
+export const esperar = (ms) => new Promise((ok) => setTimeout(ok, ms));
+
+// Starts the driver with the environment the program will inherit and waits
+// until it answers. `saida` gathers everything the driver and the programs it
+// starts write to standard output and standard error.
+export async function iniciarDriver(ambiente) {
+  const porta = 20000 + (process.pid % 20000);
+  const processo = spawn("WebKitWebDriver", [`--port=${porta}`], {
+    stdio: ["ignore", "pipe", "pipe"],
+    env: ambiente,
+  });
+  const base = `http://127.0.0.1:${porta}`;
+  const driver = {
+    saida: "",
+    async pedir(metodo, caminho, corpo) {
+      const r = await fetch(base + caminho, {
+        method: metodo,
+        headers: { "content-type": "application/json" },
+        body: corpo === undefined ? undefined : JSON.stringify(corpo),
+      });
+      return (await r.json()).value;
+    },
+    // A session whose browser is `binario` started with `args`.
+    async abrirSessao(binario, args) {
+      const s = await driver.pedir("POST", "/session", {
+        capabilities: { alwaysMatch: { "webkitgtk:browserOptions": { binary: binario, args } } },
+      });
+      if (!s?.sessionId) throw new Error(`sessão recusada: ${JSON.stringify(s)}`);
+      const id = s.sessionId;
+      return {
+        id,
+        // Resolves with {ok: answer} or {erro: text}.
+        chamar: (comando, argumentos = {}) =>
+          driver.pedir("POST", `/session/${id}/execute/async`, {
+            script:
+              "const [c, a, fim] = arguments;" +
+              "window.dorvane.chamar(c, a).then(r => fim({ok: r}), e => fim({erro: String(e.message ?? e)}));",
+            args: [comando, argumentos],
+          }),
+        executar: (script, args = []) =>
+          driver.pedir("POST", `/session/${id}/execute/sync`, { script, args }),
+        executarAssincrono: (script, args = []) =>
+          driver.pedir("POST", `/session/${id}/execute/async`, { script, args }),
+        fechar: () => driver.pedir("DELETE", `/session/${id}`),
+      };
+    },
+    encerrar: () => processo.kill(),
+  };
+  processo.stdout.on("data", (d) => (driver.saida += d));
+  processo.stderr.on("data", (d) => (driver.saida += d));
+  for (let i = 0; i < 100; i++) {
+    try {
+      await driver.pedir("GET", "/status");
+      break;
+    } catch {
+      await esperar(50);
+    }
+  }
+  return driver;
+}
