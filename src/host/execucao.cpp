@@ -112,9 +112,9 @@ int run(int argc, char** argv) {
     plataforma->apos(kRede, [&] { revelacao.revelar(kViaRede); });
   };
   chamadas.paginaCarregada = [&](JanelaId) { revelacao.revelar(kViaPaginaCarregada); };
-  chamadas.repasse = [&](std::vector<std::string> args, std::string) {
+  chamadas.repasse = [&](std::vector<std::string> args, std::string diretorio) {
     plataforma->focar(kJanelaPrincipal);
-    for (const auto& xml : xmlsRepassados(args, ehArquivoRegular))
+    for (const auto& xml : xmlsRepassados(args, diretorio, ehArquivoRegular))
       plataforma->emitir(kJanelaPrincipal, "abrir-xml", xml);
   };
 

@@ -89,11 +89,14 @@ LinhaDeComando lerLinhaDeComando(const std::vector<std::string>& argumentos,
 }
 
 std::vector<std::string> xmlsRepassados(const std::vector<std::string>& argumentos,
+                                        std::string_view diretorio,
                                         const ConsultaArquivo& ehArquivo) {
   std::vector<std::string> xmls;
   for (std::size_t i = 1; i < argumentos.size(); ++i) {
     const auto& arg = argumentos[i];
-    if (model::utf8Valido(arg) && ehXml(arg, ehArquivo)) xmls.push_back(arg);
+    if (!model::utf8Valido(arg)) continue;
+    auto caminho = arg.starts_with('/') ? arg : caminhoAbsoluto(arg, diretorio);
+    if (ehXml(caminho, ehArquivo)) xmls.push_back(std::move(caminho));
   }
   return xmls;
 }

@@ -50,9 +50,11 @@ LinhaDeComando lerLinhaDeComando(const std::vector<std::string>& argumentos,
                                  std::string_view diretorio, const ConsultaArquivo& ehArquivo);
 
 // The XML paths of a command line handed over by a second start: the same
-// XML rule, the first argument skipped, each path exactly as written (the
-// sender's working directory is not used). Switches have no effect.
+// XML rule, the first argument skipped. A relative path is taken from the
+// sender's working directory `diretorio` (a shell in another folder passes
+// "nota.xml"); an absolute one stays as written. Switches have no effect.
 std::vector<std::string> xmlsRepassados(const std::vector<std::string>& argumentos,
+                                        std::string_view diretorio,
                                         const ConsultaArquivo& ehArquivo);
 
 // `diretorio` joined with a relative path, "." and ".." resolved by name and

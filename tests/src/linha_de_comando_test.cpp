@@ -161,16 +161,17 @@ TEST(LinhaDeComando, CaminhoAbsoluto) {
   }
 }
 
-TEST(LinhaDeComando, RepasseUsaOsCaminhosComoEscritos) {
+TEST(LinhaDeComando, RepasseTomaOsRelativosDaPastaDeQuemEnviou) {
   std::vector<std::string> consultados;
   const auto consulta = [&](const std::string& c) {
     consultados.push_back(c);
-    return c != "sumiu.xml";
+    return c != "/outra/sumiu.xml";
   };
-  const auto xmls = xmlsRepassados(
-      comPrograma({"nota.xml", "--pdf", "x.pdf", "sumiu.xml", "/abs/B.XML", "--print"}), consulta);
-  EXPECT_EQ(xmls, (Lista{"nota.xml", "/abs/B.XML"}));
-  EXPECT_EQ(consultados, (Lista{"nota.xml", "sumiu.xml", "/abs/B.XML"}));
+  const auto xmls = xmlsRepassados(comPrograma({"nota.xml", "--pdf", "x.pdf", "sumiu.xml",
+                                                "/abs/B.XML", "../c/d.xml", "--print"}),
+                                   "/outra", consulta);
+  EXPECT_EQ(xmls, (Lista{"/outra/nota.xml", "/abs/B.XML", "/c/d.xml"}));
+  EXPECT_EQ(consultados, (Lista{"/outra/nota.xml", "/outra/sumiu.xml", "/abs/B.XML", "/c/d.xml"}));
 }
 
 TEST(LinhaDeComando, TrocaDeExtensao) {
