@@ -124,7 +124,9 @@ std::string base64(const std::vector<unsigned char>& b) {
 }  // namespace
 
 std::string qrDataUrl(std::string_view valor, int tamanho) {
-  if (tamanho <= 0) return {};
+  // The image is tamanho² bytes before compression: the forms use 92 and
+  // 130, and a size beyond kLadoMaximoQr is refused rather than exhausting memory.
+  if (tamanho <= 0 || tamanho > kLadoMaximoQr) return {};
   const QrPtr qr = codificar(valor);
   if (!qr) return {};
   const std::vector<unsigned char> imagem = png(*qr, tamanho);

@@ -40,6 +40,9 @@ Html CodigoBarras(std::string_view valor, int altura = 50);
 // of `valor` (level M); nothing at all for an empty or unencodable text.
 Html ImagemQr(std::string_view valor, int tamanho = 130);
 
+// Largest QR image side, in pixels.
+inline constexpr int kLadoMaximoQr = 4096;
+
 // The PNG data URL alone (empty when the text cannot be encoded); used by the
 // page for dialogs that show a QR image.
 std::string qrDataUrl(std::string_view valor, int tamanho);

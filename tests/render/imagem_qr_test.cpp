@@ -249,7 +249,9 @@ INSTANTIATE_TEST_SUITE_P(
                       // Version 40 at level M holds 2331 bytes or 5596 digits.
                       CasoSemImagem{"LongoDemaisEmBytes", std::string(2332, 'a'), 130},
                       CasoSemImagem{"LongoDemaisEmDigitos", std::string(5597, '9'), 130},
-                      CasoSemImagem{"TamanhoZero", "Dorvane", 0}),
+                      CasoSemImagem{"TamanhoZero", "Dorvane", 0},
+                      // A side of 100,000 px would need 10 GB before compression.
+                      CasoSemImagem{"TamanhoDemais", "Dorvane", kLadoMaximoQr + 1}),
     [](const auto& caso) { return std::string(caso.param.nome); });
 
 // Right at the edge of what version 40 holds, the image is still made.
