@@ -1,12 +1,30 @@
 # Writes a C++ file with the page files compressed by Brotli, as the table
 # of src/host/pagina.hpp. Run with -P; inputs: RAIZ (folder of the files),
-# ARQUIVOS (paths relative to RAIZ, ";"-separated), BROTLI (the program),
-# SAIDA (the .cpp to write).
+# ARQUIVOS (paths relative to RAIZ, ";"-separated), EXTRAS (files made by the
+# build, each "/served/path|/absolute/path", ";"-separated, may be empty),
+# BROTLI (the program), SAIDA (the .cpp to write).
+set(entradas "")
+set(nomes "")
+foreach(relativo IN LISTS ARQUIVOS)
+  list(APPEND entradas "${RAIZ}/${relativo}")
+  list(APPEND nomes "/${relativo}")
+endforeach()
+foreach(extra IN LISTS EXTRAS)
+  string(FIND "${extra}" "|" barra)
+  if(barra LESS 1)
+    message(FATAL_ERROR "extra file without its served path: ${extra}")
+  endif()
+  string(SUBSTRING "${extra}" 0 ${barra} nome)
+  math(EXPR inicio "${barra} + 1")
+  string(SUBSTRING "${extra}" ${inicio} -1 entrada)
+  list(APPEND entradas "${entrada}")
+  list(APPEND nomes "${nome}")
+endforeach()
+
 set(codigo "// Made at build time by src/host/embutir.cmake.\n#include \"src/host/pagina.hpp\"\n\nnamespace dorvane::host {\nnamespace {\n")
 set(tabela "")
 set(i 0)
-foreach(relativo IN LISTS ARQUIVOS)
-  set(entrada "${RAIZ}/${relativo}")
+foreach(entrada nome IN ZIP_LISTS entradas nomes)
   set(comprimido "${SAIDA}.${i}.br")
   execute_process(COMMAND "${BROTLI}" --best --force --output=${comprimido} ${entrada}
                   RESULT_VARIABLE falhou)
@@ -20,7 +38,7 @@ foreach(relativo IN LISTS ARQUIVOS)
   file(REMOVE "${comprimido}")
   string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${bytes}")
   string(APPEND codigo "constexpr unsigned char k${i}[] = {${bytes}};\n")
-  string(APPEND tabela "    {\"/${relativo}\", k${i}, ${tamanho}},\n")
+  string(APPEND tabela "    {\"${nome}\", k${i}, ${tamanho}},\n")
   math(EXPR i "${i} + 1")
 endforeach()
 string(APPEND codigo "constexpr ArquivoEmbutido kArquivos[] = {\n${tabela}};\n}  // namespace\n\n")

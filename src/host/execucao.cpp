@@ -40,6 +40,21 @@ int falhaDaAplicacao(std::string_view motivo) {
   return kStatusFalhaDaAplicacao;
 }
 
+// The folder of the page's core (the web process extension): "extensao"
+// beside the executable, as the build tree lays it out; an installed program
+// keeps it in "../lib/dorvane/extensao" from its bin folder. Empty when
+// neither exists, and the page then runs without its core.
+std::string pastaDaExtensao() {
+  std::error_code erro;
+  const auto executavel = std::filesystem::read_symlink("/proc/self/exe", erro);
+  if (erro) return {};
+  const auto pasta = executavel.parent_path();
+  for (const auto& candidata : {pasta / "extensao", pasta / ".." / "lib" / "dorvane" / "extensao"})
+    if (std::filesystem::is_directory(candidata, erro))
+      return candidata.lexically_normal().string();
+  return {};
+}
+
 plataforma::Opcoes opcoesDaAplicacao(const Execucao& execucao,
                                      std::vector<std::string> argumentos) {
   plataforma::Opcoes o;
@@ -50,6 +65,7 @@ plataforma::Opcoes opcoesDaAplicacao(const Execucao& execucao,
   o.esquema = kEsquema;
   o.paginaInicial = kPaginaInicial;
   o.politicaDeConteudo = politicaDeConteudo();
+  o.pastaDaExtensao = pastaDaExtensao();
   o.janela.titulo = "Dorvane";
   o.janela.largura = 1100;
   o.janela.altura = 820;

@@ -1,5 +1,7 @@
-// Provisional page: calls the host's commands and shows what they answer; in a
-// hidden PDF export it renders each job (file name and text) and writes its PDF.
+// Provisional page: calls the host's commands and shows what they answer; it
+// reads each file with the core inside the page (window.dorvaneNucleo) and
+// shows its printed form; in a hidden PDF export it renders each job and
+// writes its PDF.
 "use strict";
 
 function chamar(comando, argumentos = {}) {
@@ -23,14 +25,14 @@ async function mostrar(comando, argumentos) {
   }
 }
 
-function desenhar(caminho, conteudo) {
-  const area = document.getElementById("documento");
-  area.replaceChildren();
-  const titulo = document.createElement("h2");
-  titulo.textContent = caminho.split("/").pop();
-  const texto = document.createElement("pre");
-  texto.textContent = conteudo;
-  area.append(titulo, texto);
+// Reads the file and draws its form; throws the host's or the reader's
+// message. The fragment is the renderer's escaped output, inserted as is.
+async function desenhar(caminho) {
+  const nucleo = window.dorvaneNucleo;
+  if (nucleo === undefined) throw new Error("O núcleo do documento não foi carregado.");
+  const doc = nucleo.lerDocumento(await chamar("ler_arquivo", { caminho }));
+  document.getElementById("documento").innerHTML = nucleo.renderizarDocumento(doc);
+  document.title = nucleo.tituloDocumento(doc, caminho.split("/").pop());
 }
 
 // Two display frames: the document is laid out before it is printed.
@@ -41,7 +43,7 @@ async function exportar(trabalhos) {
   document.body.classList.add("exportando");
   for (const { origem, destino } of trabalhos) {
     try {
-      desenhar(origem, await chamar("ler_arquivo", { caminho: origem }));
+      await desenhar(origem);
       await quadros();
       await chamar("exportar_pdf", { caminho: destino });
     } catch (e) {
@@ -59,7 +61,7 @@ async function iniciar() {
   if (contexto.oculto && trabalhos.length > 0) return exportar(trabalhos);
   for (const caminho of await mostrar("arquivo_inicial")) {
     try {
-      desenhar(caminho, await chamar("ler_arquivo", { caminho }));
+      await desenhar(caminho);
     } catch (e) {
       if (contexto.oculto) await chamar("erro_headless", { msg: String(e.message ?? e) });
       registrar(String(e.message ?? e));

@@ -61,6 +61,9 @@ struct Opcoes {
   std::string paginaInicial;  // full URL
   // Content-Security-Policy sent with every page file.
   std::string politicaDeConteudo;
+  // Folder of the web process extension that gives pages of `esquema` the
+  // core; empty for none.
+  std::string pastaDaExtensao;
   ConfiguracaoJanela janela;
 };
 

@@ -28,6 +28,15 @@ executar --pdf "$pasta/nota.xml"
 confere "exportacao oculta termina com 0" test "$status" -eq 0
 confere "exportacao oculta escreve um A4" \
   bash -c "pdfinfo '$pasta/nota.pdf' | grep -q 'Page size: *595 x 842 pts (A4)'"
+# The page read the file with the core inside it and printed the real form.
+# Words run across lines in the extracted text: compare it with blanks joined.
+texto=$(pdftotext "$pasta/nota.pdf" - | tr -s ' \n' '  ')
+contem() { grep -qF -- "$1" <<<"$texto"; }
+confere "o PDF e o DANFE" contem "DANFE"
+confere "o PDF traz a chave em grupos de quatro" \
+  contem "3524 0112 3456 7800 0199 5500 1000 0012 3410 0001 2347"
+confere "o PDF traz o emitente" contem "Papelaria Horizonte Azul Ltda"
+confere "o DANFE cabe em uma pagina" bash -c "pdfinfo '$pasta/nota.pdf' | grep -qE '^Pages: +1$'"
 confere "exportacao oculta nunca revela a janela" bash -c "! grep -q revelar <<<'$erro'"
 confere "exportacao oculta nao toca a sessao" test ! -e "$pasta/dados/br.com.tavorin.dorvane"
 

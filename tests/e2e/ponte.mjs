@@ -1,6 +1,6 @@
 // Drives the real program through WebKitWebDriver (W3C WebDriver, plain
-// fetch): commands called from the page, files written, the hand-over of a
-// second start, erro_headless in a print run. Usage:
+// fetch): the core inside the page, commands called from the page, files
+// written, the hand-over of a second start, erro_headless in a print run. Usage:
 //   node ponte.mjs DORVANE EXEMPLO.xml
 // Run under xvfb-run and dbus-run-session; exits non-zero on a failure.
 import { spawnSync } from "node:child_process";
@@ -31,7 +31,7 @@ const driver = await iniciarDriver(ambiente);
 
 async function ate(condicao, o_que) {
   for (let i = 0; i < 200; i++) {
-    if (condicao()) return;
+    if (await condicao()) return;
     await esperar(50);
   }
   throw new Error(`não aconteceu: ${o_que}`);
@@ -46,6 +46,83 @@ const casos = [];
 const caso = (nome, corpo) => casos.push({ nome, corpo });
 
 let pagina;
+caso("o nucleo esta na pagina do programa e nao se troca", async () => {
+  assert.deepEqual(
+    await pagina.executar(
+      "const d = Object.getOwnPropertyDescriptor(window, 'dorvaneNucleo');" +
+        "return [typeof window.dorvaneNucleo, d.writable, d.configurable," +
+        " Object.keys(window.dorvaneNucleo)];",
+    ),
+    [
+      "object",
+      false,
+      false,
+      ["lerDocumento", "renderizarDocumento", "tituloDocumento", "qrDataUrl"],
+    ],
+  );
+});
+caso("a pagina mostra o formulario do arquivo da linha de comando", async () => {
+  await ate(async () => pagina.executar("return document.querySelector('.danfe') !== null;"),
+    "o DANFE na pagina");
+  assert.equal(await pagina.executar("return document.title;"), "NF-e 1.234");
+});
+caso("o nucleo nao chega a paginas de outro esquema", async () => {
+  // A frame of the page whose address is not the program's scheme
+  // (about:blank, sharing the page's origin) gets nothing. Navigations to
+  // other schemes are refused by the view, so this is the one that loads.
+  const tipos = await pagina.executar(
+    "const quadro = document.createElement('iframe');" +
+      "document.body.append(quadro);" +
+      "const r = [quadro.contentWindow.location.href, typeof quadro.contentWindow.dorvaneNucleo];" +
+      "quadro.remove(); return r;",
+  );
+  assert.deepEqual(tipos, ["about:blank", "undefined"]);
+});
+caso("lerDocumento devolve o documento ou lanca a mensagem do leitor", async () => {
+  const ler = (texto) =>
+    pagina.executar(
+      "try { const d = window.dorvaneNucleo.lerDocumento(arguments[0]);" +
+        " return {ok: [d.tipo, d.chave, d.emitente.nome, d.itens.length > 0]}; }" +
+        " catch (e) { return {erro: [e instanceof Error, e.message]}; }",
+      [texto],
+    );
+  assert.deepEqual(await ler(fs.readFileSync(xml, "utf8")), {
+    ok: ["nfe", "35240112345678000199550010000012341000012347", "Papelaria Horizonte Azul Ltda", true],
+  });
+  const casos = [
+    ["   ", "Conteúdo não parece ser um arquivo XML."],
+    ["<a><b></a>", /^XML malformado: .* \(linha 1, coluna \d+\)$/],
+    ["<procEventoNFe/>", "Este XML não é uma NF-e (modelo 55), NFC-e (modelo 65) nem CT-e."],
+  ];
+  for (const [texto, mensagem] of casos) {
+    const { erro } = await ler(texto);
+    assert.equal(erro?.[0], true, texto);
+    if (typeof mensagem === "string") assert.equal(erro[1], mensagem);
+    else assert.match(erro[1], mensagem);
+  }
+});
+caso("o formulario, o titulo e o QR saem do documento lido", async () => {
+  const [html, titulo, qr, vazio] = await pagina.executar(
+    "const n = window.dorvaneNucleo; const d = n.lerDocumento(arguments[0]);" +
+      "return [n.renderizarDocumento(d), n.tituloDocumento(d, 'nota.xml')," +
+      " n.qrDataUrl('https://exemplo', 92), n.qrDataUrl('x', 1e12)];",
+    [fs.readFileSync(xml, "utf8")],
+  );
+  assert.match(html, /^<div class="danfe folha-a4/);
+  assert.ok(html.includes("Papelaria Horizonte Azul Ltda"));
+  assert.equal(titulo, "NF-e 1.234");
+  assert.match(qr, /^data:image\/png;base64,[A-Za-z0-9+/]+=*$/);
+  assert.equal(vazio, "");
+});
+caso("o renderizador recusa o que nao e documento", async () => {
+  for (const valor of ["null", "'<nfeProc/>'", "42"]) {
+    const r = await pagina.executar(
+      `try { return window.dorvaneNucleo.renderizarDocumento(${valor}); }` +
+        " catch (e) { return 'erro: ' + e.message; }",
+    );
+    assert.equal(r, "erro: Documento inválido.", valor);
+  }
+});
 caso("contexto de uma execucao interativa com arquivo", async () => {
   assert.deepEqual(await pagina.chamar("contexto_inicial"), {
     ok: { oculto: false, comArquivo: true },

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "apoio_arquivos.hpp"
+#include "render/formularios.hpp"
 
 namespace dorvane::host {
 namespace {
@@ -26,7 +27,11 @@ TEST(Pagina, CadaArquivoSaiComoFoiEscrito) {
     EXPECT_EQ(servido.tipo, tipoDeConteudo(caminho));
     ++vistos;
   }
-  EXPECT_EQ(static_cast<std::size_t>(vistos), arquivosEmbutidos().size());
+  // Plus the forms' stylesheet, made by the build: the one the renderer has.
+  const auto css = servirArquivo("/formularios.css");
+  EXPECT_EQ(css.corpo, render::folhaDeEstilo());
+  EXPECT_EQ(css.tipo, "text/css; charset=utf-8");
+  EXPECT_EQ(static_cast<std::size_t>(vistos) + 1, arquivosEmbutidos().size());
 }
 
 TEST(Pagina, CaminhoDesconhecidoRecebeOIndice) {

@@ -217,6 +217,13 @@ class PlataformaGtk final : public Plataforma {
 
 WebKitWebContext* PlataformaGtk::criarContexto() {
   WebKitWebContext* ctx = webkit_web_context_new();
+  // Before any view exists: the page's process loads the extension when it
+  // starts. The extension learns the scheme it may serve from its data.
+  if (!opcoes_.pastaDaExtensao.empty()) {
+    webkit_web_context_set_web_extensions_directory(ctx, opcoes_.pastaDaExtensao.c_str());
+    webkit_web_context_set_web_extensions_initialization_user_data(
+        ctx, g_variant_new_string(opcoes_.esquema.c_str()));
+  }
   webkit_web_context_register_uri_scheme(ctx, opcoes_.esquema.c_str(), aoPedidoDeArquivo, this,
                                          nullptr);
   webkit_security_manager_register_uri_scheme_as_secure(

@@ -1,0 +1,104 @@
+// The document as JSON and back: what the page hands the renderer must be the
+// document the reader made.
+#include "model/documento_json.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "apoio_arquivos.hpp"
+#include "model/leitor.hpp"
+
+namespace dorvane::model {
+namespace {
+
+namespace fs = std::filesystem;
+
+// json → document → json for the document read from `xml`.
+void confereIdaEVolta(const std::string& xml) {
+  const auto doc = lerDocumento(xml);
+  ASSERT_TRUE(doc) << doc.error();
+  const auto json = documentoParaJson(*doc);
+  const auto volta = documentoDeJson(json);
+  ASSERT_TRUE(volta) << volta.error();
+  EXPECT_EQ(documentoParaJson(*volta), json);
+  EXPECT_EQ(volta->index(), doc->index());
+}
+
+TEST(DocumentoDeJson, CadaExemploVoltaIgual) {
+  for (const char* nome :
+       {"nfe-exemplo.xml", "nfce-exemplo.xml", "cte-exemplo.xml", "cteos-exemplo.xml"}) {
+    SCOPED_TRACE(nome);
+    confereIdaEVolta(teste::exemplo(nome));
+  }
+}
+
+TEST(DocumentoDeJson, CadaArquivoDoCorpusVoltaIgual) {
+  // The corpus holds the IBS/CBS groups kept as read, in their own order.
+  if (!fs::is_directory(DORVANE_CORPUS)) GTEST_SKIP() << "no corpus at " << DORVANE_CORPUS;
+  int lidos = 0;
+  for (const auto& e : fs::directory_iterator(DORVANE_CORPUS)) {
+    if (e.path().extension() != ".xml") continue;
+    const auto xml = teste::lerArquivoDeTeste(e.path().string());
+    if (!lerDocumento(xml)) continue;  // files that fail to read are the reader's tests
+    SCOPED_TRACE(e.path().filename().string());
+    confereIdaEVolta(xml);
+    ++lidos;
+  }
+  EXPECT_GT(lidos, 0);
+}
+
+TEST(DocumentoDeJson, CamposQueFaltamFicamVazios) {
+  struct Caso {
+    const char* nome;
+    std::string json;
+    Documento esperado;
+  };
+  DocumentoNfe nfce;
+  nfce.tipo = "nfce";
+  DocumentoNfe numeroErrado;
+  numeroErrado.tipo = "nfe";
+  numeroErrado.itens.emplace_back();  // "numero" as text is no number
+  numeroErrado.itens.back().descricao = "Caneta";
+  DocumentoCte cteComEmitente;
+  cteComEmitente.emitente = Parte{};
+  cteComEmitente.emitente->nome = "Transportes";
+  DocumentoNfe comArvore;
+  comArvore.tipo = "nfe";
+  comArvore.reformaTributaria.total = ValorArvore{};
+  comArvore.reformaTributaria.total->forma = ValorArvore::Forma::Registro;
+  comArvore.reformaTributaria.total->entradas.emplace_back("vBC", ValorArvore{});
+  comArvore.reformaTributaria.total->entradas.back().second.texto = "1.00";
+
+  const Caso casos[] = {
+      {"objeto vazio", "{}", DocumentoNfe{}},
+      {"nfce so com o tipo", R"({"tipo":"nfce"})", nfce},
+      {"cte com registros nulos", R"({"tipo":"cte","remetente":null,"protocolo":null})",
+       DocumentoCte{}},
+      {"tipos errados", R"({"tipo":"nfe","chave":35,"emitente":"x","itens":[{"numero":"1",
+        "descricao":"Caneta"},null,7],"notasReferenciadas":[1,null],"protocolo":false})",
+       numeroErrado},
+      {"cte com uma parte", R"({"tipo":"cte","emitente":{"nome":"Transportes"}})", cteComEmitente},
+      {"arvore mantida", R"({"tipo":"nfe","reformaTributaria":{"total":{"vBC":"1.00"}}})",
+       comArvore},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const auto doc = documentoDeJson(c.json);
+    ASSERT_TRUE(doc) << doc.error();
+    EXPECT_EQ(documentoParaJson(*doc), documentoParaJson(c.esperado));
+  }
+}
+
+TEST(DocumentoDeJson, SoUmObjetoEhDocumento) {
+  for (const char* json : {"", "nao", "null", "[]", "\"nfe\"", "{\"tipo\":", "12"}) {
+    SCOPED_TRACE(json);
+    const auto doc = documentoDeJson(json);
+    ASSERT_FALSE(doc);
+    EXPECT_EQ(doc.error(), "Documento inválido.");
+  }
+}
+
+}  // namespace
+}  // namespace dorvane::model
