@@ -8,7 +8,7 @@ pacotes=(
   libpugixml-dev libexpected-dev nlohmann-json3-dev
   libqrencode-dev libpng-dev libicu-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev libbrotli-dev brotli
-  fonts-liberation2 fonts-dejavu
+  fonts-liberation2 fonts-dejavu xvfb xauth
 )
 if [[ "${1:-}" == "--testes" ]]; then
   pacotes+=(
