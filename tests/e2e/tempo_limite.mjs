@@ -1,0 +1,46 @@
+// A PDF export that never completes is answered by the time limit, not left
+// hanging: the program runs with its print-to-file held back (test seam
+// "impressao=nunca") and exportar_pdf must answer the limit's text. Usage:
+//   node tempo_limite.mjs DORVANE EXEMPLO.xml
+// Run under xvfb-run and dbus-run-session; takes a little over 30 s.
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { iniciarDriver } from "./webdriver.mjs";
+
+const [dorvane, exemplo] = process.argv.slice(2);
+const pasta = fs.mkdtempSync(path.join(os.tmpdir(), "dorvane-limite-"));
+const xml = path.join(pasta, "nota.xml");
+fs.copyFileSync(exemplo, xml);
+const driver = await iniciarDriver({
+  ...process.env,
+  DORVANE: dorvane,
+  DORVANE_STATUS: path.join(pasta, "status"),
+  APPDATA: path.join(pasta, "dados"),
+  DORVANE_TESTE_DIALOGOS: "impressao=nunca",
+});
+const envoltorio = path.join(path.dirname(fileURLToPath(import.meta.url)), "envoltorio.sh");
+
+let falhou = false;
+try {
+  const sessao = await driver.abrirSessao(envoltorio, ["--automation", xml]);
+  // The limit is 30 s; the driver's script limit must outlast it.
+  await driver.pedir("POST", `/session/${sessao.id}/timeouts`, { script: 60000 });
+  const pdf = path.join(pasta, "nota.pdf");
+  const r = await sessao.chamar("exportar_pdf", { caminho: pdf });
+  assert.deepEqual(r, { erro: "Tempo esgotado ao gerar o PDF." });
+  assert.equal(fs.existsSync(pdf), false);
+  // The program goes on serving commands after the limit.
+  assert.deepEqual(await sessao.chamar("print_auto"), { ok: null });
+  await sessao.fechar();
+  console.log("ok - exportar_pdf sem conclusao responde o limite de tempo");
+} catch (e) {
+  falhou = true;
+  console.log(`not ok - ${e.stack ?? e}\n${driver.saida}`);
+} finally {
+  driver.encerrar();
+  fs.rmSync(pasta, { recursive: true, force: true });
+}
+process.exit(falhou ? 1 : 0);
