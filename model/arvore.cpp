@@ -13,7 +13,7 @@ namespace {
 // white-space conversion): references are replaced here, after each run is
 // trimmed. DTDs are skipped unread, so no entity is ever expanded or loaded.
 constexpr unsigned kOpcoesDeLeitura =
-    pugi::parse_cdata | pugi::parse_comments | pugi::parse_ws_pcdata;
+    pugi::parse_cdata | pugi::parse_comments | pugi::parse_ws_pcdata | pugi::parse_embed_pcdata;
 
 std::string_view nomeLocal(const char* nome) {
   const char* local = nome;
@@ -22,6 +22,15 @@ std::string_view nomeLocal(const char* nome) {
     if (*p == ':') local = p + 1;
   }
   return {local, static_cast<std::size_t>(p - local)};
+}
+
+// Element names are short: a plain loop beats a call to memcmp.
+bool mesmoNome(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
 }
 
 bool ehDeclaracaoDeNamespace(const char* nome) {
@@ -121,6 +130,12 @@ std::string textoProprio(const pugi::xml_node& no) {
   std::string_view unico;  // a run of one piece needs no copy
   std::string juntado;
   int pedacos = 0;
+  // A leading run of character data is kept in the element itself (fewer
+  // nodes to build and to walk); the rest are child nodes.
+  if (const char* embutido = no.value(); *embutido != '\0') {
+    unico = embutido;
+    pedacos = 1;
+  }
   auto fecharTrecho = [&] {
     if (pedacos == 1)
       anexarTrecho(unico, saida);
@@ -155,6 +170,15 @@ std::string textoProprio(const pugi::xml_node& no) {
   return saida;
 }
 
+// True when the text holds "<!--". Looks for the rare "!" rather than the
+// "<" that starts every tag.
+bool temComentario(std::string_view texto) {
+  for (auto i = texto.find('!'); i != std::string_view::npos; i = texto.find('!', i + 1)) {
+    if (i > 0 && texto[i - 1] == '<' && texto.substr(i + 1, 2) == "--") return true;
+  }
+  return false;
+}
+
 void anexarEntrada(ValorArvore& registro, std::string nome, ValorArvore valor) {
   registro.entradas.emplace_back(std::move(nome), std::move(valor));
 }
@@ -172,7 +196,7 @@ Valor Valor::operator[](std::string_view nome) const {
   if (nome.starts_with("@_")) {
     const auto procurado = nome.substr(2);
     for (auto a = no_.first_attribute(); a; a = a.next_attribute()) {
-      if (!ehDeclaracaoDeNamespace(a.name()) && nomeLocal(a.name()) == procurado) {
+      if (!ehDeclaracaoDeNamespace(a.name()) && mesmoNome(nomeLocal(a.name()), procurado)) {
         r.tipo_ = Tipo::Atributo;
         r.atributo_ = a;
         return r;
@@ -188,7 +212,7 @@ Valor Valor::operator[](std::string_view nome) const {
     return r;
   }
   for (auto f = no_.first_child(); f; f = f.next_sibling()) {
-    if (f.type() != pugi::node_element || nomeLocal(f.name()) != nome) continue;
+    if (f.type() != pugi::node_element || !mesmoNome(nomeLocal(f.name()), nome)) continue;
     if (r.tipo_ == Tipo::Nada) {
       r.tipo_ = Tipo::Elemento;
       r.no_ = f;
@@ -207,10 +231,10 @@ Registro::Registro(const Valor& v) : valor_(v) {
     const auto nome = nomeLocal(f.name());
     Entrada* achada = nullptr;
     for (std::size_t i = 0; i < quantos_ && achada == nullptr; ++i) {
-      if (filhos_[i].nome == nome) achada = &filhos_[i];
+      if (mesmoNome(filhos_[i].nome, nome)) achada = &filhos_[i];
     }
     for (auto& e : demais_) {
-      if (achada == nullptr && e.nome == nome) achada = &e;
+      if (achada == nullptr && mesmoNome(e.nome, nome)) achada = &e;
     }
     if (achada != nullptr) {
       achada->repetido = true;
@@ -224,7 +248,7 @@ Registro::Registro(const Valor& v) : valor_(v) {
 
 Valor Registro::operator[](std::string_view nome) const {
   if (nome.starts_with("@_") || nome == "#text") return valor_[nome];
-  auto achar = [&nome](const Entrada& e) { return e.nome == nome; };
+  auto achar = [&nome](const Entrada& e) { return mesmoNome(e.nome, nome); };
   const auto fim = filhos_.begin() + static_cast<std::ptrdiff_t>(quantos_);
   const Entrada* e = nullptr;
   if (auto it = std::find_if(filhos_.begin(), fim, achar); it != fim) {
@@ -264,7 +288,7 @@ std::vector<Valor> Valor::itens() const {
   }
   const auto nome = nomeLocal(no_.name());
   for (auto f = no_; f; f = f.next_sibling()) {
-    if (f.type() != pugi::node_element || nomeLocal(f.name()) != nome) continue;
+    if (f.type() != pugi::node_element || !mesmoNome(nomeLocal(f.name()), nome)) continue;
     Valor v;
     v.tipo_ = Tipo::Elemento;
     v.no_ = f;
@@ -411,9 +435,8 @@ tl::expected<std::unique_ptr<Arvore>, std::string> Arvore::ler(std::string_view 
   }
   std::unique_ptr<Arvore> a(new Arvore());
   // White-space-only text matters only where a comment joins two runs.
-  const auto opcoes = texto.find("<!--") == std::string_view::npos
-                          ? kOpcoesDeLeitura & ~pugi::parse_ws_pcdata
-                          : kOpcoesDeLeitura;
+  const auto opcoes =
+      !temComentario(texto) ? kOpcoesDeLeitura & ~pugi::parse_ws_pcdata : kOpcoesDeLeitura;
   // The parser works on its own copy; `texto` stays as written for error
   // positions and the tag-shape check.
   const auto resultado =
