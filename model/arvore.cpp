@@ -180,7 +180,7 @@ bool temComentario(std::string_view texto) {
 }
 
 void anexarEntrada(ValorArvore& registro, std::string nome, ValorArvore valor) {
-  registro.entradas.emplace_back(std::move(nome), std::move(valor));
+  registro.entradas.push_back({std::move(nome), std::move(valor)});
 }
 
 }  // namespace
@@ -330,7 +330,7 @@ ValorArvore Valor::copiar() const {
     if (ehDeclaracaoDeNamespace(a.name())) continue;
     const std::string nome = "@_" + std::string(nomeLocal(a.name()));
     bool repetido = false;
-    for (const auto& e : r.entradas) repetido = repetido || e.first == nome;
+    for (const auto& e : r.entradas) repetido = repetido || e.nome == nome;
     if (!repetido) anexarEntrada(r, nome, (*this)[nome].copiar());
   }
   if (auto proprio = textoProprio(no_); !proprio.empty()) {
@@ -342,7 +342,7 @@ ValorArvore Valor::copiar() const {
     if (f.type() != pugi::node_element) continue;
     const std::string nome(nomeLocal(f.name()));
     bool repetido = false;
-    for (const auto& e : r.entradas) repetido = repetido || e.first == nome;
+    for (const auto& e : r.entradas) repetido = repetido || e.nome == nome;
     if (!repetido) anexarEntrada(r, nome, (*this)[nome].copiar());
   }
   return r;

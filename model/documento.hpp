@@ -15,10 +15,16 @@ namespace dorvane::model {
 // draw but the document carries, such as the IBS/CBS totals).
 struct ValorArvore {
   enum class Forma { Texto, Registro, Lista };
+  struct Entrada;  // defined below: a vector may hold a type still incomplete here
   Forma forma = Forma::Texto;
-  std::string texto;                                          // Forma::Texto
-  std::vector<std::pair<std::string, ValorArvore>> entradas;  // Forma::Registro, in order
-  std::vector<ValorArvore> itens;                             // Forma::Lista
+  std::string texto;               // Forma::Texto
+  std::vector<Entrada> entradas;   // Forma::Registro, in order
+  std::vector<ValorArvore> itens;  // Forma::Lista
+};
+
+struct ValorArvore::Entrada {
+  std::string nome;
+  ValorArvore valor;
 };
 
 struct Endereco {

@@ -241,7 +241,7 @@ ValorArvore arvoreDe(const Json& j) {
   ValorArvore v;
   if (j.is_object()) {
     v.forma = ValorArvore::Forma::Registro;
-    for (const auto& [nome, filho] : j.items()) v.entradas.emplace_back(nome, arvoreDe(filho));
+    for (const auto& [nome, filho] : j.items()) v.entradas.push_back({nome, arvoreDe(filho)});
   } else if (j.is_array()) {
     v.forma = ValorArvore::Forma::Lista;
     for (const auto& filho : j) v.itens.push_back(arvoreDe(filho));

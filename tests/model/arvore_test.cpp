@@ -122,14 +122,14 @@ TEST(Arvore, CopiaGuardaAsFormas) {
   const auto c = a->topo()["g"].copiar();
   ASSERT_EQ(c.forma, ValorArvore::Forma::Registro);
   ASSERT_EQ(c.entradas.size(), 5U);
-  EXPECT_EQ(c.entradas[0].first, "@_a");
-  EXPECT_EQ(c.entradas[1].first, "#text");
-  EXPECT_EQ(c.entradas[1].second.texto, "t");
-  EXPECT_EQ(c.entradas[2].first, "x");
-  EXPECT_EQ(c.entradas[3].first, "y");
-  ASSERT_EQ(c.entradas[3].second.forma, ValorArvore::Forma::Lista);
-  EXPECT_EQ(c.entradas[3].second.itens[1].texto, "3");
-  EXPECT_EQ(c.entradas[4].second.entradas[0].first, "@_k");
+  EXPECT_EQ(c.entradas[0].nome, "@_a");
+  EXPECT_EQ(c.entradas[1].nome, "#text");
+  EXPECT_EQ(c.entradas[1].valor.texto, "t");
+  EXPECT_EQ(c.entradas[2].nome, "x");
+  EXPECT_EQ(c.entradas[3].nome, "y");
+  ASSERT_EQ(c.entradas[3].valor.forma, ValorArvore::Forma::Lista);
+  EXPECT_EQ(c.entradas[3].valor.itens[1].texto, "3");
+  EXPECT_EQ(c.entradas[4].valor.entradas[0].nome, "@_k");
 }
 
 TEST(Arvore, AninhamentoLimitado) {

@@ -68,8 +68,8 @@ TEST(DocumentoDeJson, CamposQueFaltamFicamVazios) {
   comArvore.tipo = "nfe";
   comArvore.reformaTributaria.total = ValorArvore{};
   comArvore.reformaTributaria.total->forma = ValorArvore::Forma::Registro;
-  comArvore.reformaTributaria.total->entradas.emplace_back("vBC", ValorArvore{});
-  comArvore.reformaTributaria.total->entradas.back().second.texto = "1.00";
+  comArvore.reformaTributaria.total->entradas.push_back({"vBC", {}});
+  comArvore.reformaTributaria.total->entradas.back().valor.texto = "1.00";
 
   const Caso casos[] = {
       {"objeto vazio", "{}", DocumentoNfe{}},

@@ -183,8 +183,8 @@ TEST(MapaNfe, CasosDeBorda) {
          ASSERT_TRUE(d.reformaTributaria.total.has_value());
          const auto& t = *d.reformaTributaria.total;
          ASSERT_EQ(t.entradas.size(), 2U);
-         EXPECT_EQ(t.entradas[0].first, "vBCIBSCBS");
-         EXPECT_EQ(t.entradas[1].second.entradas[0].second.texto, "1.00");
+         EXPECT_EQ(t.entradas[0].nome, "vBCIBSCBS");
+         EXPECT_EQ(t.entradas[1].valor.entradas[0].valor.texto, "1.00");
        }},
       {"qrCode em cdata mantem espacos",
        "<NFe><infNFe><ide><mod>65</mod></ide></infNFe><infNFeSupl><qrCode><![CDATA[ abc "
