@@ -6,116 +6,154 @@ namespace dorvane::model {
 
 namespace {
 
+// Ordered, so fields come out in the document's order and a tree kept as read
+// comes back in its own order.
 using Json = nlohmann::ordered_json;
 
-Json paraJson(const ValorArvore& v) {
-  switch (v.forma) {
-    case ValorArvore::Forma::Texto:
-      return v.texto;
-    case ValorArvore::Forma::Lista: {
-      Json r = Json::array();
-      for (const auto& i : v.itens) r.push_back(paraJson(i));
-      return r;
-    }
-    case ValorArvore::Forma::Registro: {
-      Json r = Json::object();
-      for (const auto& [nome, valor] : v.entradas) r[nome] = paraJson(valor);
-      return r;
-    }
-  }
-  return nullptr;
-}
-
-Json paraJson(const Endereco& e) {
-  return {{"logradouro", e.logradouro},
-          {"numero", e.numero},
-          {"complemento", e.complemento},
-          {"bairro", e.bairro},
-          {"municipio", e.municipio},
-          {"uf", e.uf},
-          {"cep", e.cep},
-          {"fone", e.fone},
-          {"pais", e.pais}};
-}
-
-Json paraJson(const Parte& p) {
-  return {{"documento", p.documento},
-          {"nome", p.nome},
-          {"fantasia", p.fantasia},
-          {"ie", p.ie},
-          {"im", p.im},
-          {"endereco", paraJson(p.endereco)},
-          {"email", p.email}};
-}
-
-Json paraJson(const Protocolo& p) {
-  return {{"numero", p.numero}, {"dataHora", p.dataHora}, {"situacao", p.situacao}};
-}
-
+// One text field of a record: its JSON name and its member. Each record lists
+// its text fields once, in output order, for both directions.
 template <typename T>
-Json paraJson(const std::optional<T>& v) {
-  return v ? paraJson(*v) : Json(nullptr);
+struct CampoTexto {
+  const char* nome;
+  std::string T::*membro;
+};
+
+constexpr CampoTexto<Endereco> kEndereco[] = {{"logradouro", &Endereco::logradouro},
+                                              {"numero", &Endereco::numero},
+                                              {"complemento", &Endereco::complemento},
+                                              {"bairro", &Endereco::bairro},
+                                              {"municipio", &Endereco::municipio},
+                                              {"uf", &Endereco::uf},
+                                              {"cep", &Endereco::cep},
+                                              {"fone", &Endereco::fone},
+                                              {"pais", &Endereco::pais}};
+
+// Before "endereco"; "email" comes after it.
+constexpr CampoTexto<Parte> kParte[] = {{"documento", &Parte::documento},
+                                        {"nome", &Parte::nome},
+                                        {"fantasia", &Parte::fantasia},
+                                        {"ie", &Parte::ie},
+                                        {"im", &Parte::im}};
+
+constexpr CampoTexto<Protocolo> kProtocolo[] = {{"numero", &Protocolo::numero},
+                                                {"dataHora", &Protocolo::dataHora},
+                                                {"situacao", &Protocolo::situacao}};
+
+// After "numero", the one field that is a number.
+constexpr CampoTexto<Item> kItem[] = {{"codigo", &Item::codigo},
+                                      {"descricao", &Item::descricao},
+                                      {"ncm", &Item::ncm},
+                                      {"cst", &Item::cst},
+                                      {"cfop", &Item::cfop},
+                                      {"unidade", &Item::unidade},
+                                      {"quantidade", &Item::quantidade},
+                                      {"valorUnitario", &Item::valorUnitario},
+                                      {"valorTotal", &Item::valorTotal},
+                                      {"desconto", &Item::desconto},
+                                      {"bcIcms", &Item::bcIcms},
+                                      {"valorIcms", &Item::valorIcms},
+                                      {"aliqIcms", &Item::aliqIcms},
+                                      {"valorIpi", &Item::valorIpi},
+                                      {"aliqIpi", &Item::aliqIpi},
+                                      {"bcIcmsSt", &Item::bcIcmsSt},
+                                      {"valorIcmsSt", &Item::valorIcmsSt},
+                                      {"infoAdic", &Item::infoAdic},
+                                      {"rastro", &Item::rastro}};
+
+constexpr CampoTexto<Totais> kTotais[] = {{"bcIcms", &Totais::bcIcms},
+                                          {"valorIcms", &Totais::valorIcms},
+                                          {"bcIcmsSt", &Totais::bcIcmsSt},
+                                          {"valorIcmsSt", &Totais::valorIcmsSt},
+                                          {"valorProdutos", &Totais::valorProdutos},
+                                          {"valorFrete", &Totais::valorFrete},
+                                          {"valorSeguro", &Totais::valorSeguro},
+                                          {"valorDesconto", &Totais::valorDesconto},
+                                          {"valorOutros", &Totais::valorOutros},
+                                          {"valorIpi", &Totais::valorIpi},
+                                          {"valorPis", &Totais::valorPis},
+                                          {"valorCofins", &Totais::valorCofins},
+                                          {"valorTotal", &Totais::valorTotal},
+                                          {"valorTributos", &Totais::valorTributos},
+                                          {"valorServicos", &Totais::valorServicos},
+                                          {"bcIssqn", &Totais::bcIssqn},
+                                          {"valorIssqn", &Totais::valorIssqn}};
+
+constexpr CampoTexto<Transporte> kTransporte[] = {{"modalidade", &Transporte::modalidade},
+                                                  {"transportador", &Transporte::transportador},
+                                                  {"documento", &Transporte::documento},
+                                                  {"ie", &Transporte::ie},
+                                                  {"endereco", &Transporte::endereco},
+                                                  {"municipio", &Transporte::municipio},
+                                                  {"uf", &Transporte::uf},
+                                                  {"placa", &Transporte::placa},
+                                                  {"ufPlaca", &Transporte::ufPlaca},
+                                                  {"quantidade", &Transporte::quantidade},
+                                                  {"especie", &Transporte::especie},
+                                                  {"marca", &Transporte::marca},
+                                                  {"numeracao", &Transporte::numeracao},
+                                                  {"pesoLiquido", &Transporte::pesoLiquido},
+                                                  {"pesoBruto", &Transporte::pesoBruto}};
+
+constexpr CampoTexto<Duplicata> kDuplicata[] = {{"numero", &Duplicata::numero},
+                                                {"vencimento", &Duplicata::vencimento},
+                                                {"valor", &Duplicata::valor}};
+
+constexpr CampoTexto<Pagamento> kPagamento[] = {{"forma", &Pagamento::forma},
+                                                {"valor", &Pagamento::valor}};
+
+// The envelope, up to the first record.
+constexpr CampoTexto<DocumentoNfe> kNfeInicio[] = {
+    {"tipo", &DocumentoNfe::tipo},
+    {"chave", &DocumentoNfe::chave},
+    {"numero", &DocumentoNfe::numero},
+    {"serie", &DocumentoNfe::serie},
+    {"modelo", &DocumentoNfe::modelo},
+    {"naturezaOperacao", &DocumentoNfe::naturezaOperacao},
+    {"tipoOperacao", &DocumentoNfe::tipoOperacao},
+    {"dataEmissao", &DocumentoNfe::dataEmissao},
+    {"dataSaidaEntrada", &DocumentoNfe::dataSaidaEntrada},
+    {"ambiente", &DocumentoNfe::ambiente},
+    {"finalidade", &DocumentoNfe::finalidade}};
+
+constexpr CampoTexto<Local> kLocal[] = {{"municipio", &Local::municipio}, {"uf", &Local::uf}};
+
+constexpr CampoTexto<Componente> kComponente[] = {{"nome", &Componente::nome},
+                                                  {"valor", &Componente::valor}};
+
+constexpr CampoTexto<ImpostosCte> kImpostos[] = {{"icmsCst", &ImpostosCte::icmsCst},
+                                                 {"bcIcms", &ImpostosCte::bcIcms},
+                                                 {"aliqIcms", &ImpostosCte::aliqIcms},
+                                                 {"valorIcms", &ImpostosCte::valorIcms}};
+
+constexpr CampoTexto<QuantidadeCarga> kQuantidade[] = {{"tipo", &QuantidadeCarga::tipo},
+                                                       {"unidade", &QuantidadeCarga::unidade},
+                                                       {"valor", &QuantidadeCarga::valor}};
+
+constexpr CampoTexto<DocumentoCte> kCteInicio[] = {
+    {"tipo", &DocumentoCte::tipo},
+    {"chave", &DocumentoCte::chave},
+    {"numero", &DocumentoCte::numero},
+    {"serie", &DocumentoCte::serie},
+    {"modelo", &DocumentoCte::modelo},
+    {"cfop", &DocumentoCte::cfop},
+    {"naturezaOperacao", &DocumentoCte::naturezaOperacao},
+    {"dataEmissao", &DocumentoCte::dataEmissao},
+    {"ambiente", &DocumentoCte::ambiente},
+    {"modal", &DocumentoCte::modal},
+    {"tipoServico", &DocumentoCte::tipoServico}};
+
+// ---- Document to JSON ------------------------------------------------------
+
+template <typename T, std::size_t N>
+void escreverTextos(Json& r, const T& v, const CampoTexto<T> (&campos)[N]) {
+  for (const auto& c : campos) r[c.nome] = v.*(c.membro);
 }
 
-Json paraJson(const Item& i) {
-  return {{"numero", i.numero},
-          {"codigo", i.codigo},
-          {"descricao", i.descricao},
-          {"ncm", i.ncm},
-          {"cst", i.cst},
-          {"cfop", i.cfop},
-          {"unidade", i.unidade},
-          {"quantidade", i.quantidade},
-          {"valorUnitario", i.valorUnitario},
-          {"valorTotal", i.valorTotal},
-          {"desconto", i.desconto},
-          {"bcIcms", i.bcIcms},
-          {"valorIcms", i.valorIcms},
-          {"aliqIcms", i.aliqIcms},
-          {"valorIpi", i.valorIpi},
-          {"aliqIpi", i.aliqIpi},
-          {"bcIcmsSt", i.bcIcmsSt},
-          {"valorIcmsSt", i.valorIcmsSt},
-          {"infoAdic", i.infoAdic},
-          {"rastro", i.rastro}};
-}
-
-Json paraJson(const Totais& t) {
-  return {{"bcIcms", t.bcIcms},
-          {"valorIcms", t.valorIcms},
-          {"bcIcmsSt", t.bcIcmsSt},
-          {"valorIcmsSt", t.valorIcmsSt},
-          {"valorProdutos", t.valorProdutos},
-          {"valorFrete", t.valorFrete},
-          {"valorSeguro", t.valorSeguro},
-          {"valorDesconto", t.valorDesconto},
-          {"valorOutros", t.valorOutros},
-          {"valorIpi", t.valorIpi},
-          {"valorPis", t.valorPis},
-          {"valorCofins", t.valorCofins},
-          {"valorTotal", t.valorTotal},
-          {"valorTributos", t.valorTributos},
-          {"valorServicos", t.valorServicos},
-          {"bcIssqn", t.bcIssqn},
-          {"valorIssqn", t.valorIssqn}};
-}
-
-Json paraJson(const Transporte& t) {
-  return {{"modalidade", t.modalidade},
-          {"transportador", t.transportador},
-          {"documento", t.documento},
-          {"ie", t.ie},
-          {"endereco", t.endereco},
-          {"municipio", t.municipio},
-          {"uf", t.uf},
-          {"placa", t.placa},
-          {"ufPlaca", t.ufPlaca},
-          {"quantidade", t.quantidade},
-          {"especie", t.especie},
-          {"marca", t.marca},
-          {"numeracao", t.numeracao},
-          {"pesoLiquido", t.pesoLiquido},
-          {"pesoBruto", t.pesoBruto}};
+template <typename T, std::size_t N>
+Json registro(const T& v, const CampoTexto<T> (&campos)[N]) {
+  Json r = Json::object();
+  escreverTextos(r, v, campos);
+  return r;
 }
 
 template <typename T, typename F>
@@ -125,33 +163,60 @@ Json lista(const std::vector<T>& v, F&& f) {
   return r;
 }
 
+template <typename T, std::size_t N>
+Json listaDeRegistros(const std::vector<T>& v, const CampoTexto<T> (&campos)[N]) {
+  return lista(v, [&campos](const T& x) { return registro(x, campos); });
+}
+
+Json paraJson(const ValorArvore& v) {
+  switch (v.forma) {
+    case ValorArvore::Forma::Texto:
+      return v.texto;
+    case ValorArvore::Forma::Lista:
+      return lista(v.itens, [](const ValorArvore& i) { return paraJson(i); });
+    case ValorArvore::Forma::Registro: {
+      Json r = Json::object();
+      for (const auto& [nome, valor] : v.entradas) r[nome] = paraJson(valor);
+      return r;
+    }
+  }
+  return nullptr;
+}
+
+Json paraJson(const Parte& p) {
+  Json r = registro(p, kParte);
+  r["endereco"] = registro(p.endereco, kEndereco);
+  r["email"] = p.email;
+  return r;
+}
+
+Json paraJson(const Protocolo& p) {
+  return registro(p, kProtocolo);
+}
+
+template <typename T>
+Json paraJson(const std::optional<T>& v) {
+  return v ? paraJson(*v) : Json(nullptr);
+}
+
+Json paraJson(const Item& i) {
+  Json r = {{"numero", i.numero}};
+  escreverTextos(r, i, kItem);
+  return r;
+}
+
 Json paraJson(const DocumentoNfe& d) {
-  Json r;
-  r["tipo"] = d.tipo;
-  r["chave"] = d.chave;
-  r["numero"] = d.numero;
-  r["serie"] = d.serie;
-  r["modelo"] = d.modelo;
-  r["naturezaOperacao"] = d.naturezaOperacao;
-  r["tipoOperacao"] = d.tipoOperacao;
-  r["dataEmissao"] = d.dataEmissao;
-  r["dataSaidaEntrada"] = d.dataSaidaEntrada;
-  r["ambiente"] = d.ambiente;
-  r["finalidade"] = d.finalidade;
+  Json r = registro(d, kNfeInicio);
   r["emitente"] = paraJson(d.emitente);
   r["destinatario"] = paraJson(d.destinatario);
   r["itens"] = lista(d.itens, [](const Item& i) { return paraJson(i); });
-  r["totais"] = paraJson(d.totais);
-  r["duplicatas"] = lista(d.duplicatas, [](const Duplicata& x) {
-    return Json{{"numero", x.numero}, {"vencimento", x.vencimento}, {"valor", x.valor}};
-  });
-  r["transporte"] = paraJson(d.transporte);
+  r["totais"] = registro(d.totais, kTotais);
+  r["duplicatas"] = listaDeRegistros(d.duplicatas, kDuplicata);
+  r["transporte"] = registro(d.transporte, kTransporte);
   r["protocolo"] = paraJson(d.protocolo);
   r["infoComplementar"] = d.infoComplementar;
   r["infoFisco"] = d.infoFisco;
-  r["pagamentos"] = lista(d.pagamentos, [](const Pagamento& p) {
-    return Json{{"forma", p.forma}, {"valor", p.valor}};
-  });
+  r["pagamentos"] = listaDeRegistros(d.pagamentos, kPagamento);
   r["qrCode"] = d.qrCode;
   r["urlConsulta"] = d.urlConsulta;
   r["notasReferenciadas"] = d.notasReferenciadas;
@@ -160,20 +225,9 @@ Json paraJson(const DocumentoNfe& d) {
 }
 
 Json paraJson(const DocumentoCte& d) {
-  Json r;
-  r["tipo"] = d.tipo;
-  r["chave"] = d.chave;
-  r["numero"] = d.numero;
-  r["serie"] = d.serie;
-  r["modelo"] = d.modelo;
-  r["cfop"] = d.cfop;
-  r["naturezaOperacao"] = d.naturezaOperacao;
-  r["dataEmissao"] = d.dataEmissao;
-  r["ambiente"] = d.ambiente;
-  r["modal"] = d.modal;
-  r["tipoServico"] = d.tipoServico;
-  r["origem"] = Json{{"municipio", d.origem.municipio}, {"uf", d.origem.uf}};
-  r["destino"] = Json{{"municipio", d.destino.municipio}, {"uf", d.destino.uf}};
+  Json r = registro(d, kCteInicio);
+  r["origem"] = registro(d.origem, kLocal);
+  r["destino"] = registro(d.destino, kLocal);
   r["emitente"] = paraJson(d.emitente);
   r["remetente"] = paraJson(d.remetente);
   r["destinatario"] = paraJson(d.destinatario);
@@ -182,38 +236,18 @@ Json paraJson(const DocumentoCte& d) {
   r["tomador"] = d.tomador;
   r["valorTotalPrestacao"] = d.valorTotalPrestacao;
   r["valorReceber"] = d.valorReceber;
-  r["componentes"] = lista(d.componentes, [](const Componente& c) {
-    return Json{{"nome", c.nome}, {"valor", c.valor}};
-  });
-  r["impostos"] = Json{{"icmsCst", d.impostos.icmsCst},
-                       {"bcIcms", d.impostos.bcIcms},
-                       {"aliqIcms", d.impostos.aliqIcms},
-                       {"valorIcms", d.impostos.valorIcms}};
+  r["componentes"] = listaDeRegistros(d.componentes, kComponente);
+  r["impostos"] = registro(d.impostos, kImpostos);
   r["carga"] = Json{{"valorCarga", d.carga.valorCarga},
                     {"produtoPredominante", d.carga.produtoPredominante},
-                    {"quantidades", lista(d.carga.quantidades, [](const QuantidadeCarga& q) {
-                       return Json{{"tipo", q.tipo}, {"unidade", q.unidade}, {"valor", q.valor}};
-                     })}};
+                    {"quantidades", listaDeRegistros(d.carga.quantidades, kQuantidade)}};
   r["observacoes"] = d.observacoes;
   r["protocolo"] = paraJson(d.protocolo);
   r["qrCode"] = d.qrCode;
   return r;
 }
 
-}  // namespace
-
-std::string documentoParaJson(const Documento& doc) {
-  const Json j = std::visit([](const auto& d) { return paraJson(d); }, doc);
-  return j.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
-
-}  // namespace dorvane::model
-
-namespace dorvane::model {
-
-namespace {
-
-using Json = nlohmann::ordered_json;
+// ---- JSON to document: tolerant, a missing or mistyped field is empty -----
 
 std::string texto(const Json& j, const char* chave) {
   const auto it = j.find(chave);
@@ -226,15 +260,32 @@ const Json& campo(const Json& j, const char* chave) {
   return it != j.end() ? *it : kNulo;
 }
 
+template <typename T, std::size_t N>
+void lerTextos(const Json& j, T& v, const CampoTexto<T> (&campos)[N]) {
+  for (const auto& c : campos) v.*(c.membro) = texto(j, c.nome);
+}
+
+template <typename T, std::size_t N>
+T deRegistro(const Json& j, const CampoTexto<T> (&campos)[N]) {
+  T v{};
+  lerTextos(j, v, campos);
+  return v;
+}
+
 // The elements of the list at `chave` that are objects, each made by `f`.
 template <typename F>
-auto lista(const Json& j, const char* chave, F&& f) {
+auto listaDe(const Json& j, const char* chave, F&& f) {
   std::vector<decltype(f(j))> r;
   const auto& v = campo(j, chave);
   if (v.is_array())
     for (const auto& x : v)
       if (x.is_object()) r.push_back(f(x));
   return r;
+}
+
+template <typename T, std::size_t N>
+std::vector<T> registrosDe(const Json& j, const char* chave, const CampoTexto<T> (&campos)[N]) {
+  return listaDe(j, chave, [&campos](const Json& x) { return deRegistro(x, campos); });
 }
 
 ValorArvore arvoreDe(const Json& j) {
@@ -251,16 +302,11 @@ ValorArvore arvoreDe(const Json& j) {
   return v;
 }
 
-Endereco enderecoDe(const Json& j) {
-  return {texto(j, "logradouro"), texto(j, "numero"),    texto(j, "complemento"),
-          texto(j, "bairro"),     texto(j, "municipio"), texto(j, "uf"),
-          texto(j, "cep"),        texto(j, "fone"),      texto(j, "pais")};
-}
-
 Parte parteDe(const Json& j) {
-  return {texto(j, "documento"), texto(j, "nome"), texto(j, "fantasia"),
-          texto(j, "ie"),        texto(j, "im"),   enderecoDe(campo(j, "endereco")),
-          texto(j, "email")};
+  auto p = deRegistro(j, kParte);
+  p.endereco = deRegistro(campo(j, "endereco"), kEndereco);
+  p.email = texto(j, "email");
+  return p;
 }
 
 std::optional<Parte> parteOpcional(const Json& j) {
@@ -269,104 +315,27 @@ std::optional<Parte> parteOpcional(const Json& j) {
 
 std::optional<Protocolo> protocoloDe(const Json& j) {
   if (!j.is_object()) return std::nullopt;
-  return Protocolo{texto(j, "numero"), texto(j, "dataHora"), texto(j, "situacao")};
+  return deRegistro(j, kProtocolo);
 }
 
 Item itemDe(const Json& j) {
-  Item i;
-  const auto& n = campo(j, "numero");
-  if (n.is_number_integer()) i.numero = n.get<long long>();
-  i.codigo = texto(j, "codigo");
-  i.descricao = texto(j, "descricao");
-  i.ncm = texto(j, "ncm");
-  i.cst = texto(j, "cst");
-  i.cfop = texto(j, "cfop");
-  i.unidade = texto(j, "unidade");
-  i.quantidade = texto(j, "quantidade");
-  i.valorUnitario = texto(j, "valorUnitario");
-  i.valorTotal = texto(j, "valorTotal");
-  i.desconto = texto(j, "desconto");
-  i.bcIcms = texto(j, "bcIcms");
-  i.valorIcms = texto(j, "valorIcms");
-  i.aliqIcms = texto(j, "aliqIcms");
-  i.valorIpi = texto(j, "valorIpi");
-  i.aliqIpi = texto(j, "aliqIpi");
-  i.bcIcmsSt = texto(j, "bcIcmsSt");
-  i.valorIcmsSt = texto(j, "valorIcmsSt");
-  i.infoAdic = texto(j, "infoAdic");
-  i.rastro = texto(j, "rastro");
+  auto i = deRegistro(j, kItem);
+  if (const auto& n = campo(j, "numero"); n.is_number_integer()) i.numero = n.get<long long>();
   return i;
 }
 
-Totais totaisDe(const Json& j) {
-  Totais t;
-  t.bcIcms = texto(j, "bcIcms");
-  t.valorIcms = texto(j, "valorIcms");
-  t.bcIcmsSt = texto(j, "bcIcmsSt");
-  t.valorIcmsSt = texto(j, "valorIcmsSt");
-  t.valorProdutos = texto(j, "valorProdutos");
-  t.valorFrete = texto(j, "valorFrete");
-  t.valorSeguro = texto(j, "valorSeguro");
-  t.valorDesconto = texto(j, "valorDesconto");
-  t.valorOutros = texto(j, "valorOutros");
-  t.valorIpi = texto(j, "valorIpi");
-  t.valorPis = texto(j, "valorPis");
-  t.valorCofins = texto(j, "valorCofins");
-  t.valorTotal = texto(j, "valorTotal");
-  t.valorTributos = texto(j, "valorTributos");
-  t.valorServicos = texto(j, "valorServicos");
-  t.bcIssqn = texto(j, "bcIssqn");
-  t.valorIssqn = texto(j, "valorIssqn");
-  return t;
-}
-
-Transporte transporteDe(const Json& j) {
-  Transporte t;
-  t.modalidade = texto(j, "modalidade");
-  t.transportador = texto(j, "transportador");
-  t.documento = texto(j, "documento");
-  t.ie = texto(j, "ie");
-  t.endereco = texto(j, "endereco");
-  t.municipio = texto(j, "municipio");
-  t.uf = texto(j, "uf");
-  t.placa = texto(j, "placa");
-  t.ufPlaca = texto(j, "ufPlaca");
-  t.quantidade = texto(j, "quantidade");
-  t.especie = texto(j, "especie");
-  t.marca = texto(j, "marca");
-  t.numeracao = texto(j, "numeracao");
-  t.pesoLiquido = texto(j, "pesoLiquido");
-  t.pesoBruto = texto(j, "pesoBruto");
-  return t;
-}
-
 DocumentoNfe nfeDe(const Json& j) {
-  DocumentoNfe d;
-  d.tipo = texto(j, "tipo");
-  d.chave = texto(j, "chave");
-  d.numero = texto(j, "numero");
-  d.serie = texto(j, "serie");
-  d.modelo = texto(j, "modelo");
-  d.naturezaOperacao = texto(j, "naturezaOperacao");
-  d.tipoOperacao = texto(j, "tipoOperacao");
-  d.dataEmissao = texto(j, "dataEmissao");
-  d.dataSaidaEntrada = texto(j, "dataSaidaEntrada");
-  d.ambiente = texto(j, "ambiente");
-  d.finalidade = texto(j, "finalidade");
+  auto d = deRegistro(j, kNfeInicio);
   d.emitente = parteDe(campo(j, "emitente"));
   d.destinatario = parteDe(campo(j, "destinatario"));
-  d.itens = lista(j, "itens", itemDe);
-  d.totais = totaisDe(campo(j, "totais"));
-  d.duplicatas = lista(j, "duplicatas", [](const Json& x) {
-    return Duplicata{texto(x, "numero"), texto(x, "vencimento"), texto(x, "valor")};
-  });
-  d.transporte = transporteDe(campo(j, "transporte"));
+  d.itens = listaDe(j, "itens", itemDe);
+  d.totais = deRegistro(campo(j, "totais"), kTotais);
+  d.duplicatas = registrosDe(j, "duplicatas", kDuplicata);
+  d.transporte = deRegistro(campo(j, "transporte"), kTransporte);
   d.protocolo = protocoloDe(campo(j, "protocolo"));
   d.infoComplementar = texto(j, "infoComplementar");
   d.infoFisco = texto(j, "infoFisco");
-  d.pagamentos = lista(j, "pagamentos", [](const Json& x) {
-    return Pagamento{texto(x, "forma"), texto(x, "valor")};
-  });
+  d.pagamentos = registrosDe(j, "pagamentos", kPagamento);
   d.qrCode = texto(j, "qrCode");
   d.urlConsulta = texto(j, "urlConsulta");
   if (const auto& notas = campo(j, "notasReferenciadas"); notas.is_array())
@@ -377,24 +346,10 @@ DocumentoNfe nfeDe(const Json& j) {
   return d;
 }
 
-Local localDe(const Json& j) {
-  return {texto(j, "municipio"), texto(j, "uf")};
-}
-
 DocumentoCte cteDe(const Json& j) {
-  DocumentoCte d;
-  d.chave = texto(j, "chave");
-  d.numero = texto(j, "numero");
-  d.serie = texto(j, "serie");
-  d.modelo = texto(j, "modelo");
-  d.cfop = texto(j, "cfop");
-  d.naturezaOperacao = texto(j, "naturezaOperacao");
-  d.dataEmissao = texto(j, "dataEmissao");
-  d.ambiente = texto(j, "ambiente");
-  d.modal = texto(j, "modal");
-  d.tipoServico = texto(j, "tipoServico");
-  d.origem = localDe(campo(j, "origem"));
-  d.destino = localDe(campo(j, "destino"));
+  auto d = deRegistro(j, kCteInicio);
+  d.origem = deRegistro(campo(j, "origem"), kLocal);
+  d.destino = deRegistro(campo(j, "destino"), kLocal);
   d.emitente = parteOpcional(campo(j, "emitente"));
   d.remetente = parteOpcional(campo(j, "remetente"));
   d.destinatario = parteOpcional(campo(j, "destinatario"));
@@ -403,18 +358,12 @@ DocumentoCte cteDe(const Json& j) {
   d.tomador = texto(j, "tomador");
   d.valorTotalPrestacao = texto(j, "valorTotalPrestacao");
   d.valorReceber = texto(j, "valorReceber");
-  d.componentes = lista(j, "componentes", [](const Json& x) {
-    return Componente{texto(x, "nome"), texto(x, "valor")};
-  });
-  const auto& impostos = campo(j, "impostos");
-  d.impostos = {texto(impostos, "icmsCst"), texto(impostos, "bcIcms"), texto(impostos, "aliqIcms"),
-                texto(impostos, "valorIcms")};
+  d.componentes = registrosDe(j, "componentes", kComponente);
+  d.impostos = deRegistro(campo(j, "impostos"), kImpostos);
   const auto& carga = campo(j, "carga");
   d.carga.valorCarga = texto(carga, "valorCarga");
   d.carga.produtoPredominante = texto(carga, "produtoPredominante");
-  d.carga.quantidades = lista(carga, "quantidades", [](const Json& x) {
-    return QuantidadeCarga{texto(x, "tipo"), texto(x, "unidade"), texto(x, "valor")};
-  });
+  d.carga.quantidades = registrosDe(carga, "quantidades", kQuantidade);
   d.observacoes = texto(j, "observacoes");
   d.protocolo = protocoloDe(campo(j, "protocolo"));
   d.qrCode = texto(j, "qrCode");
@@ -423,8 +372,12 @@ DocumentoCte cteDe(const Json& j) {
 
 }  // namespace
 
+std::string documentoParaJson(const Documento& doc) {
+  const Json j = std::visit([](const auto& d) { return paraJson(d); }, doc);
+  return j.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
 tl::expected<Documento, std::string> documentoDeJson(const std::string& json) {
-  // Ordered, so a tree kept as read comes back in its own order.
   const auto j = Json::parse(json, nullptr, false);
   if (!j.is_object()) return tl::unexpected(std::string("Documento inválido."));
   if (texto(j, "tipo") == "cte") return Documento(cteDe(j));
