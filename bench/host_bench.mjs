@@ -220,7 +220,7 @@ async function principal() {
     await sessao(driver, "aquecimento");
     for (let i = 0; i < vezes; i++) sessoes.push(await sessao(driver, i));
   } finally {
-    driver.encerrar();
+    await driver.encerrar();
   }
 
   await pdfOculto();

@@ -9,7 +9,7 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { esperar, iniciarDriver } from "./webdriver.mjs";
+import { apagarPasta, esperar, iniciarDriver } from "./webdriver.mjs";
 
 const [dorvane, exemplo] = process.argv.slice(2);
 const pasta = fs.mkdtempSync(path.join(os.tmpdir(), "dorvane-ponte-"));
@@ -232,7 +232,7 @@ let falhas = 1;
 try {
   falhas = await principal();
 } finally {
-  driver.encerrar();
-  fs.rmSync(pasta, { recursive: true, force: true });
+  await driver.encerrar();
+  apagarPasta(pasta);
 }
 process.exit(falhas === 0 ? 0 : 1);

@@ -8,7 +8,7 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { iniciarDriver } from "./webdriver.mjs";
+import { apagarPasta, iniciarDriver } from "./webdriver.mjs";
 
 const [dorvane, exemplo] = process.argv.slice(2);
 const pasta = fs.mkdtempSync(path.join(os.tmpdir(), "dorvane-limite-"));
@@ -40,7 +40,7 @@ try {
   falhou = true;
   console.log(`not ok - ${e.stack ?? e}\n${driver.saida}`);
 } finally {
-  driver.encerrar();
-  fs.rmSync(pasta, { recursive: true, force: true });
+  await driver.encerrar();
+  apagarPasta(pasta);
 }
 process.exit(falhou ? 1 : 0);

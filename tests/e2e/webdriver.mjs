@@ -2,6 +2,13 @@
 // driver, opens sessions whose browser is the program, and calls the page's
 // commands. Shared by the end-to-end tests and the host benchmark.
 import { spawn } from "node:child_process";
+import fs from "node:fs";
+
+// Removes a test folder; a program that is still closing may write one last
+// file into it, so removal is retried for a short while.
+export function apagarPasta(pasta) {
+  fs.rmSync(pasta, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+}
 
 export const esperar = (ms) => new Promise((ok) => setTimeout(ok, ms));
 
@@ -49,7 +56,14 @@ export async function iniciarDriver(ambiente) {
         fechar: () => driver.pedir("DELETE", `/session/${id}`),
       };
     },
-    encerrar: () => processo.kill(),
+    // Stops the driver and waits for it to exit, so the programs it started
+    // are no longer writing into the test's folders.
+    encerrar: () =>
+      new Promise((ok) => {
+        if (processo.exitCode !== null || processo.signalCode !== null) return ok();
+        processo.once("exit", () => ok());
+        processo.kill();
+      }),
   };
   processo.stdout.on("data", (d) => (driver.saida += d));
   processo.stderr.on("data", (d) => (driver.saida += d));
