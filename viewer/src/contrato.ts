@@ -1,0 +1,211 @@
+// The shapes shared by the page's layers: the core in the page, the host
+// bridge, the application state and the export stage. The screen (tela/)
+// reads the state and calls the actions; it never calls the host directly
+// except through the bridge object it is given.
+
+// ---- The core (model/ + render/ inside the page's process) ----
+
+export type TipoDocumento = "nfe" | "nfce" | "cte";
+
+// The normalized document as the reader gives it. Only the envelope is typed:
+// the page passes the whole object back to the renderer untouched.
+export interface Documento {
+  tipo: TipoDocumento;
+  chave: string;
+  numero: string;
+  serie: string;
+  modelo: string;
+  [campo: string]: unknown;
+}
+
+export interface Nucleo {
+  // The document, or throws an Error whose message is the reader's message.
+  lerDocumento(texto: string): Documento;
+  // The printed form's HTML fragment (escaped output of the renderer).
+  renderizarDocumento(doc: Documento): string;
+  // Tab label: kind and grouped number, or the file name less its extension.
+  tituloDocumento(doc: Documento, nome: string): string;
+  // PNG data URL of a QR symbol `tamanho` pixels wide; "" when unencodable.
+  qrDataUrl(texto: string, tamanho: number): string;
+}
+
+// ---- The host bridge ----
+
+export interface ArquivoLido {
+  nome: string;
+  conteudo: string;
+  erroLeitura?: string;
+  caminho?: string;
+}
+
+export interface ContextoInicial {
+  oculto: boolean;
+  comArquivo: boolean;
+}
+
+export interface Sessao {
+  autoRestaurar: boolean;
+  caminhos: string[];
+  verificarAtualizacao: boolean;
+}
+
+export interface TrabalhoPdf {
+  origem: string;
+  destino: string;
+}
+
+export type Cancelar = () => void;
+
+export interface Ponte {
+  // True when the host's channel was found at page load.
+  readonly emDesktop: boolean;
+
+  // One operation per host command, with the fallbacks of its group.
+  contextoInicial(): Promise<ContextoInicial>;
+  arquivoInicial(): Promise<string[]>;
+  lerArquivo(caminho: string): Promise<string>;
+  pdfAuto(): Promise<TrabalhoPdf[]>;
+  printAuto(): Promise<string | null>;
+  abrirDialogoImpressao(kind: string): Promise<void>;
+  exportarPdf(caminho: string): Promise<void>;
+  listarXmls(pasta: string): Promise<string[]>;
+  jaExistem(caminhos: string[]): Promise<string[]>;
+  erroHeadless(msg: string): Promise<void>;
+  appPronto(): Promise<void>;
+  crashAnterior(): Promise<string | null>;
+  menuContextoEstado(): Promise<boolean>;
+  menuContextoDefinir(ativo: boolean): Promise<void>;
+  recentesRegistrar(caminho: string): Promise<void>;
+  recentesListar(): Promise<string[]>;
+  recentesLimpar(): Promise<void>;
+  sessaoObter(): Promise<Sessao>;
+  sessaoSalvarCaminhos(caminhos: string[]): Promise<void>;
+  sessaoDefinirAuto(auto: boolean): Promise<void>;
+  sessaoDefinirAtualizacao(valor: boolean): Promise<void>;
+
+  // Composite operations.
+  lerCaminho(caminho: string): Promise<ArquivoLido>;
+  abrirXmls(): Promise<ArquivoLido[]>;
+  escolherPasta(titulo: string): Promise<string | null>;
+  salvarPdfComo(nome: string): Promise<string | null>;
+  exportarPdfEm(caminho: string): Promise<void>;
+  imprimirDocumento(kind: string, nome?: string): Promise<void>;
+  imprimirSeAutomatico(): Promise<void>;
+  fecharJanela(): void;
+  abrirLink(url: string): void;
+  definirTituloJanela(titulo: string): void;
+  ouvirSoltar(aoRegistro: (a: ArquivoLido) => void, aoFalha: (texto: string) => void): Cancelar;
+  ouvirArquivosExternos(
+    aoInicial: (a: ArquivoLido) => void,
+    aoRepassado: (a: ArquivoLido) => void,
+    aoFalha: (texto: string) => void,
+  ): Cancelar;
+}
+
+// ---- Application state ----
+
+export interface Aba {
+  id: string;
+  nome: string;
+  doc: Documento;
+  caminho?: string;
+}
+
+export interface Falha {
+  nome: string;
+  motivo: string;
+}
+
+export interface Aviso {
+  texto: string;
+  erro: boolean;
+  // Grows with every call of mostrarToast, so the same text shown twice is
+  // still a new notice.
+  serie: number;
+}
+
+export type Dialogo = "falha" | "sobre" | "config" | "reportar" | "doacao";
+
+export interface PedidoLote {
+  pasta: string;
+  arquivos: string[];
+}
+
+export interface ExecucaoLote {
+  trabalhos: TrabalhoPdf[];
+  automatico: boolean;
+}
+
+export interface ResultadoExportacao {
+  gerados: number;
+  falhas: Falha[];
+}
+
+export interface Estado {
+  abas: readonly Aba[];
+  ativa: string; // "" when none
+  aviso: Aviso | null;
+  dialogo: Dialogo | null;
+  falhas: readonly Falha[]; // entries of the failure dialog
+  recentes: readonly string[];
+  oculto: boolean;
+  exportando: boolean; // single PDF export under way
+  pedidoLote: PedidoLote | null; // folder export dialog open
+  execucao: ExecucaoLote | null; // export screen replaces the screen
+  resultado: ResultadoExportacao | null; // result dialog open
+  // The first unexpected error (uncaught error, unhandled rejection, crash
+  // of the previous run) until its banner is closed.
+  erroPendente: Error | null;
+}
+
+// The page's state and actions; the screen subscribes with
+// useSyncExternalStore(app.assinar, app.obter). `obter` answers the same
+// object until something changes.
+export interface Aplicacao {
+  readonly ponte: Ponte;
+  readonly nucleo: Nucleo;
+  obter(): Estado;
+  assinar(ouvinte: () => void): Cancelar;
+
+  // Start-up when the screen is first shown (document state, error capture,
+  // Ctrl+W, listeners, pdf_auto, automated print watch); returns the undo.
+  iniciar(): Cancelar;
+
+  // Tabs and notices.
+  adicionarAbas(arquivos: ArquivoLido[]): void;
+  fecharAba(id: string): void;
+  setAtiva(id: string): void;
+  mostrarToast(texto: string, erro?: boolean): void;
+  abrirRecente(caminho: string): Promise<void>;
+  limparRecentes(): void;
+  marcarInteracao(): void;
+  abrirArquivos(): Promise<void>; // "Abrir XML" and the tab strip's "+"
+
+  abrirDialogo(d: Dialogo): void;
+  fecharDialogo(): void; // closing "falha" also empties its list
+
+  // Print and PDF.
+  imprimirAtiva(): Promise<void>;
+  exportarAtiva(): Promise<void>;
+  exportarPasta(): Promise<void>; // folder choice, listing, opens the dialog
+  fecharPedidoLote(): void;
+  iniciarExecucao(trabalhos: TrabalhoPdf[]): void; // from the folder dialog
+  terminarExecucao(r: ResultadoExportacao): void; // the export screen's aoTerminar
+  fecharResultado(): void;
+
+  limparErro(): void; // closes the error banner
+}
+
+// The export screen's stage, as the export run sees it. `mostrar` puts the
+// document on the page synchronously (not at the next redraw) and sets the
+// stage's data-marca to `indice`; `marca` reads data-marca back from the page.
+export interface Palco {
+  mostrar(indice: number, nome: string, doc: Documento): void;
+  marca(): number;
+  aguardarQuadro(): Promise<void>;
+}
+
+export interface ProgressoLote {
+  feitos: number; // jobs done
+  nome: string; // file last put on the stage, "" before any
+}
