@@ -109,8 +109,48 @@ TEST_F(DorvaneDoc, FalhasSoNoErroPadrao) {
   }
 }
 
+// One call of the page's core per run: the answer, the reader's message, or
+// status 2 for a request the tool cannot understand.
+TEST_F(DorvaneDoc, Nucleo) {
+  const auto doc = nlohmann::json::parse(
+      rodar(std::string("json '") + DORVANE_EXEMPLOS + "/nfce-exemplo.xml'").out);
+  const auto pedido = [](const char* funcao, nlohmann::json args) {
+    return nlohmann::json{{"funcao", funcao}, {"argumentos", std::move(args)}}.dump();
+  };
+  struct Caso {
+    std::string pedido;
+    int status;
+    nlohmann::json resposta;  // null: only the status is checked
+  } casos[] = {
+      {pedido("lerDocumento", {dorvane::teste::exemplo("nfce-exemplo.xml")}), 0, {{"valor", doc}}},
+      {pedido("lerDocumento", {"<a/>"}), 0, {{"erro", dorvane::model::kMsgTipoDesconhecido}}},
+      {pedido("tituloDocumento", {doc, "nota.xml"}), 0, {{"valor", "NFC-e 77"}}},
+      {pedido("tituloDocumento", {nlohmann::json::object(), "nota.xml"}), 0, {{"valor", "nota"}}},
+      {pedido("tituloDocumento", {"texto", "nota.xml"}), 0, {{"erro", "Documento inválido."}}},
+      {pedido("qrDataUrl", {"", 100}), 0, {{"valor", ""}}},
+      {pedido("lerDocumento", {42}), 2, nullptr},
+      {pedido("outra", nlohmann::json::array()), 2, nullptr},
+      {"{\"funcao\": \"lerDocumento\"}", 2, nullptr},
+      {"não é JSON", 2, nullptr},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.pedido.substr(0, 80));
+    const auto s = rodar("nucleo", escrever("pedido.json", c.pedido));
+    EXPECT_EQ(s.status, c.status) << s.err;
+    if (!c.resposta.is_null()) {
+      EXPECT_EQ(nlohmann::json::parse(s.out), c.resposta);
+    }
+  }
+  const auto html = rodar("nucleo", escrever("pedido.json", pedido("renderizarDocumento", {doc})));
+  EXPECT_NE(nlohmann::json::parse(html.out)["valor"].get<std::string>().find("cupom"),
+            std::string::npos);
+  const auto qr = rodar("nucleo", escrever("pedido.json", pedido("qrDataUrl", {"abc", 100})));
+  EXPECT_TRUE(nlohmann::json::parse(qr.out)["valor"].get<std::string>().starts_with(
+      "data:image/png;base64,"));
+}
+
 TEST_F(DorvaneDoc, UsoErrado) {
-  for (const char* args : {"", "pdf x.xml", "json", "json a b"}) {
+  for (const char* args : {"", "pdf x.xml", "json", "json a b", "nucleo x"}) {
     SCOPED_TRACE(args);
     const auto s = rodar(args);
     EXPECT_EQ(s.status, 2);

@@ -3,14 +3,25 @@
 //
 //   dorvane-doc json ARQUIVO.xml   the normalized document, one JSON object
 //   dorvane-doc html ARQUIVO.xml   the printed form with its stylesheet
+//   dorvane-doc nucleo             one call of the page's core (below)
 //
 // "-" reads standard input. Exit status 0 on success; 1 with the reason alone
 // on standard error when the file cannot be read or is not a supported
 // document; 2 on wrong usage.
+//
+// `nucleo` answers one request on standard input,
+//   {"funcao": "lerDocumento" | "renderizarDocumento" | "tituloDocumento" | "qrDataUrl",
+//    "argumentos": [...]}
+// with {"valor": ...} or {"erro": "message"} (exit 0 either way; 2 for a
+// request it cannot understand). It calls what the web process extension
+// calls, so the page's tests run against the real reader and renderer.
 #include <unistd.h>
 
 #include <cstdio>
 #include <iostream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +29,7 @@
 #include "model/formatar.hpp"
 #include "model/leitor.hpp"
 #include "render/formularios.hpp"
+#include "render/primitivas.hpp"
 #include "src/nucleo/arquivos.hpp"
 
 namespace {
@@ -26,17 +38,70 @@ constexpr std::string_view kUso =
     "Uso: dorvane-doc json|html ARQUIVO.xml\n"
     "  json  imprime o documento normalizado em JSON\n"
     "  html  imprime uma página HTML com o documento impresso\n"
-    "  ARQUIVO \"-\" lê a entrada padrão\n";
+    "  ARQUIVO \"-\" lê a entrada padrão\n"
+    "Uso: dorvane-doc nucleo < PEDIDO.json\n"
+    "  uma chamada do núcleo da página: {\"funcao\": ..., \"argumentos\": [...]}\n";
 
 std::string nomeDoArquivo(const std::string& caminho) {
   const auto barra = caminho.find_last_of("/\\");
   return barra == std::string::npos ? caminho : caminho.substr(barra + 1);
 }
 
+using Json = nlohmann::json;
+
+// The answer to one core request, or nothing when the request is malformed.
+std::optional<Json> responder(const Json& pedido) {
+  using namespace dorvane;
+  if (!pedido.is_object() || !pedido.contains("funcao") || !pedido["funcao"].is_string() ||
+      !pedido.contains("argumentos") || !pedido["argumentos"].is_array())
+    return std::nullopt;
+  const auto funcao = pedido["funcao"].get<std::string>();
+  const Json& args = pedido["argumentos"];
+  const auto texto = [&](std::size_t i) { return args.size() > i && args[i].is_string(); };
+  const auto erro = [](const std::string& m) { return Json{{"erro", m}}; };
+  const auto valor = [](Json v) { return Json{{"valor", std::move(v)}}; };
+
+  if (funcao == "lerDocumento") {
+    if (!texto(0)) return std::nullopt;
+    const auto doc = model::lerDocumento(args[0].get<std::string>());
+    if (!doc) return erro(doc.error());
+    return valor(Json::parse(model::documentoParaJson(*doc)));
+  }
+  if (funcao == "qrDataUrl") {
+    if (!texto(0) || args.size() < 2 || !args[1].is_number()) return std::nullopt;
+    // Out of range is 0, which the renderer answers with an empty text.
+    const double lado = args[1].get<double>();
+    const int px = lado > 0 && lado <= render::kLadoMaximoQr ? int(lado) : 0;
+    return valor(render::qrDataUrl(args[0].get<std::string>(), px));
+  }
+  if (funcao != "renderizarDocumento" && funcao != "tituloDocumento") return std::nullopt;
+  if (args.empty()) return std::nullopt;
+  // The document comes back as the page holds it, through JSON.
+  const auto doc = args[0].is_object() ? model::documentoDeJson(args[0].dump())
+                                       : tl::unexpected(std::string("Documento inválido."));
+  if (!doc) return erro(doc.error());
+  if (funcao == "renderizarDocumento") return valor(render::renderizarDocumento(*doc));
+  return valor(model::tituloDocumento(*doc, texto(1) ? args[1].get<std::string>() : ""));
+}
+
+int nucleo() {
+  const std::string entrada{std::istreambuf_iterator<char>(std::cin), {}};
+  const auto pedido = Json::parse(entrada, nullptr, false);
+  const auto resposta = pedido.is_discarded() ? std::nullopt : responder(pedido);
+  if (!resposta) {
+    std::cerr << kUso;
+    return 2;
+  }
+  std::cout << resposta->dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
+  std::cout.flush();
+  return std::cout ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace dorvane;
+  if (argc == 2 && std::string_view(argv[1]) == "nucleo") return nucleo();
   if (argc != 3 || (std::string_view(argv[1]) != "json" && std::string_view(argv[1]) != "html")) {
     std::cerr << kUso;
     return 2;

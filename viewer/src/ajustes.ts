@@ -1,0 +1,28 @@
+// Our own settings: the maker's addresses, the error-reporting endpoint and
+// the donation payment code's fixed fields. Changing a value here is all a
+// release needs; nothing else in the page spells these out.
+
+export const SITE = "https://tavorin.com.br";
+export const PAGINA_PRIVACIDADE = `${SITE}/privacidade`;
+export const PAGINA_DOWNLOAD = `${SITE}/download`;
+// The page's content security policy admits connections to SITE only.
+export const MANIFESTO_ATUALIZACAO = `${SITE}/download/instalador.json`;
+
+// Empty: no error-reporting service is configured, so reporting is
+// unavailable and no client is ever loaded.
+export const ENDPOINT_RELATORIOS = "";
+
+// The "Outras formas de pagar" page, opened in the user's browser.
+export const LINK_PAGAMENTO = `${SITE}/doar`;
+
+// The static Pix code of the R$ 1 donation. Field widths are fixed so the
+// code keeps its 193 characters: key 36, description 16, name 24, city 9,
+// transaction id 19. ASCII only, since payer apps count bytes.
+export const PIX = {
+  chave: "7f3c9a2e-4b1d-4e8a-9c6f-2d5b8e1a0f47",
+  descricao: "Apoio ao Dorvane",
+  valor: "1.00",
+  nome: "TAVORIN SISTEMAS LTDA ME",
+  cidade: "SAO PAULO",
+  txid: "DORVANEDOACAO000001",
+} as const;

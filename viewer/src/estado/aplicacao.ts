@@ -1,0 +1,373 @@
+// The page's state and actions: tabs, notices, dialogs, the session, the
+// ways files come in, printing and PDF. A plain store: every change makes a
+// new snapshot, and `obter` answers the same object until the next change.
+import type {
+  Aba,
+  Aplicacao,
+  ArquivoLido,
+  Cancelar,
+  Dialogo,
+  Documento,
+  Estado,
+  Falha,
+  Nucleo,
+  Ponte,
+  ResultadoExportacao,
+  TrabalhoPdf,
+} from "../contrato";
+import { semExtensaoXml } from "../ponte/caminhos";
+import { textoDaFalha } from "../ponte/falha";
+
+export const MAX_ABAS = 5;
+export const DURACAO_AVISO_MS = 5000;
+export const ESPERA_SESSAO_MS = 800;
+export const NOME_FECHAMENTO_INESPERADO = "Fechamento inesperado (sessão anterior)";
+
+export interface OpcoesAplicacao {
+  ponte: Ponte;
+  nucleo: Nucleo;
+  janela?: Window;
+  agora?: () => number;
+}
+
+export function abaAtiva(estado: Estado): Aba | undefined {
+  return estado.abas.find((a) => a.id === estado.ativa);
+}
+
+const ESTADO_INICIAL: Estado = {
+  abas: [],
+  ativa: "",
+  aviso: null,
+  dialogo: null,
+  falhas: [],
+  recentes: [],
+  oculto: false,
+  exportando: false,
+  pedidoLote: null,
+  execucao: null,
+  resultado: null,
+  erroPendente: null,
+};
+
+function erroDoEvento(e: ErrorEvent): Error {
+  if (e.error instanceof Error) return e.error;
+  return new Error(e.message || "Erro desconhecido");
+}
+
+function erroDaRejeicao(motivo: unknown): Error {
+  if (motivo instanceof Error) return motivo;
+  if (typeof motivo === "string" && motivo !== "") return new Error(motivo);
+  return new Error("Rejeição de promessa não tratada");
+}
+
+export function criarAplicacao({
+  ponte,
+  nucleo,
+  janela = window,
+  agora = Date.now,
+}: OpcoesAplicacao): Aplicacao {
+  let estado = ESTADO_INICIAL;
+  const ouvintes = new Set<() => void>();
+  let contadorDeAbas = 0;
+  let serieDeAvisos = 0;
+  let relogioAviso: ReturnType<typeof setTimeout> | undefined;
+  let relogioSessao: ReturnType<typeof setTimeout> | undefined;
+  let interagiu = false;
+
+  const mudar = (parcial: Partial<Estado>) => {
+    estado = { ...estado, ...parcial };
+    for (const o of [...ouvintes]) o();
+  };
+
+  const mostrarToast = (texto: string, erro = false) => {
+    clearTimeout(relogioAviso);
+    mudar({ aviso: { texto, erro, serie: ++serieDeAvisos } });
+    relogioAviso = setTimeout(() => mudar({ aviso: null }), DURACAO_AVISO_MS);
+  };
+
+  // Every change of the tab list restarts the wait. A program started with a
+  // file, or restored from the session, leaves the saved session alone until
+  // the user opens or closes something.
+  const agendarSessao = () => {
+    if (!ponte.emDesktop) return;
+    clearTimeout(relogioSessao);
+    relogioSessao = setTimeout(() => {
+      if (estado.oculto || !interagiu) return;
+      const caminhos = estado.abas.flatMap((a) => (a.caminho === undefined ? [] : [a.caminho]));
+      void ponte
+        .sessaoSalvarCaminhos(caminhos)
+        .then(() => ponte.recentesListar())
+        .then((recentes) => mudar({ recentes }));
+    }, ESPERA_SESSAO_MS);
+  };
+
+  const marcarInteracao = () => {
+    interagiu = true;
+  };
+
+  const adicionarAbas = (arquivos: ArquivoLido[]) => {
+    if (arquivos.length === 0) return;
+    const falhas: Falha[] = [];
+    const aceitas: Aba[] = [];
+    let repetida: Aba | undefined;
+    let repetidos = 0;
+    for (const arquivo of arquivos) {
+      if (arquivo.erroLeitura !== undefined) {
+        falhas.push({ nome: arquivo.nome, motivo: arquivo.erroLeitura });
+        continue;
+      }
+      let doc: Documento;
+      try {
+        doc = nucleo.lerDocumento(arquivo.conteudo);
+      } catch (e) {
+        falhas.push({ nome: arquivo.nome, motivo: textoDaFalha(e) });
+        continue;
+      }
+      const chave = doc.chave ?? "";
+      const igual = [...estado.abas, ...aceitas].find(
+        (a) =>
+          (arquivo.caminho !== undefined && a.caminho === arquivo.caminho) ||
+          (chave !== "" && a.doc.chave === chave),
+      );
+      if (igual) {
+        repetida = igual;
+        repetidos++;
+        continue;
+      }
+      const aba: Aba = { id: `aba-${agora()}-${contadorDeAbas++}`, nome: arquivo.nome, doc };
+      if (arquivo.caminho !== undefined) aba.caminho = arquivo.caminho;
+      aceitas.push(aba);
+    }
+
+    const mudanca: Partial<Estado> = {};
+    if (falhas.length > 0) {
+      // The dialog lists this call's failures only.
+      mudanca.dialogo = "falha";
+      mudanca.falhas = falhas;
+      // In an automated run the host ends the process on this; its failure
+      // is nobody's to catch.
+      if (ponte.emDesktop) void ponte.erroHeadless(falhas[0].motivo);
+    }
+
+    let aviso: [string, boolean] | undefined;
+    if (repetidos === 1) aviso = ["Este documento já está aberto.", false];
+    else if (repetidos > 1) aviso = [`${repetidos} documentos já estavam abertos.`, false];
+
+    const livres = Math.max(0, MAX_ABAS - estado.abas.length);
+    const mantidas = aceitas.slice(0, livres);
+    if (aceitas.length > 0 && mantidas.length === 0) {
+      aviso = ["Máximo de 5 abas abertas. Feche alguma para abrir outra.", true];
+    } else if (mantidas.length < aceitas.length) {
+      aviso = [
+        `Só ${mantidas.length} de ${aceitas.length} arquivo(s) abriram — máximo de 5 abas. Feche alguma para abrir os outros.`,
+        true,
+      ];
+    }
+
+    if (mantidas.length > 0) {
+      mudanca.abas = [...estado.abas, ...mantidas];
+      mudanca.ativa = mantidas[mantidas.length - 1].id;
+    } else if (repetida && estado.abas.includes(repetida)) {
+      mudanca.ativa = repetida.id;
+    }
+    if (Object.keys(mudanca).length > 0) mudar(mudanca);
+    if (aviso) mostrarToast(...aviso);
+    if (mantidas.length > 0) {
+      for (const a of mantidas) if (a.caminho !== undefined) void ponte.recentesRegistrar(a.caminho);
+      agendarSessao();
+    }
+  };
+
+  const fecharAba = (id: string) => {
+    const i = estado.abas.findIndex((a) => a.id === id);
+    if (i < 0) return;
+    const abas = estado.abas.filter((a) => a.id !== id);
+    let ativa = estado.ativa;
+    if (ativa === id) ativa = (abas[i] ?? abas[abas.length - 1])?.id ?? "";
+    mudar({ abas, ativa });
+    agendarSessao();
+  };
+
+  // Reads all paths at once; what was read opens in one call, in the order
+  // of the paths, and the count of what was not follows as its own notice.
+  const reabrir = async (caminhos: readonly string[]) => {
+    const leituras = await Promise.allSettled(caminhos.map((c) => ponte.lerCaminho(c)));
+    const lidos = leituras.flatMap((l) => (l.status === "fulfilled" ? [l.value] : []));
+    if (lidos.length > 0) adicionarAbas(lidos);
+    const falhas = leituras.length - lidos.length;
+    if (falhas > 0) mostrarToast(`${falhas} de ${caminhos.length} arquivo(s) não puderam ser reabertos.`, true);
+  };
+
+  const iniciarDocumentos = async () => {
+    const contexto = await ponte.contextoInicial();
+    mudar({ oculto: contexto.oculto });
+    if (contexto.oculto) return;
+    void ponte.recentesListar().then((recentes) => mudar({ recentes }));
+    if (contexto.comArquivo) return;
+    const sessao = await ponte.sessaoObter();
+    if (sessao.autoRestaurar && sessao.caminhos.length > 0) await reabrir(sessao.caminhos);
+  };
+
+  const capturarErro = (erro: Error) => {
+    if (estado.erroPendente === null) mudar({ erroPendente: erro });
+  };
+
+  const fecharDialogo = () => mudar({ dialogo: null, falhas: [] });
+
+  const app: Aplicacao = {
+    ponte,
+    nucleo,
+    obter: () => estado,
+    assinar(ouvinte) {
+      ouvintes.add(ouvinte);
+      return () => void ouvintes.delete(ouvinte);
+    },
+
+    iniciar(): Cancelar {
+      const desfazer: Cancelar[] = [];
+      const ouvir = <K extends keyof WindowEventMap>(tipo: K, f: (e: WindowEventMap[K]) => void) => {
+        janela.addEventListener(tipo, f);
+        desfazer.push(() => janela.removeEventListener(tipo, f));
+      };
+
+      if (ponte.emDesktop) {
+        void iniciarDocumentos();
+
+        ouvir("error", (e) => capturarErro(erroDoEvento(e)));
+        ouvir("unhandledrejection", (e) => capturarErro(erroDaRejeicao(e.reason)));
+        void ponte.crashAnterior().then((texto) => {
+          if (texto === null) return;
+          const erro = new Error(texto);
+          erro.name = NOME_FECHAMENTO_INESPERADO;
+          capturarErro(erro);
+        });
+
+        ouvir("keydown", (e) => {
+          if (!(e.ctrlKey || e.metaKey) || (e.key !== "w" && e.key !== "W")) return;
+          e.preventDefault();
+          marcarInteracao();
+          if (estado.ativa !== "") fecharAba(estado.ativa);
+        });
+      }
+
+      desfazer.push(
+        ponte.ouvirSoltar(
+          (a) => {
+            marcarInteracao();
+            adicionarAbas([a]);
+          },
+          (texto) => mostrarToast(texto, true),
+        ),
+        ponte.ouvirArquivosExternos(
+          (a) => adicionarAbas([a]),
+          (a) => {
+            marcarInteracao();
+            adicionarAbas([a]);
+          },
+          (texto) => mostrarToast(texto, true),
+        ),
+      );
+
+      void ponte.pdfAuto().then((trabalhos) => {
+        if (trabalhos.length > 0) mudar({ execucao: { trabalhos, automatico: true } });
+      });
+
+      // Automated print: asked every time the active document becomes
+      // another one. Its failure is left unhandled on purpose, so it shows
+      // as an unexpected error.
+      let docAtivo = abaAtiva(estado)?.doc;
+      const vigiar = () => {
+        const doc = abaAtiva(estado)?.doc;
+        if (doc === docAtivo) return;
+        docAtivo = doc;
+        if (doc !== undefined) void ponte.imprimirSeAutomatico();
+      };
+      ouvintes.add(vigiar);
+      desfazer.push(() => void ouvintes.delete(vigiar));
+
+      return () => {
+        for (const d of desfazer.splice(0).reverse()) d();
+      };
+    },
+
+    adicionarAbas,
+    fecharAba,
+    setAtiva(id) {
+      if (id !== estado.ativa && estado.abas.some((a) => a.id === id)) mudar({ ativa: id });
+    },
+    mostrarToast,
+    async abrirRecente(caminho) {
+      marcarInteracao();
+      await reabrir([caminho]);
+    },
+    limparRecentes() {
+      mudar({ recentes: [] });
+      void ponte.recentesLimpar();
+    },
+    marcarInteracao,
+    async abrirArquivos() {
+      marcarInteracao();
+      adicionarAbas(await ponte.abrirXmls());
+    },
+
+    abrirDialogo(d: Dialogo) {
+      mudar(d === "falha" ? { dialogo: d } : { dialogo: d, falhas: [] });
+    },
+    fecharDialogo,
+
+    async imprimirAtiva() {
+      const aba = abaAtiva(estado);
+      if (!aba) return;
+      try {
+        await ponte.imprimirDocumento("browser", semExtensaoXml(aba.nome));
+      } catch (e) {
+        mostrarToast(`Falha ao abrir impressao: ${textoDaFalha(e)}`, true);
+      }
+    },
+
+    async exportarAtiva() {
+      const aba = abaAtiva(estado);
+      if (!aba || estado.exportando) return;
+      mudar({ exportando: true });
+      try {
+        if ((await ponte.salvarPdfComo(aba.nome)) !== null) mostrarToast("PDF salvo.");
+      } catch (e) {
+        mostrarToast(`Falha ao exportar PDF: ${textoDaFalha(e)}`, true);
+      } finally {
+        mudar({ exportando: false });
+      }
+    },
+
+    async exportarPasta() {
+      const pasta = await ponte.escolherPasta("Pasta com os arquivos XML");
+      if (pasta === null) return;
+      const arquivos = await ponte.listarXmls(pasta);
+      if (arquivos.length === 0) mostrarToast("Nenhum arquivo .xml nesta pasta.", true);
+      else mudar({ pedidoLote: { pasta, arquivos } });
+    },
+    fecharPedidoLote() {
+      mudar({ pedidoLote: null });
+    },
+    iniciarExecucao(trabalhos: TrabalhoPdf[]) {
+      mudar({ pedidoLote: null, execucao: { trabalhos, automatico: false } });
+    },
+    terminarExecucao(r: ResultadoExportacao) {
+      const automatico = estado.execucao?.automatico === true;
+      // An automated run reports nothing; the window closes and the host ends.
+      if (automatico) {
+        mudar({ execucao: null });
+        ponte.fecharJanela();
+      } else {
+        mudar({ execucao: null, resultado: r });
+      }
+    },
+    fecharResultado() {
+      mudar({ resultado: null });
+    },
+
+    limparErro() {
+      mudar({ erroPendente: null });
+    },
+  };
+  return app;
+}

@@ -1,0 +1,26 @@
+// The forms' stylesheet first, the screen's after it: one stylesheet in all.
+import "../../render/estilo/base.css";
+import "../../render/estilo/danfe.css";
+import "../../render/estilo/nfce.css";
+import "../../render/estilo/dacte.css";
+import "./tela/tela.css";
+
+import { createRoot } from "react-dom/client";
+import { criarAplicacao } from "./estado/aplicacao";
+import { avisarPronto, prepararPagina } from "./estado/pagina";
+import { obterNucleo } from "./nucleo/nucleo";
+import { criarPonte } from "./ponte/ponte";
+import { Aplicativo } from "./tela/Aplicativo";
+import { LimiteDeErro } from "./tela/LimiteDeErro";
+
+const ponte = criarPonte();
+const nucleo = obterNucleo();
+const app = criarAplicacao({ ponte, nucleo });
+
+prepararPagina(ponte);
+createRoot(document.getElementById("root")!).render(
+  <LimiteDeErro>
+    <Aplicativo app={app} />
+  </LimiteDeErro>,
+);
+avisarPronto(ponte);

@@ -1,0 +1,300 @@
+// The page's client of the host. Every command belongs to one of three
+// groups, and callers rely on the grouping:
+//  - questions asked at start or to fill a list answer a fixed value when the
+//    call fails, so the screen always starts;
+//  - notices nobody waits for drop their failures;
+//  - actions pass the host's failure on to the caller, which shows it.
+// Outside the program (a plain browser) the questions give the same fixed
+// answers, and printing and opening files use the browser's own means.
+import type { ArquivoLido, Cancelar, ContextoInicial, Ponte, Sessao, TrabalhoPdf } from "../contrato";
+import { comando, manipulador, servico, type Argumentos } from "./canal";
+import { textoDaFalha } from "./falha";
+import { nomeDoCaminho, tituloDeImpressao, trocarParaPdf } from "./caminhos";
+
+export { juntarCaminho, nomeDoCaminho, trocarParaPdf } from "./caminhos";
+
+export const MSG_SOLTAR_SEM_XML = "Arraste um ou mais arquivos .xml.";
+export const MSG_ARQUIVO_GRANDE = "Arquivo acima de 12 MB.";
+const LIMITE_WEB = 12 * 1024 * 1024;
+const ESPERA_IMPRESSAO_AUTOMATICA_MS = 400;
+const RESTAURAR_TITULO_MS = 60_000;
+
+export function sessaoPadrao(): Sessao {
+  return { autoRestaurar: false, caminhos: [], verificarAtualizacao: true };
+}
+
+function textos(valor: unknown): string[] {
+  if (!Array.isArray(valor)) return [];
+  return valor.filter((v): v is string => typeof v === "string");
+}
+
+function esperar(ms: number): Promise<void> {
+  return new Promise((resolver) => setTimeout(resolver, ms));
+}
+
+export function criarPonte(janela: Window = window): Ponte {
+  const emDesktop = manipulador(janela) !== undefined;
+  const desktop = () => manipulador(janela) !== undefined;
+
+  // Group 1: any failure is the fallback answer.
+  const perguntar = async <T>(nome: string, forma: (r: unknown) => T, reserva: () => T, args?: Argumentos) => {
+    try {
+      return forma(await comando(janela, nome, args));
+    } catch {
+      return reserva();
+    }
+  };
+  // Group 2: failures dropped.
+  const avisar = async (nome: string, args?: Argumentos) => {
+    try {
+      await comando(janela, nome, args);
+    } catch {
+      // nobody waits for these
+    }
+  };
+  // Group 3: the failure goes back to the caller.
+  const agir = async (nome: string, args?: Argumentos) => {
+    await comando(janela, nome, args);
+  };
+  const servicoSemResposta = (nome: string, args: Argumentos) => {
+    servico(janela, nome, args).catch(() => {});
+  };
+
+  const lerArquivo = async (caminho: string) => {
+    const r = await comando(janela, "ler_arquivo", { caminho });
+    return typeof r === "string" ? r : String(r ?? "");
+  };
+  const lerCaminho = async (caminho: string): Promise<ArquivoLido> => ({
+    nome: nomeDoCaminho(caminho),
+    conteudo: await lerArquivo(caminho),
+    caminho,
+  });
+  const exportarPdf = (caminho: string) => agir("exportar_pdf", { caminho });
+  const abrirDialogoImpressao = async (kind: string) => {
+    if (desktop()) await agir("abrir_dialogo_impressao", { kind });
+    else janela.print();
+  };
+  const printAuto = async () => {
+    const r = await comando(janela, "print_auto");
+    return typeof r === "string" && r !== "" ? r : null;
+  };
+
+  // Reads that the bridge chains run one after another, so records reach the
+  // caller in the order of their paths.
+  const lerEmOrdem = async (
+    caminhos: readonly string[],
+    aoRegistro: (a: ArquivoLido) => void,
+    aoFalha: (texto: string) => void,
+    ativo: () => boolean,
+  ) => {
+    for (const c of caminhos) {
+      try {
+        const a = await lerCaminho(c);
+        if (ativo()) aoRegistro(a);
+      } catch (e) {
+        if (ativo()) aoFalha(textoDaFalha(e));
+      }
+    }
+  };
+
+  return {
+    emDesktop,
+
+    contextoInicial: () =>
+      perguntar<ContextoInicial>(
+        "contexto_inicial",
+        (r) => {
+          const o = (r ?? {}) as Partial<ContextoInicial>;
+          return { oculto: o.oculto === true, comArquivo: o.comArquivo === true };
+        },
+        () => ({ oculto: false, comArquivo: false }),
+      ),
+    arquivoInicial: async () => textos(await comando(janela, "arquivo_inicial")),
+    lerArquivo,
+    pdfAuto: () =>
+      perguntar<TrabalhoPdf[]>(
+        "pdf_auto",
+        (r) =>
+          (Array.isArray(r) ? r : [])
+            .filter((t) => typeof t?.origem === "string" && typeof t?.destino === "string")
+            .map((t) => ({ origem: t.origem as string, destino: t.destino as string })),
+        () => [],
+      ),
+    printAuto,
+    abrirDialogoImpressao,
+    exportarPdf,
+    listarXmls: (pasta) => perguntar("listar_xmls", textos, () => [], { pasta }),
+    jaExistem: (caminhos) => perguntar("ja_existem", textos, () => [], { caminhos }),
+    erroHeadless: (msg) => agir("erro_headless", { msg }),
+    appPronto: () => avisar("app_pronto"),
+    crashAnterior: () =>
+      perguntar("crash_anterior", (r) => (typeof r === "string" && r !== "" ? r : null), () => null),
+    menuContextoEstado: () => perguntar("menu_contexto_estado", (r) => r === true, () => false),
+    menuContextoDefinir: (ativo) => agir("menu_contexto_definir", { ativo }),
+    recentesRegistrar: (caminho) => avisar("recentes_registrar", { caminho }),
+    recentesListar: () => perguntar("recentes_listar", textos, () => []),
+    recentesLimpar: () => avisar("recentes_limpar"),
+    sessaoObter: () =>
+      perguntar<Sessao>(
+        "sessao_obter",
+        (r) => {
+          const s = (r ?? {}) as Partial<Sessao>;
+          const padrao = sessaoPadrao();
+          return {
+            autoRestaurar: typeof s.autoRestaurar === "boolean" ? s.autoRestaurar : padrao.autoRestaurar,
+            caminhos: textos(s.caminhos),
+            verificarAtualizacao:
+              typeof s.verificarAtualizacao === "boolean" ? s.verificarAtualizacao : padrao.verificarAtualizacao,
+          };
+        },
+        sessaoPadrao,
+      ),
+    sessaoSalvarCaminhos: (caminhos) => avisar("sessao_salvar_caminhos", { caminhos }),
+    sessaoDefinirAuto: (auto) => agir("sessao_definir_auto", { auto }),
+    sessaoDefinirAtualizacao: (valor) => agir("sessao_definir_atualizacao", { valor }),
+
+    lerCaminho,
+
+    async abrirXmls() {
+      if (!desktop()) return escolherNoNavegador(janela);
+      const r = await servico(janela, "dialogo_abrir");
+      const caminhos = typeof r === "string" ? [r] : textos(r);
+      // The first failure abandons the whole choice.
+      const lidos: ArquivoLido[] = [];
+      for (const c of caminhos) lidos.push(await lerCaminho(c));
+      return lidos;
+    },
+
+    async escolherPasta(titulo) {
+      if (!desktop()) return null;
+      const r = await servico(janela, "dialogo_pasta", { titulo });
+      return typeof r === "string" && r !== "" ? r : null;
+    },
+
+    async salvarPdfComo(nome) {
+      if (!desktop()) return null;
+      const r = await servico(janela, "dialogo_salvar", { nome: trocarParaPdf(nome) });
+      if (typeof r !== "string" || r === "") return null;
+      await exportarPdf(r);
+      return r;
+    },
+
+    exportarPdfEm: exportarPdf,
+
+    async imprimirDocumento(kind, nome) {
+      const titulo = nome === undefined ? "" : tituloDeImpressao(nome);
+      if (titulo !== "") {
+        const doc = janela.document;
+        const anterior = doc.title;
+        doc.title = titulo;
+        let relogio: ReturnType<typeof setTimeout> | undefined = undefined;
+        const restaurar = () => {
+          clearTimeout(relogio);
+          janela.removeEventListener("afterprint", restaurar);
+          doc.title = anterior;
+        };
+        janela.addEventListener("afterprint", restaurar);
+        relogio = setTimeout(restaurar, RESTAURAR_TITULO_MS);
+      }
+      await abrirDialogoImpressao(kind);
+    },
+
+    async imprimirSeAutomatico() {
+      if (!desktop()) return;
+      const kind = await printAuto();
+      if (kind === null) return;
+      await esperar(ESPERA_IMPRESSAO_AUTOMATICA_MS);
+      await agir("abrir_dialogo_impressao", { kind });
+    },
+
+    fecharJanela() {
+      if (desktop()) servicoSemResposta("fechar", {});
+    },
+
+    abrirLink(url) {
+      if (desktop()) servicoSemResposta("abrir_link", { url });
+      else janela.open(url, "_blank", "noopener,noreferrer");
+    },
+
+    definirTituloJanela(titulo) {
+      if (desktop()) servicoSemResposta("titulo", { titulo });
+    },
+
+    ouvirSoltar(aoRegistro, aoFalha): Cancelar {
+      if (!desktop()) return () => {};
+      let ativo = true;
+      let fila = Promise.resolve();
+      const aoSoltar = (e: Event) => {
+        const detalhe = (e as CustomEvent<{ tipo?: unknown; caminhos?: unknown }>).detail;
+        if (detalhe?.tipo !== "drop") return;
+        const xmls = textos(detalhe.caminhos).filter((c) => c.toLowerCase().endsWith(".xml"));
+        if (xmls.length === 0) {
+          aoFalha(MSG_SOLTAR_SEM_XML);
+          return;
+        }
+        fila = fila.then(() => lerEmOrdem(xmls, aoRegistro, aoFalha, () => ativo));
+      };
+      janela.addEventListener("dorvane-soltar", aoSoltar);
+      return () => {
+        ativo = false;
+        janela.removeEventListener("dorvane-soltar", aoSoltar);
+      };
+    },
+
+    ouvirArquivosExternos(aoInicial, aoRepassado, aoFalha): Cancelar {
+      if (!desktop()) return () => {};
+      let ativo = true;
+      // The start-up files first; a file handed over meanwhile waits its turn
+      // instead of being lost.
+      let fila = (async () => {
+        try {
+          const caminhos = textos(await comando(janela, "arquivo_inicial"));
+          for (const c of caminhos) {
+            const a = await lerCaminho(c);
+            if (ativo) aoInicial(a);
+          }
+        } catch (e) {
+          if (ativo) aoFalha(textoDaFalha(e));
+        }
+      })();
+      const aoAbrir = (e: Event) => {
+        const caminho = (e as CustomEvent<unknown>).detail;
+        if (typeof caminho !== "string") return;
+        fila = fila.then(() => lerEmOrdem([caminho], aoRepassado, aoFalha, () => ativo));
+      };
+      janela.addEventListener("abrir-xml", aoAbrir);
+      return () => {
+        ativo = false;
+        janela.removeEventListener("abrir-xml", aoAbrir);
+      };
+    },
+  };
+}
+
+// Outside the program: a hidden file input; nothing chosen is an empty list.
+function escolherNoNavegador(janela: Window): Promise<ArquivoLido[]> {
+  const doc = janela.document;
+  const entrada = doc.createElement("input");
+  entrada.type = "file";
+  entrada.multiple = true;
+  entrada.accept = ".xml,text/xml,application/xml";
+  entrada.style.display = "none";
+  return new Promise<ArquivoLido[]>((resolver, rejeitar) => {
+    const terminar = () => entrada.remove();
+    entrada.addEventListener("cancel", () => {
+      terminar();
+      resolver([]);
+    });
+    entrada.addEventListener("change", () => {
+      terminar();
+      Promise.all(Array.from(entrada.files ?? []).map(lerArquivoDoNavegador)).then(resolver, rejeitar);
+    });
+    doc.body.appendChild(entrada);
+    entrada.click();
+  });
+}
+
+async function lerArquivoDoNavegador(arquivo: File): Promise<ArquivoLido> {
+  if (arquivo.size > LIMITE_WEB) return { nome: arquivo.name, conteudo: "", erroLeitura: MSG_ARQUIVO_GRANDE };
+  return { nome: arquivo.name, conteudo: await arquivo.text() };
+}

@@ -1,0 +1,70 @@
+import { useMemo, type KeyboardEvent, type MouseEvent } from "react";
+import type { Aba, Aplicacao } from "../contrato";
+
+function AbaDoc({ app, aba, ativa }: { app: Aplicacao; aba: Aba; ativa: boolean }) {
+  const rotulo = useMemo(() => app.nucleo.tituloDocumento(aba.doc, aba.nome), [app, aba.doc, aba.nome]);
+
+  const aoTeclar = (e: KeyboardEvent) => {
+    if (e.target !== e.currentTarget) return;
+    if (e.key === "Enter" || e.key === " ") {
+      e.preventDefault();
+      app.setAtiva(aba.id);
+    }
+  };
+
+  return (
+    <div
+      className={ativa ? "aba aba-ativa" : "aba"}
+      role="tab"
+      aria-selected={ativa}
+      tabIndex={ativa ? 0 : -1}
+      title={aba.nome}
+      onClick={() => app.setAtiva(aba.id)}
+      onKeyDown={aoTeclar}
+      // The middle button would otherwise start the browser's autoscroll.
+      onMouseDown={(e: MouseEvent) => {
+        if (e.button === 1) e.preventDefault();
+      }}
+      onAuxClick={(e: MouseEvent) => {
+        if (e.button === 1) {
+          e.preventDefault();
+          app.fecharAba(aba.id);
+        }
+      }}
+    >
+      <span className="aba-rotulo">{rotulo}</span>
+      <button
+        type="button"
+        className="aba-x"
+        tabIndex={-1}
+        aria-label={`Fechar ${aba.nome}`}
+        onClick={(e) => {
+          e.stopPropagation();
+          app.fecharAba(aba.id);
+        }}
+      >
+        ×
+      </button>
+    </div>
+  );
+}
+
+export function Abas({ app, abas, ativa }: { app: Aplicacao; abas: readonly Aba[]; ativa: string }) {
+  if (abas.length === 0) return null;
+  return (
+    <div className="abas" role="tablist" aria-label="Documentos abertos">
+      {abas.map((aba) => (
+        <AbaDoc key={aba.id} app={app} aba={aba} ativa={aba.id === ativa} />
+      ))}
+      <button
+        type="button"
+        className="aba-nova"
+        title="Abrir outro XML"
+        aria-label="Abrir outro XML"
+        onClick={() => void app.abrirArquivos()}
+      >
+        +
+      </button>
+    </div>
+  );
+}

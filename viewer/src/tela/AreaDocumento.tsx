@@ -1,0 +1,71 @@
+import { useState } from "react";
+import type { Aplicacao, Documento, Estado } from "../contrato";
+import { nomeDoCaminho } from "../ponte/caminhos";
+import { useAjusteDeLargura } from "./ajuste";
+
+// A document's fragment is drawn once; switching tabs reuses it.
+const fragmentos = new WeakMap<Documento, string>();
+
+function fragmentoDe(app: Aplicacao, doc: Documento): string {
+  let html = fragmentos.get(doc);
+  if (html === undefined) {
+    html = app.nucleo.renderizarDocumento(doc);
+    fragmentos.set(doc, html);
+  }
+  return html;
+}
+
+function Vazio({ app, recentes }: { app: Aplicacao; recentes: readonly string[] }) {
+  return (
+    <div className="vazio">
+      <p className="vazio-titulo">Abra ou arraste um ou mais arquivos XML de NF-e, NFC-e ou CT-e.</p>
+      <p>
+        O documento — DANFE (NF-e modelo 55 / NFC-e modelo 65) ou DACTE (CT-e) — aparece pronto para imprimir ou
+        salvar em PDF.
+      </p>
+      {app.ponte.emDesktop && recentes.length > 0 && (
+        <div className="vazio-recentes">
+          <h2 className="vazio-recentes-titulo">Recentes</h2>
+          <ul className="vazio-recentes-lista">
+            {recentes.map((caminho) => (
+              <li key={caminho}>
+                <button
+                  type="button"
+                  className="link-recente"
+                  title={caminho}
+                  onClick={() => void app.abrirRecente(caminho)}
+                >
+                  {nomeDoCaminho(caminho)}
+                </button>
+              </li>
+            ))}
+          </ul>
+        </div>
+      )}
+    </div>
+  );
+}
+
+export function AreaDocumento({ app, estado, ajuste }: { app: Aplicacao; estado: Estado; ajuste: boolean }) {
+  const [area, setArea] = useState<HTMLElement | null>(null);
+  const aba = estado.abas.find((a) => a.id === estado.ativa);
+  useAjusteDeLargura(area, ajuste);
+
+  const classe = ajuste ? "conteudo doc-ajustado" : "conteudo";
+  if (!aba) {
+    return (
+      <main key="vazio" ref={setArea} className={classe}>
+        <Vazio app={app} recentes={estado.recentes} />
+      </main>
+    );
+  }
+  return (
+    <main
+      key="documento"
+      ref={setArea}
+      className={classe}
+      aria-label={aba.nome}
+      dangerouslySetInnerHTML={{ __html: fragmentoDe(app, aba.doc) }}
+    />
+  );
+}

@@ -1,0 +1,156 @@
+import type { NovaVersao } from "../atualizacao/atualizacao";
+import type { Aplicacao, Estado } from "../contrato";
+import { nomeDoCaminho } from "../ponte/caminhos";
+import {
+  IconeAjustar,
+  IconeAjustes,
+  IconeBaixar,
+  IconeCantos,
+  IconeImpressora,
+  IconeInfo,
+  IconePasta,
+  IconeSino,
+  MarcaTavorin,
+} from "./icones";
+import { MenuDividido, type ItemMenu } from "./MenuDividido";
+
+interface Props {
+  app: Aplicacao;
+  estado: Estado;
+  estreita: boolean;
+  ajuste: boolean;
+  alternarAjuste: () => void;
+  novaVersao?: NovaVersao | null;
+}
+
+export function BarraFerramentas({ app, estado, estreita, ajuste, alternarAjuste, novaVersao }: Props) {
+  const desktop = app.ponte.emDesktop;
+  const aba = estado.abas.find((a) => a.id === estado.ativa);
+  const semDocumento = !aba;
+
+  const recentes: ItemMenu[] = estado.recentes.map((caminho) => ({
+    chave: caminho,
+    rotulo: nomeDoCaminho(caminho),
+    titulo: caminho,
+    onEscolher: () => void app.abrirRecente(caminho),
+  }));
+  if (recentes.length > 0) {
+    recentes.push({
+      chave: ":limpar-lista",
+      rotulo: "Limpar lista",
+      fraco: true,
+      separadorAntes: true,
+      onEscolher: () => app.limparRecentes(),
+    });
+  }
+
+  return (
+    <header className="toolbar">
+      <div className="toolbar-marca">
+        <MarcaTavorin tamanho={18} />
+        <span className="toolbar-produto">Dorvane</span>
+        <span className="toolbar-empresa">Tavorin</span>
+      </div>
+
+      <MenuDividido
+        principal={
+          <button
+            type="button"
+            className="btn btn-dividido-principal"
+            aria-label="Abrir XML"
+            onClick={() => void app.abrirArquivos()}
+          >
+            <IconePasta />
+            <span className="btn-rotulo">Abrir XML</span>
+          </button>
+        }
+        rotuloSeta="Arquivos recentes"
+        classeMenu="menu-recentes"
+        itens={recentes}
+        vazio="Nenhum arquivo recente"
+      />
+
+      {desktop && (
+        <MenuDividido
+          principal={
+            <button
+              type="button"
+              className="btn btn-dividido-principal"
+              aria-label={estado.exportando ? "Gerando…" : "Exportar PDF"}
+              title="Gera um PDF/A4 com texto pesquisável e selecionável"
+              disabled={semDocumento || estado.exportando}
+              onClick={() => void app.exportarAtiva()}
+            >
+              <IconeBaixar />
+              <span className="btn-rotulo">{estado.exportando ? "Gerando…" : "Exportar PDF"}</span>
+            </button>
+          }
+          rotuloSeta="Mais opções de exportação"
+          itens={[{ chave: "pasta", rotulo: "Exportar uma pasta…", onEscolher: () => void app.exportarPasta() }]}
+        />
+      )}
+
+      <button
+        type="button"
+        className="btn btn-sec"
+        aria-label="Imprimir"
+        title="Abre o diálogo de impressão (impressora física). Para arquivo PDF, use Exportar PDF."
+        disabled={semDocumento}
+        onClick={() => void app.imprimirAtiva()}
+      >
+        <IconeImpressora />
+        <span className="btn-rotulo">Imprimir</span>
+      </button>
+
+      {estreita && !semDocumento && (
+        <button
+          type="button"
+          className="btn btn-sec"
+          aria-label={ajuste ? "100%" : "Ajustar"}
+          title={ajuste ? "Ver em tamanho real" : "Ajustar o documento à largura da tela"}
+          onClick={alternarAjuste}
+        >
+          {ajuste ? <IconeCantos /> : <IconeAjustar />}
+          <span className="btn-rotulo">{ajuste ? "100%" : "Ajustar"}</span>
+        </button>
+      )}
+
+      <div className="toolbar-spacer" />
+
+      {aba && (
+        <div className="toolbar-arquivo" title={aba.nome}>
+          {aba.nome}
+        </div>
+      )}
+
+      {desktop && (
+        <button
+          type="button"
+          className="btn btn-sec"
+          aria-label="Configurações"
+          title="Configurações — menu do botão direito, abertura e aviso de versão"
+          onClick={() => app.abrirDialogo("config")}
+        >
+          <IconeAjustes />
+          <span className="btn-rotulo">Configurações</span>
+        </button>
+      )}
+
+      <button
+        type="button"
+        className="btn btn-sec btn-sobre"
+        aria-label="Sobre"
+        title={novaVersao ? "Nova versão disponível — veja em Sobre" : "Sobre o Dorvane — versão, data, site"}
+        onClick={() => app.abrirDialogo("sobre")}
+      >
+        <IconeInfo />
+        <span className="btn-rotulo">Sobre</span>
+        {novaVersao && (
+          <span className="selo-atualizacao">
+            <IconeSino />
+          </span>
+        )}
+      </button>
+    </header>
+  );
+}

@@ -1,0 +1,78 @@
+// The export screen: a stage that shows one document at a time, as the host
+// prints it to PDF, and a progress panel that the print rules leave out.
+import { useEffect, useRef, useState } from "react";
+import type { Aplicacao, ExecucaoLote, Palco } from "../contrato";
+import { executarLote } from "../fluxos/lote";
+
+export function TelaExportacao({ app, execucao }: { app: Aplicacao; execucao: ExecucaoLote }) {
+  const folhaRef = useRef<HTMLDivElement>(null);
+  const canceladoRef = useRef(false);
+  const iniciadoRef = useRef(false);
+  const [feitos, setFeitos] = useState(0);
+  const [nome, setNome] = useState("");
+  const [cancelando, setCancelando] = useState(false);
+  const n = execucao.trabalhos.length;
+
+  useEffect(() => {
+    if (iniciadoRef.current) return;
+    iniciadoRef.current = true;
+    // The stage is written directly, not through a redraw, so that the run
+    // can tell from data-marca whether the document is on the page.
+    const palco: Palco = {
+      mostrar(indice, nomeArquivo, doc) {
+        const folha = folhaRef.current!;
+        folha.innerHTML = app.nucleo.renderizarDocumento(doc);
+        folha.setAttribute("data-marca", String(indice));
+        setNome(nomeArquivo);
+      },
+      marca() {
+        const folha = folhaRef.current;
+        return folha ? Number(folha.getAttribute("data-marca")) : -1;
+      },
+      aguardarQuadro() {
+        return new Promise((resolver) => requestAnimationFrame(() => resolver()));
+      },
+    };
+    void executarLote(execucao.trabalhos, {
+      ponte: app.ponte,
+      nucleo: app.nucleo,
+      palco,
+      cancelado: () => canceladoRef.current,
+      aoProgresso: (p) => {
+        setFeitos(p.feitos);
+        if (p.nome) setNome(p.nome);
+      },
+    }).then((resultado) => app.terminarExecucao(resultado));
+  }, [app, execucao]);
+
+  const atual = Math.min(feitos + 1, n);
+  const porcento = n > 0 ? Math.round((feitos / n) * 100) : 0;
+
+  return (
+    <div className="lote">
+      <div className="conteudo lote-palco">
+        <div ref={folhaRef} className="lote-folha" data-marca="-1" />
+      </div>
+      <div className="lote-painel" role="status" aria-live="polite">
+        <div className="lote-linha">{`Gerando PDF ${atual} de ${n}`}</div>
+        <div className="lote-barra" role="progressbar" aria-valuemin={0} aria-valuemax={100} aria-valuenow={porcento}>
+          <div className="lote-barra-feita" style={{ width: `${porcento}%` }} />
+        </div>
+        <div className="lote-arquivo" title={nome || undefined}>
+          {nome || "preparando…"}
+        </div>
+        <button
+          type="button"
+          className="btn btn-sec"
+          disabled={cancelando}
+          onClick={() => {
+            canceladoRef.current = true;
+            setCancelando(true);
+          }}
+        >
+          {cancelando ? "Terminando o atual…" : "Cancelar"}
+        </button>
+      </div>
+    </div>
+  );
+}

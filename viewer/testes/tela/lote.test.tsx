@@ -1,0 +1,174 @@
+import { act, render, screen, waitFor } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
+import type { Falha, TrabalhoPdf } from "../../src/contrato";
+import { Aplicativo } from "../../src/tela/Aplicativo";
+import { adiada, aplicacaoFalsa, ponteFalsa } from "./apoio";
+
+const arquivos = ["/notas/a.xml", "/notas/b.XML", "/notas/c.xml"];
+const alvos = ["/notas/a.pdf", "/notas/b.pdf", "/notas/c.pdf"];
+
+const principal = () =>
+  screen
+    .getByRole("dialog", { name: "Exportar uma pasta" })
+    .querySelector(".lote-config-acoes .btn:not(.btn-sec)") as HTMLButtonElement;
+
+describe("folder export dialog", () => {
+  it("waits for the check, offers nothing while all PDFs exist, then all after Substituir", async () => {
+    const user = userEvent.setup();
+    const ponte = ponteFalsa();
+    const resposta = adiada<string[]>();
+    vi.mocked(ponte.jaExistem).mockReturnValue(resposta.promessa);
+    const app = aplicacaoFalsa({ pedidoLote: { pasta: "/notas", arquivos } }, ponte);
+    render(<Aplicativo app={app} />);
+
+    expect(document.querySelector(".lote-config-titulo")!.textContent).toBe("3 arquivos XML nesta pasta");
+    expect(document.querySelector(".lote-config-destino")!.textContent).toBe("a mesma pasta");
+    expect([principal().textContent, principal().disabled]).toEqual(["Conferindo…", true]);
+    expect(ponte.jaExistem).toHaveBeenCalledWith(alvos);
+
+    await act(async () => resposta.resolver(alvos));
+    expect(document.querySelector(".lote-config-conflito p")!.textContent).toBe("3 PDFs já existem no destino");
+    expect((screen.getByRole("radio", { name: "Pular os que já têm PDF" }) as HTMLInputElement).checked).toBe(true);
+    expect([principal().textContent, principal().disabled]).toEqual(["Nada a exportar", true]);
+
+    await user.click(screen.getByRole("radio", { name: "Substituir os PDFs existentes" }));
+    expect([principal().textContent, principal().disabled]).toEqual(["Exportar 3 PDFs", false]);
+    await user.click(principal());
+    const esperados: TrabalhoPdf[] = arquivos.map((origem, i) => ({ origem, destino: alvos[i] }));
+    expect(app.iniciarExecucao).toHaveBeenCalledWith(esperados);
+  });
+
+  it.each([
+    { lista: ["/n/a.xml"], existem: [], titulo: "1 arquivo XML nesta pasta", conflito: null, botao: "Exportar 1 PDF" },
+    {
+      lista: ["/n/a.xml", "/n/b.xml"],
+      existem: ["/n/b.pdf"],
+      titulo: "2 arquivos XML nesta pasta",
+      conflito: "1 PDF já existe no destino",
+      botao: "Exportar 1 PDF",
+    },
+    {
+      lista: ["/n/a.xml", "/n/b.xml"],
+      existem: [],
+      titulo: "2 arquivos XML nesta pasta",
+      conflito: null,
+      botao: "Exportar 2 PDFs",
+    },
+  ])("$titulo with $existem existing: $botao", async ({ lista, existem, titulo, conflito, botao }) => {
+    const ponte = ponteFalsa();
+    vi.mocked(ponte.jaExistem).mockResolvedValue(existem);
+    render(<Aplicativo app={aplicacaoFalsa({ pedidoLote: { pasta: "/n", arquivos: lista } }, ponte)} />);
+
+    await waitFor(() => expect(principal().textContent).toBe(botao));
+    expect(document.querySelector(".lote-config-titulo")!.textContent).toBe(titulo);
+    expect(document.querySelector(".lote-config-conflito p")?.textContent ?? null).toBe(conflito);
+    expect(document.querySelector(".lote-config-pasta")!.getAttribute("title")).toBe("/n");
+  });
+
+  it("asks again for another destination and ignores the late answer for the first", async () => {
+    const user = userEvent.setup();
+    const ponte = ponteFalsa();
+    const primeira = adiada<string[]>();
+    const segunda = adiada<string[]>();
+    vi.mocked(ponte.jaExistem).mockReturnValueOnce(primeira.promessa).mockReturnValueOnce(segunda.promessa);
+    vi.mocked(ponte.escolherPasta).mockResolvedValue("/saida");
+    render(<Aplicativo app={aplicacaoFalsa({ pedidoLote: { pasta: "/notas", arquivos } }, ponte)} />);
+
+    await user.click(screen.getByRole("button", { name: "Escolher outra…" }));
+    expect(ponte.escolherPasta).toHaveBeenCalledWith("Onde salvar os PDFs");
+    expect(ponte.jaExistem).toHaveBeenLastCalledWith(["/saida/a.pdf", "/saida/b.pdf", "/saida/c.pdf"]);
+    expect(document.querySelector(".lote-config-destino")!.textContent).toBe("/saida");
+
+    await act(async () => primeira.resolver(alvos));
+    expect(principal().textContent).toBe("Conferindo…");
+    await act(async () => segunda.resolver([]));
+    expect(principal().textContent).toBe("Exportar 3 PDFs");
+  });
+
+  it.each(["Cancelar", "Fechar"])("%s closes the dialog", async (nome) => {
+    const user = userEvent.setup();
+    const app = aplicacaoFalsa({ pedidoLote: { pasta: "/notas", arquivos } });
+    render(<Aplicativo app={app} />);
+    await user.click(screen.getByRole("button", { name: nome }));
+    expect(app.fecharPedidoLote).toHaveBeenCalled();
+    expect(screen.queryByRole("dialog")).toBeNull();
+  });
+});
+
+describe("export screen", () => {
+  const trabalhos = arquivos.map((origem, i) => ({ origem, destino: alvos[i] }));
+
+  function iniciar() {
+    const ponte = ponteFalsa();
+    const escritas = trabalhos.map(() => adiada<void>());
+    escritas.forEach((e) => vi.mocked(ponte.exportarPdfEm).mockReturnValueOnce(e.promessa));
+    const app = aplicacaoFalsa({ abas: [], execucao: { trabalhos, automatico: false } }, ponte);
+    render(<Aplicativo app={app} />);
+    const linha = () => document.querySelector(".lote-painel .lote-linha")!.textContent;
+    const arquivo = () => document.querySelector(".lote-painel .lote-arquivo")!.textContent;
+    const folha = () => document.querySelector(".lote-palco .lote-folha")!;
+    return { app, ponte, escritas, linha, arquivo, folha };
+  }
+
+  it("replaces the screen and shows each document on the stage with its marker", async () => {
+    const { app, ponte, escritas, linha, arquivo, folha } = iniciar();
+    expect(document.querySelector(".toolbar")).toBeNull();
+    expect(screen.getByRole("status").className).toBe("lote-painel");
+    expect([linha(), arquivo(), folha().getAttribute("data-marca")]).toEqual(["Gerando PDF 1 de 3", "preparando…", "-1"]);
+
+    await waitFor(() => expect(ponte.exportarPdfEm).toHaveBeenCalledTimes(1));
+    expect(folha().getAttribute("data-marca")).toBe("0");
+    expect(folha().innerHTML).toBe('<div class="folha-a4">documento /notas/a.xml</div>');
+    expect(arquivo()).toBe("a.xml");
+
+    await act(async () => escritas[0].resolver());
+    await waitFor(() => expect(linha()).toBe("Gerando PDF 2 de 3"));
+    expect((document.querySelector(".lote-barra-feita") as HTMLElement).style.width).toBe("33%");
+    await waitFor(() => expect(folha().getAttribute("data-marca")).toBe("1"));
+
+    await act(async () => escritas[1].resolver());
+    await act(async () => escritas[2].resolver());
+    await waitFor(() => expect(app.terminarExecucao).toHaveBeenCalledWith({ gerados: 3, falhas: [] }));
+    expect(screen.getByRole("dialog", { name: "Resultado da exportação" })).not.toBeNull();
+    expect(document.querySelector(".toolbar")).not.toBeNull();
+  });
+
+  it("Cancelar finishes the job under way and starts no other", async () => {
+    const user = userEvent.setup();
+    const { app, ponte, escritas } = iniciar();
+    await waitFor(() => expect(ponte.exportarPdfEm).toHaveBeenCalledTimes(1));
+
+    await user.click(screen.getByRole("button", { name: "Cancelar" }));
+    const botao = screen.getByRole("button", { name: "Terminando o atual…" }) as HTMLButtonElement;
+    expect(botao.disabled).toBe(true);
+
+    await act(async () => escritas[0].resolver());
+    await waitFor(() => expect(app.terminarExecucao).toHaveBeenCalledWith({ gerados: 1, falhas: [] }));
+    expect(ponte.exportarPdfEm).toHaveBeenCalledTimes(1);
+  });
+});
+
+describe("result dialog", () => {
+  const falha = (nome: string): Falha => ({ nome, motivo: "Documento não suportado" });
+  it.each([
+    { gerados: 1, falhas: [], titulo: "1 PDF gerado", resumo: null },
+    { gerados: 3, falhas: [falha("d.xml")], titulo: "3 PDFs gerados", resumo: "1 arquivo não pôde ser convertido:" },
+    {
+      gerados: 0,
+      falhas: [falha("a.xml"), falha("b.xml")],
+      titulo: "0 PDFs gerados",
+      resumo: "2 arquivos não pôderam ser convertidos:",
+    },
+  ])("$titulo", async ({ gerados, falhas, titulo, resumo }) => {
+    const user = userEvent.setup();
+    const app = aplicacaoFalsa({ resultado: { gerados, falhas } });
+    render(<Aplicativo app={app} />);
+
+    const caixa = screen.getByRole("dialog", { name: "Resultado da exportação" });
+    expect(caixa.querySelector(".falha-titulo")!.textContent).toBe(titulo);
+    expect(caixa.querySelector(".falha-resumo")?.textContent ?? null).toBe(resumo);
+    expect(Array.from(caixa.querySelectorAll(".falha-nome"), (n) => n.textContent)).toEqual(falhas.map((f) => f.nome));
+    await user.click(screen.getByRole("button", { name: "OK" }));
+    expect(app.fecharResultado).toHaveBeenCalled();
+  });
+});
