@@ -109,20 +109,20 @@ function paginas(pdf) {
 
 // 2–4. A session through WebKitWebDriver: the page's own timing of start-up,
 // then an export and the round trips timed in the page.
-// `pronta`: the page has drawn the file and asked for print_auto, the last
-// step of its start.
+// `pronta`: the page has drawn the file's form.
 const SCRIPT_INICIO =
   "const n = performance.getEntriesByType('navigation')[0];" +
-  "const pronta = document.getElementById('registro')?.textContent.includes('print_auto') ?? false;" +
+  "const pronta = document.querySelector('.folha-a4') !== null;" +
   "return {origem: performance.timeOrigin, dcl: n?.domContentLoadedEventEnd ?? 0, pronta};";
 const SCRIPT_EXPORTAR =
   "const [caminho, fim] = arguments; const t = performance.now();" +
-  "window.dorvane.chamar('exportar_pdf', {caminho}).then(" +
+  "window.webkit.messageHandlers.dorvane.postMessage({comando: 'exportar_pdf', argumentos: {caminho}}).then(" +
   "() => fim({ms: performance.now() - t}), e => fim({erro: String(e.message ?? e)}));";
 const SCRIPT_IDA_E_VOLTA =
   "const [n, fim] = arguments; (async () => {" +
   "  const t = performance.now();" +
-  "  for (let i = 0; i < n; i++) await window.dorvane.chamar('print_auto', {});" +
+  "  for (let i = 0; i < n; i++)" +
+  "    await window.webkit.messageHandlers.dorvane.postMessage({comando: 'print_auto', argumentos: {}});" +
   "  return performance.now() - t;" +
   "})().then(ms => fim({ms}), e => fim({erro: String(e.message ?? e)}));";
 

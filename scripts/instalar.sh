@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Installs, from Debian's packages, everything Dorvane needs to build and run;
-# with --testes, also what the test suite needs. Run as root.
+# Installs, from Debian's packages, everything Dorvane needs to build and run,
+# and the page's packages (viewer/, npm ci); with --testes, also what the test
+# suite needs. Run as root.
 set -euo pipefail
 
 pacotes=(
   g++ cmake make pkg-config
   libpugixml-dev libexpected-dev nlohmann-json3-dev
   libqrencode-dev libpng-dev libicu-dev
-  libgtk-3-dev libwebkit2gtk-4.1-dev libbrotli-dev brotli
-  fonts-liberation2 fonts-dejavu xvfb xauth
+  libgtk-3-dev libwebkit2gtk-4.1-dev libbrotli-dev brotli libqpdf-dev libharfbuzz-dev
+  fonts-liberation2 fonts-dejavu xvfb xauth nodejs
 )
 if [[ "${1:-}" == "--testes" ]]; then
   pacotes+=(
@@ -16,13 +17,16 @@ if [[ "${1:-}" == "--testes" ]]; then
     zbar-tools librsvg2-bin
     clang-format locales tzdata
     python3-gi gir1.2-gtk-3.0 gir1.2-webkit2-4.1 xvfb xauth poppler-utils
-    webkit2gtk-driver dbus-daemon nodejs
+    webkit2gtk-driver dbus-daemon libxtst-dev
   )
 fi
 
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -q
 apt-get install -y -q --no-install-recommends "${pacotes[@]}"
+
+# The page is built with its pinned packages (npm comes with nodejs here).
+(cd "$(dirname "$0")/../viewer" && npm ci --no-audit --no-fund)
 
 if [[ "${1:-}" == "--testes" ]] && ! locale -a 2>/dev/null | grep -qi '^pt_BR\.utf-\?8$'; then
   sed -i 's/^# *\(pt_BR.UTF-8 UTF-8\)/\1/' /etc/locale.gen

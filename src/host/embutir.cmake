@@ -1,44 +1,33 @@
 # Writes a C++ file with the page files compressed by Brotli, as the table
-# of src/host/pagina.hpp. Run with -P; inputs: RAIZ (folder of the files),
-# ARQUIVOS (paths relative to RAIZ, ";"-separated), EXTRAS (files made by the
-# build, each "/served/path|/absolute/path", ";"-separated, may be empty),
-# BROTLI (the program), SAIDA (the .cpp to write).
-set(entradas "")
-set(nomes "")
-foreach(relativo IN LISTS ARQUIVOS)
-  list(APPEND entradas "${RAIZ}/${relativo}")
-  list(APPEND nomes "/${relativo}")
-endforeach()
-foreach(extra IN LISTS EXTRAS)
-  string(FIND "${extra}" "|" barra)
-  if(barra LESS 1)
-    message(FATAL_ERROR "extra file without its served path: ${extra}")
-  endif()
-  string(SUBSTRING "${extra}" 0 ${barra} nome)
-  math(EXPR inicio "${barra} + 1")
-  string(SUBSTRING "${extra}" ${inicio} -1 entrada)
-  list(APPEND entradas "${entrada}")
-  list(APPEND nomes "${nome}")
-endforeach()
+# of src/host/pagina.hpp. Run with -P at build time; inputs: RAIZ (the built
+# page's folder: every file under it is served, by its path from RAIZ),
+# BROTLI (the program), SAIDA (the .cpp to write). The folder is listed here,
+# not at configure time, because the page's file names change with each
+# build (hashed asset names).
+cmake_minimum_required(VERSION 3.25)
+file(GLOB_RECURSE relativos LIST_DIRECTORIES false RELATIVE "${RAIZ}" "${RAIZ}/*")
+list(SORT relativos)
+if(NOT "index.html" IN_LIST relativos)
+  message(FATAL_ERROR "no index.html in ${RAIZ}: the page was not built")
+endif()
 
 set(codigo "// Made at build time by src/host/embutir.cmake.\n#include \"src/host/pagina.hpp\"\n\nnamespace dorvane::host {\nnamespace {\n")
 set(tabela "")
 set(i 0)
-foreach(entrada nome IN ZIP_LISTS entradas nomes)
+foreach(relativo IN LISTS relativos)
+  set(entrada "${RAIZ}/${relativo}")
   set(comprimido "${SAIDA}.${i}.br")
   execute_process(COMMAND "${BROTLI}" --best --force --output=${comprimido} ${entrada}
                   RESULT_VARIABLE falhou)
   if(falhou)
     message(FATAL_ERROR "brotli failed on ${entrada}")
   endif()
-  file(READ "${entrada}" original HEX)
-  string(LENGTH "${original}" tamanho)
-  math(EXPR tamanho "${tamanho} / 2")
+  file(SIZE "${entrada}" tamanho)
   file(READ "${comprimido}" bytes HEX)
   file(REMOVE "${comprimido}")
   string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${bytes}")
   string(APPEND codigo "constexpr unsigned char k${i}[] = {${bytes}};\n")
-  string(APPEND tabela "    {\"${nome}\", k${i}, ${tamanho}},\n")
+  string(APPEND tabela "    {\"/${relativo}\", k${i}, ${tamanho}},\n")
   math(EXPR i "${i} + 1")
 endforeach()
 string(APPEND codigo "constexpr ArquivoEmbutido kArquivos[] = {\n${tabela}};\n}  // namespace\n\n")

@@ -8,10 +8,12 @@
 
 #include "src/host/pagina.hpp"
 #include "src/host/revelacao.hpp"
+#include "src/host/servicos_da_janela.hpp"
 #include "src/host/servicos_do_host.hpp"
 #include "src/nucleo/destino_pdf.hpp"
 #include "src/nucleo/linha_de_comando.hpp"
 #include "src/nucleo/relatorio_de_falha.hpp"
+#include "src/nucleo/verbos.hpp"
 #include "src/nucleo/versao.hpp"
 #include "src/nucleo/vigia.hpp"
 #include "src/plataforma/plataforma.hpp"
@@ -77,13 +79,23 @@ plataforma::Opcoes opcoesDaAplicacao(const Execucao& execucao,
   return o;
 }
 
+// The application entry and the migration of old file-manager actions;
+// failures never stop the start.
+void registrarNoAmbiente() {
+  const auto exe = caminho_do_programa();
+  if (!exe) return;
+  const auto pasta = pasta_de_aplicacoes();
+  registrar_aplicacao(pasta, *exe);
+  if (migrar_verbos(pasta, *exe)) escreverNoErroPadrao(kLinhaMigracao);
+}
+
 }  // namespace
 
 int run(int argc, char** argv) {
   Traco traco;
   traco(kTracoInicio);
   instalar_gancho_de_falha();
-  // The file-manager registration and the migration of old entries go here.
+  registrarNoAmbiente();
 
   std::vector<std::string> argumentos(argv, argv + argc);
   const auto linha = lerLinhaDeComando(argumentos, diretorioAtual(), ehArquivoRegular);
@@ -104,22 +116,31 @@ int run(int argc, char** argv) {
 
   if (execucao.oculto) {
     Vigia::iniciar(limiteDoVigia(execucao.pdfAuto.size()));
-  } else {
-    // The splash starts here, followed by its trace line.
+  } else if (plataforma->iniciarInterface()) {
+    plataforma->mostrarSplash();
+    traco(kTracoSplash);
   }
 
   if (!plataforma->iniciarInterface()) return falhaDaAplicacao("sem tela para a janela");
 
   Revelacao revelacao(execucao.modoPdf, traco, [&] {
-    plataforma->noLacoPrincipal([&] { plataforma->mostrar(kJanelaPrincipal); });
+    plataforma->noLacoPrincipal([&] {
+      plataforma->mostrar(kJanelaPrincipal);
+      plataforma->fecharSplash();
+    });
   });
   ServicosDoHost servicos(execucao, *plataforma, revelacao);
   const Despachante despachante(servicos);
+  ServicosDaJanela servicosDaJanela(*plataforma);
 
   plataforma::Chamadas chamadas;
   chamadas.comando = [&](std::string_view comando, const nlohmann::json& args, JanelaId janela,
                          Responder responder) {
     despachante.despachar(comando, args, janela, std::move(responder));
+  };
+  chamadas.servico = [&](std::string_view servico, const nlohmann::json& args, JanelaId janela,
+                         Responder responder) {
+    despacharServico(servicosDaJanela, servico, args, janela, responder);
   };
   chamadas.arquivo = servirArquivo;
   chamadas.configurar = [&](JanelaId janela) {

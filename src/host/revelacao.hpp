@@ -16,7 +16,8 @@ inline constexpr std::string_view kViaRede = "rede 4s";
 
 class Revelacao {
  public:
-  // `mostrar` puts the window on screen; it runs at most once.
+  // `mostrar` puts the window on screen and closes the splash; it runs at
+  // most once.
   Revelacao(bool modoPdf, Traco& traco, std::function<void()> mostrar)
       : modoPdf_(modoPdf), traco_(traco), mostrar_(std::move(mostrar)) {}
 
@@ -25,7 +26,6 @@ class Revelacao {
     if (modoPdf_ || revelada_.exchange(true)) return;
     traco_(textoRevelar(origem));
     mostrar_();
-    // The splash closes here when it exists.
   }
 
  private:

@@ -6,7 +6,9 @@
 
 #include "src/nucleo/relatorio_de_falha.hpp"
 #include "src/nucleo/sessao.hpp"
+#include "src/nucleo/verbos.hpp"
 #include "src/nucleo/vigia.hpp"
+#include "src/pdf/compactar_fontes.hpp"
 
 namespace dorvane::host {
 
@@ -45,12 +47,16 @@ void ServicosDoHost::exportar_pdf(JanelaId janela, const std::string& caminho,
     conclusao(tl::unexpected(std::string(kTempoEsgotado)));
   });
   plataforma_.imprimirPdf(janela, caminho,
-                          [this, conclusao, limite](tl::expected<void, std::string> r) {
+                          [this, caminho, conclusao, limite](tl::expected<void, std::string> r) {
                             plataforma_.cancelar(std::exchange(*limite, 0));
-                            if (r)
+                            if (r) {
+                              // The web view embeds whole fonts; a PDF that cannot be
+                              // made smaller stays as it was written.
+                              (void)pdf::compactarFontes(caminho);
                               conclusao(kNulo);
-                            else
+                            } else {
                               conclusao(tl::unexpected(std::move(r.error())));
+                            }
                           });
 }
 
@@ -123,14 +129,20 @@ Resposta ServicosDoHost::sessao_definir_atualizacao(bool valor) {
   return kNulo;
 }
 
-// The file-manager actions come with their own change; until then they are
-// reported off and cannot be switched on.
 Resposta ServicosDoHost::menu_contexto_estado() {
-  return false;
+  return host::menu_contexto_estado(pasta_de_aplicacoes());
 }
 
-Resposta ServicosDoHost::menu_contexto_definir(bool) {
-  return tl::unexpected(std::string("Menu de contexto indisponível neste sistema."));
+Resposta ServicosDoHost::menu_contexto_definir(bool ativo) {
+  std::string exe;
+  if (ativo) {
+    auto caminho = caminho_do_programa();
+    if (!caminho) return tl::unexpected(caminho.error());
+    exe = std::move(*caminho);
+  }
+  auto r = host::menu_contexto_definir(pasta_de_aplicacoes(), ativo, exe);
+  if (!r) return tl::unexpected(r.error());
+  return kNulo;
 }
 
 Resposta ServicosDoHost::crash_anterior() {

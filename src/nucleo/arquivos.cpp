@@ -13,16 +13,14 @@
 #include <utility>
 
 #include "model/unicode.hpp"
+#include "src/nucleo/gravacao.hpp"
 
 namespace dorvane::host {
 
 namespace {
 
 std::string falha_de_leitura(const std::string& caminho, int erro) {
-  char buffer[256];
-  // GNU strerror_r: thread-safe, may return a static text instead of `buffer`.
-  const char* texto = ::strerror_r(erro, buffer, sizeof buffer);
-  return "Falha ao ler " + caminho + ": " + texto + " (os error " + std::to_string(erro) + ")";
+  return "Falha ao ler " + caminho + ": " + texto_do_erro(erro);
 }
 
 // The extension is the text after the last "."; a name whose only "." opens

@@ -1,10 +1,5 @@
 #include "src/nucleo/sessao.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <cerrno>
 #include <cstdlib>
 #include <set>
 #include <string_view>
@@ -12,6 +7,7 @@
 
 #include "model/unicode.hpp"
 #include "src/nucleo/arquivos.hpp"
+#include "src/nucleo/gravacao.hpp"
 
 namespace dorvane::host {
 
@@ -68,50 +64,9 @@ std::optional<std::string> ler_texto(const PastaDados& pasta, std::string_view n
   return std::move(*bytes);
 }
 
-bool escrever_tudo(int fd, std::string_view texto) {
-  while (!texto.empty()) {
-    const ssize_t n = ::write(fd, texto.data(), texto.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    texto.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
-// The whole file is written beside the old one and renamed over it, so a
-// crash or a full disk leaves either the old content or the new, never a
-// truncated file. Every failure is dropped.
+// Every failure is dropped: the session is a preference.
 void gravar(const PastaDados& pasta, std::string_view nome, const std::string& texto) {
-  if (!pasta) return;
-  std::error_code erro;
-  fs::create_directories(*pasta, erro);  // a failure here makes the open fail
-
-  static std::atomic<unsigned> contador{0};
-  const fs::path destino = *pasta / nome;
-  fs::path temporario;
-  int fd = -1;
-  for (int tentativa = 0; fd < 0 && tentativa < 8; ++tentativa) {
-    temporario = *pasta / ("." + std::string(nome) + ".tmp-" + std::to_string(::getpid()) + "-" +
-                           std::to_string(contador++));
-    // O_EXCL: never write through a stale temporary or a link placed there.
-    fd = ::open(temporario.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return;
-  }
-  if (fd < 0) return;
-  const bool escrito = escrever_tudo(fd, texto) && ::fsync(fd) == 0;
-  const bool fechado = ::close(fd) == 0;
-  if (!escrito || !fechado || ::rename(temporario.c_str(), destino.c_str()) != 0) {
-    ::unlink(temporario.c_str());
-    return;
-  }
-  // Makes the rename itself survive a crash; best effort.
-  const int dir = ::open(pasta->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
+  if (pasta) (void)gravar_inteiro(*pasta, nome, texto);
 }
 
 }  // namespace

@@ -72,6 +72,13 @@ struct Chamadas {
   std::function<void(std::string_view comando, const nlohmann::json& argumentos, JanelaId janela,
                      host::Responder responder)>
       comando;
+  // One platform service asked by the page ({servico, argumentos} on the same
+  // channel). Run from an idle turn of the main loop, never inside the web
+  // view's message dispatch, so a modal dialog's nested loop goes on
+  // answering the page's other calls.
+  std::function<void(std::string_view servico, const nlohmann::json& argumentos, JanelaId janela,
+                     host::Responder responder)>
+      servico;
   // A page file by path ("/index.html").
   std::function<ArquivoServido(std::string_view caminho)> arquivo;
   // The main window exists, realized but not on screen.
@@ -109,8 +116,17 @@ class Plataforma {
   // stay where they are.
   virtual void mostrar(JanelaId janela) = 0;
   virtual void focar(JanelaId janela) = 0;
+
+  // The splash of an interactive start: on screen at once (after
+  // `iniciarInterface`), animating until closed. `fecharSplash` may come
+  // before or without `mostrarSplash`; main thread only.
+  virtual void mostrarSplash() = 0;
+  virtual void fecharSplash() = 0;
   virtual void fechar(JanelaId janela) = 0;
-  // Delivers `evento` with its payload to the window's page.
+  // Delivers `evento` with its payload to the window's page. Files dropped
+  // on the web view arrive the same way, by the backend itself, as
+  // "dorvane-soltar" with {tipo: "drop", caminhos: [full paths]}; the view
+  // never opens them.
   virtual void emitir(JanelaId janela, std::string_view evento, const nlohmann::json& dado) = 0;
 
   // Prints the page the window shows to a PDF at `caminho` (as received) on
@@ -135,7 +151,7 @@ class Plataforma {
   virtual void aviso(std::string_view texto) = 0;
   // Paths chosen, empty when cancelled.
   virtual std::vector<std::string> abrirArquivos(JanelaId janela) = 0;
-  virtual std::optional<std::string> escolherPasta(JanelaId janela) = 0;
+  virtual std::optional<std::string> escolherPasta(JanelaId janela, std::string_view titulo) = 0;
   virtual std::optional<std::string> salvarArquivo(JanelaId janela, std::string_view nome) = 0;
 };
 

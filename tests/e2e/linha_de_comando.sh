@@ -37,6 +37,11 @@ confere "o PDF traz a chave em grupos de quatro" \
   contem "3524 0112 3456 7800 0199 5500 1000 0012 3410 0001 2347"
 confere "o PDF traz o emitente" contem "Papelaria Horizonte Azul Ltda"
 confere "o DANFE cabe em uma pagina" bash -c "pdfinfo '$pasta/nota.pdf' | grep -qE '^Pages: +1$'"
+# The web view embeds whole fonts (~900 KB); cut to the glyphs drawn, the
+# text above still extracts, and no temporary file is left beside it.
+confere "o PDF tem menos de 150 KB" test "$(stat -c %s "$pasta/nota.pdf")" -lt 153600
+confere "nenhum arquivo temporario ao lado do PDF" \
+  test -z "$(find "$pasta" -maxdepth 1 -name '.nota.pdf.*')"
 confere "exportacao oculta nunca revela a janela" bash -c "! grep -q revelar <<<'$erro'"
 confere "exportacao oculta nao toca a sessao" test ! -e "$pasta/dados/br.com.tavorin.dorvane"
 

@@ -1,6 +1,7 @@
 // Drives the real program through WebKitWebDriver (W3C WebDriver, plain
-// fetch): the core inside the page, commands called from the page, files
-// written, the hand-over of a second start, erro_headless in a print run. Usage:
+// fetch): the core inside the page, commands and platform services called on
+// the page's channel, files written, the hand-over of a second start,
+// erro_headless in a print run. Usage:
 //   node ponte.mjs DORVANE EXEMPLO.xml
 // Run under xvfb-run and dbus-run-session; exits non-zero on a failure.
 import { spawnSync } from "node:child_process";
@@ -25,7 +26,9 @@ const ambiente = {
   DORVANE: dorvane,
   DORVANE_STATUS: status,
   APPDATA: path.join(pasta, "dados"),
-  DORVANE_TESTE_DIALOGOS: "",
+  // The open-files and folder dialogs answer these; the save dialog is
+  // cancelled.
+  DORVANE_TESTE_DIALOGOS: `abrir=${xml}|${outro};pasta=${pasta}`,
 };
 const driver = await iniciarDriver(ambiente);
 
@@ -64,7 +67,6 @@ caso("o nucleo esta na pagina do programa e nao se troca", async () => {
 caso("a pagina mostra o formulario do arquivo da linha de comando", async () => {
   await ate(async () => pagina.executar("return document.querySelector('.danfe') !== null;"),
     "o DANFE na pagina");
-  assert.equal(await pagina.executar("return document.title;"), "NF-e 1.234");
 });
 caso("o nucleo nao chega a paginas de outro esquema", async () => {
   // A frame of the page whose address is not the program's scheme
@@ -174,6 +176,23 @@ caso("sessao gravada e lida de volta", async () => {
   const arquivo = path.join(pasta, "dados", "br.com.tavorin.dorvane", "sessao.json");
   assert.ok(fs.existsSync(arquivo));
 });
+caso("servicos da plataforma respondem pelo mesmo canal", async () => {
+  const casos = [
+    ["dialogo_abrir", {}, { ok: [xml, outro] }, "[dialogo] abrir: \n"],
+    ["dialogo_pasta", { titulo: "Pasta com os arquivos XML" }, { ok: pasta },
+      "[dialogo] pasta: Pasta com os arquivos XML\n"],
+    ["dialogo_salvar", { nome: "nota.pdf" }, { ok: null }, "[dialogo] salvar: nota.pdf\n"],
+    ["titulo", { titulo: "Dorvane — v0.5.0" }, { ok: null }],
+    ["abrir_link", { url: "javascript:alert(1)" },
+      { erro: "Não foi possível abrir o endereço “javascript:alert(1)”." }],
+    ["dialogo_pasta", {}, { erro: "Serviço “dialogo_pasta”: o argumento “titulo” deve ser um texto." }],
+    ["ler_arquivo", { caminho: xml }, { erro: "Serviço desconhecido: “ler_arquivo”." }],
+  ];
+  for (const [servico, argumentos, resposta, linha] of casos) {
+    assert.deepEqual(await pagina.servico(servico, argumentos), resposta, servico);
+    if (linha) assert.ok(driver.saida.includes(linha), `${servico}: ${driver.saida}`);
+  }
+});
 caso("dialogo de impressao respondido na hora", async () => {
   assert.deepEqual(await pagina.chamar("abrir_dialogo_impressao", { kind: "browser" }), { ok: null });
   await ate(() => driver.saida.includes("[dialogo] impressao:"), "o pedido do dialogo");
@@ -215,7 +234,10 @@ async function principal() {
   // erro_headless in a print run: the warning (answered by the test seam),
   // then status 1 and no answer.
   const impressao = await abrirSessao(["--automation", "--print", xml]);
-  await impressao.executar("window.dorvane.chamar('erro_headless', {msg: 'Arquivo inválido'});");
+  await impressao.executar(
+    "window.webkit.messageHandlers.dorvane.postMessage(" +
+      "{comando: 'erro_headless', argumentos: {msg: 'Arquivo inválido'}});",
+  );
   await ate(() => fs.existsSync(status) && fs.readFileSync(status, "utf8").trim() !== "", "o fim");
   try {
     assert.equal(fs.readFileSync(status, "utf8").trim(), "1");

@@ -12,6 +12,12 @@ export function apagarPasta(pasta) {
 
 export const esperar = (ms) => new Promise((ok) => setTimeout(ok, ms));
 
+// Script prelude: `enviar(mensagem, fim)` posts on the page's channel and
+// hands {ok: answer} or {erro: text} to `fim`.
+export const ENVIAR =
+  "const enviar = (m, fim) => window.webkit.messageHandlers.dorvane.postMessage(m)" +
+  ".then(r => fim({ok: r}), e => fim({erro: String(e?.message ?? e)}));";
+
 // Starts the driver with the environment the program will inherit and waits
 // until it answers. `saida` gathers everything the driver and the programs it
 // starts write to standard output and standard error.
@@ -41,13 +47,18 @@ export async function iniciarDriver(ambiente) {
       const id = s.sessionId;
       return {
         id,
+        // A command sent on the page's channel, as the page sends it.
         // Resolves with {ok: answer} or {erro: text}.
         chamar: (comando, argumentos = {}) =>
           driver.pedir("POST", `/session/${id}/execute/async`, {
-            script:
-              "const [c, a, fim] = arguments;" +
-              "window.dorvane.chamar(c, a).then(r => fim({ok: r}), e => fim({erro: String(e.message ?? e)}));",
+            script: ENVIAR + "enviar({comando: arguments[0], argumentos: arguments[1]}, arguments[2]);",
             args: [comando, argumentos],
+          }),
+        // A platform service on the same channel ({servico, argumentos}).
+        servico: (servico, argumentos = {}) =>
+          driver.pedir("POST", `/session/${id}/execute/async`, {
+            script: ENVIAR + "enviar({servico: arguments[0], argumentos: arguments[1]}, arguments[2]);",
+            args: [servico, argumentos],
           }),
         executar: (script, args = []) =>
           driver.pedir("POST", `/session/${id}/execute/sync`, { script, args }),

@@ -3,11 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <regex>
 #include <string>
 
 #include "apoio_arquivos.hpp"
-#include "render/formularios.hpp"
 
 namespace dorvane::host {
 namespace {
@@ -15,9 +16,9 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(Pagina, CadaArquivoSaiComoFoiEscrito) {
-  // Every file of the page folder is in the table and comes back, after
-  // compression at build time, byte for byte.
-  int vistos = 0;
+  // Every file of the built page is in the table and comes back, after
+  // compression at build time, byte for byte; nothing else is served.
+  std::size_t vistos = 0;
   for (const auto& e : fs::recursive_directory_iterator(DORVANE_PAGINA)) {
     if (!e.is_regular_file()) continue;
     const auto caminho = "/" + fs::relative(e.path(), DORVANE_PAGINA).generic_string();
@@ -27,11 +28,32 @@ TEST(Pagina, CadaArquivoSaiComoFoiEscrito) {
     EXPECT_EQ(servido.tipo, tipoDeConteudo(caminho));
     ++vistos;
   }
-  // Plus the forms' stylesheet, made by the build: the one the renderer has.
-  const auto css = servirArquivo("/formularios.css");
-  EXPECT_EQ(css.corpo, render::folhaDeEstilo());
-  EXPECT_EQ(css.tipo, "text/css; charset=utf-8");
-  EXPECT_EQ(static_cast<std::size_t>(vistos) + 1, arquivosEmbutidos().size());
+  EXPECT_EQ(vistos, arquivosEmbutidos().size());
+}
+
+TEST(Pagina, IndiceSoCarregaScriptsDeArquivoComEnderecoRelativo) {
+  // The policy admits no inline script, and the page lives under the
+  // program's own scheme: every script of index.html is a file of the table
+  // named by a relative address, and no address is absolute.
+  const auto indice = servirArquivo("/index.html").corpo;
+  const std::regex script(R"re(<script\b([^>]*)>([^<]*)</script>)re");
+  const std::regex src(R"re(\bsrc="([^"]+)")re");
+  int scripts = 0;
+  for (std::sregex_iterator i(indice.begin(), indice.end(), script), fim; i != fim; ++i) {
+    const std::string atributos = (*i)[1];
+    SCOPED_TRACE(atributos);
+    EXPECT_EQ((*i)[2].length(), 0u) << "inline script";
+    std::smatch endereco;
+    ASSERT_TRUE(std::regex_search(atributos, endereco, src));
+    EXPECT_TRUE(endereco[1].str().starts_with("./")) << endereco[1];
+    const auto arquivo = endereco[1].str().substr(1);
+    EXPECT_TRUE(std::ranges::any_of(arquivosEmbutidos(), [&](const auto& a) {
+      return a.caminho == arquivo;
+    })) << arquivo;
+    ++scripts;
+  }
+  EXPECT_GE(scripts, 1);
+  EXPECT_EQ(indice.find("href=\"/"), std::string::npos) << "absolute address";
 }
 
 TEST(Pagina, CaminhoDesconhecidoRecebeOIndice) {

@@ -49,9 +49,10 @@ GtkWidget* botaoDeComando(const host::BotaoDeComando& b) {
 }
 
 std::optional<std::string> escolherUm(GtkWindow* dono, GtkFileChooserAction acao,
-                                      const char* rotulo, std::string_view nome,
-                                      GtkFileFilter* filtro) {
-  GtkFileChooserNative* d = gtk_file_chooser_native_new(kTitulo, dono, acao, rotulo, nullptr);
+                                      std::string_view titulo, const char* rotulo,
+                                      std::string_view nome, GtkFileFilter* filtro) {
+  GtkFileChooserNative* d =
+      gtk_file_chooser_native_new(std::string(titulo).c_str(), dono, acao, rotulo, nullptr);
   if (filtro != nullptr) gtk_file_chooser_add_filter(GTK_FILE_CHOOSER(d), filtro);
   if (acao == GTK_FILE_CHOOSER_ACTION_SAVE) {
     gtk_file_chooser_set_do_overwrite_confirmation(GTK_FILE_CHOOSER(d), TRUE);
@@ -195,13 +196,13 @@ std::vector<std::string> abrirArquivos(GtkWindow* dono) {
   return caminhos;
 }
 
-std::optional<std::string> escolherPasta(GtkWindow* dono) {
+std::optional<std::string> escolherPasta(GtkWindow* dono, std::string_view titulo) {
   if (emTeste()) {
-    registrarTeste("pasta", "");
+    registrarTeste("pasta", titulo);
     auto r = respostaDeTeste("pasta").value_or("");
     return r.empty() ? std::nullopt : std::optional(r);
   }
-  return escolherUm(dono, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, "Selecionar", "", nullptr);
+  return escolherUm(dono, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, titulo, "Selecionar", "", nullptr);
 }
 
 std::optional<std::string> salvarArquivo(GtkWindow* dono, std::string_view nome) {
@@ -210,7 +211,7 @@ std::optional<std::string> salvarArquivo(GtkWindow* dono, std::string_view nome)
     auto r = respostaDeTeste("salvar").value_or("");
     return r.empty() ? std::nullopt : std::optional(r);
   }
-  return escolherUm(dono, GTK_FILE_CHOOSER_ACTION_SAVE, "Salvar", nome,
+  return escolherUm(dono, GTK_FILE_CHOOSER_ACTION_SAVE, kTitulo, "Salvar", nome,
                     filtro("PDF", "*.[pP][dD][fF]"));
 }
 

@@ -4,6 +4,7 @@
 //   conflito=substituir|manter|cancelar|indisponivel  the conflict question
 //   caixa=sim|nao|cancelar                            the Yes/No/Cancel box
 //   abrir=/a.xml|/b.xml   pasta=/dir   salvar=/x.pdf  the file choosers
+//                         (empty: cancelled)
 //   impressao=nunca       PDF prints never complete (the time limit's case)
 // Warnings are acknowledged at once. Each seam answer writes a line
 // "[dialogo] {qual}: {texto}" to standard error so tests see what was asked.
@@ -28,7 +29,7 @@ std::optional<int> perguntarConflito(const host::TextosPergunta& textos);
 host::RespostaCaixa caixaSimNaoCancelar(std::string_view texto);
 void aviso(std::string_view texto);
 std::vector<std::string> abrirArquivos(GtkWindow* dono);
-std::optional<std::string> escolherPasta(GtkWindow* dono);
+std::optional<std::string> escolherPasta(GtkWindow* dono, std::string_view titulo);
 std::optional<std::string> salvarArquivo(GtkWindow* dono, std::string_view nome);
 
 }  // namespace dorvane::plataforma::gtk

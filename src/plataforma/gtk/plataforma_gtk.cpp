@@ -12,6 +12,8 @@
 #include "src/nucleo/vigia.hpp"
 #include "src/plataforma/gtk/dialogos_gtk.hpp"
 #include "src/plataforma/gtk/objeto.hpp"
+#include "src/plataforma/gtk/soltura.hpp"
+#include "src/plataforma/gtk/splash_gtk.hpp"
 #include "src/plataforma/plataforma.hpp"
 
 namespace dorvane::plataforma {
@@ -27,6 +29,29 @@ using gtk::Texto;
 constexpr double kMargemMm = 8.0;
 
 constexpr const char* kCanal = "dorvane";
+constexpr const char* kListaDeUris = "text/uri-list";
+
+// Runs `tarefa` on a later turn of the main loop.
+void numaVoltaOciosa(std::function<void()> tarefa) {
+  g_idle_add_full(
+      G_PRIORITY_DEFAULT_IDLE,
+      +[](gpointer p) -> gboolean {
+        (*static_cast<std::function<void()>*>(p))();
+        return G_SOURCE_REMOVE;
+      },
+      new std::function<void()>(std::move(tarefa)),
+      +[](gpointer p) { delete static_cast<std::function<void()>*>(p); });
+}
+
+// Files dragged in from another program (a file manager) carrying a URI
+// list. A drag that starts inside the program stays WebKit's.
+bool arrastoDeArquivos(GdkDragContext* contexto) {
+  if (gtk_drag_get_source_widget(contexto) != nullptr) return false;
+  const GdkAtom lista = gdk_atom_intern_static_string(kListaDeUris);
+  for (GList* alvo = gdk_drag_context_list_targets(contexto); alvo != nullptr; alvo = alvo->next)
+    if (GDK_POINTER_TO_ATOM(alvo->data) == lista) return true;
+  return false;
+}
 
 // One page call waiting for its answer. A call dropped unanswered still
 // settles the page's promise.
@@ -115,6 +140,9 @@ class PlataformaGtk final : public Plataforma {
     if (auto* w = janela(j)) gtk_window_set_title(w, std::string(titulo).c_str());
   }
 
+  void mostrarSplash() override { gtk::mostrarSplash(); }
+  void fecharSplash() override { gtk::fecharSplash(); }
+
   void mostrar(JanelaId j) override {
     if (auto* w = janela(j); w != nullptr && !opcoes_.janela.foraDaTela)
       gtk_widget_show_all(GTK_WIDGET(w));
@@ -171,8 +199,8 @@ class PlataformaGtk final : public Plataforma {
   std::vector<std::string> abrirArquivos(JanelaId j) override {
     return gtk::abrirArquivos(janela(j));
   }
-  std::optional<std::string> escolherPasta(JanelaId j) override {
-    return gtk::escolherPasta(janela(j));
+  std::optional<std::string> escolherPasta(JanelaId j, std::string_view titulo) override {
+    return gtk::escolherPasta(janela(j), titulo);
   }
   std::optional<std::string> salvarArquivo(JanelaId j, std::string_view nome) override {
     return gtk::salvarArquivo(janela(j), nome);
@@ -201,6 +229,7 @@ class PlataformaGtk final : public Plataforma {
 
   WebKitWebContext* criarContexto();
   void criarJanela();
+  void receberSolturas();
 
   static void aoPedidoDeArquivo(WebKitURISchemeRequest* pedido, gpointer p);
   static gboolean aoComando(WebKitUserContentManager*, JSCValue* valor,
@@ -213,6 +242,8 @@ class PlataformaGtk final : public Plataforma {
   GtkApplication* app_ = nullptr;
   GtkWidget* janela_ = nullptr;
   WebKitWebView* visao_ = nullptr;
+  // The drop asked for the dragged URI list, which has not arrived yet.
+  bool soltando_ = false;
 };
 
 WebKitWebContext* PlataformaGtk::criarContexto() {
@@ -288,6 +319,7 @@ void PlataformaGtk::criarJanela() {
                    }),
                    this);
   g_signal_connect(visao_, "decide-policy", G_CALLBACK(aoDecidir), this);
+  receberSolturas();
 
   if (cfg.foraDaTela) {
     janela_ = gtk_offscreen_window_new();
@@ -329,6 +361,61 @@ void PlataformaGtk::criarJanela() {
   if (chamadas_.configurar) chamadas_.configurar(kJanelaPrincipal);
 }
 
+// Files dropped from outside go to the page as "dorvane-soltar" events. Left
+// to WebKit, a dropped file would be handed to the page as a navigation to
+// it. The handlers run before WebKit's own and end the signal for such drags;
+// any other drag (text, or one inside the page) is left to WebKit.
+void PlataformaGtk::receberSolturas() {
+  g_signal_connect(
+      visao_, "drag-motion",
+      G_CALLBACK(+[](GtkWidget*, GdkDragContext* contexto, gint, gint, guint tempo,
+                     gpointer) -> gboolean {
+        if (!arrastoDeArquivos(contexto)) return FALSE;
+        const bool copia = (gdk_drag_context_get_actions(contexto) & GDK_ACTION_COPY) != 0;
+        gdk_drag_status(contexto,
+                        copia ? GDK_ACTION_COPY : gdk_drag_context_get_suggested_action(contexto),
+                        tempo);
+        return TRUE;
+      }),
+      nullptr);
+  g_signal_connect(visao_, "drag-leave",
+                   G_CALLBACK(+[](GtkWidget* w, GdkDragContext* contexto, guint, gpointer) {
+                     // WebKit never saw this drag enter.
+                     if (arrastoDeArquivos(contexto))
+                       g_signal_stop_emission_by_name(w, "drag-leave");
+                   }),
+                   nullptr);
+  g_signal_connect(visao_, "drag-drop",
+                   G_CALLBACK(+[](GtkWidget* w, GdkDragContext* contexto, gint, gint, guint tempo,
+                                  gpointer p) -> gboolean {
+                     if (!arrastoDeArquivos(contexto)) return FALSE;
+                     static_cast<PlataformaGtk*>(p)->soltando_ = true;
+                     gtk_drag_get_data(w, contexto, gdk_atom_intern_static_string(kListaDeUris),
+                                       tempo);
+                     return TRUE;
+                   }),
+                   this);
+  g_signal_connect(visao_, "drag-data-received",
+                   G_CALLBACK(+[](GtkWidget* w, GdkDragContext* contexto, gint, gint,
+                                  GtkSelectionData* dados, guint, guint tempo, gpointer p) {
+                     auto* self = static_cast<PlataformaGtk*>(p);
+                     if (!self->soltando_) return;
+                     self->soltando_ = false;
+                     g_signal_stop_emission_by_name(w, "drag-data-received");
+                     const guchar* bytes = gtk_selection_data_get_data(dados);
+                     const gint tamanho = gtk_selection_data_get_length(dados);
+                     const auto caminhos =
+                         bytes != nullptr && tamanho > 0
+                             ? gtk::caminhosDaListaDeUris(std::string_view(
+                                   reinterpret_cast<const char*>(bytes), std::size_t(tamanho)))
+                             : std::vector<std::string>{};
+                     gtk_drag_finish(contexto, TRUE, FALSE, tempo);
+                     self->emitir(kJanelaPrincipal, "dorvane-soltar",
+                                  nlohmann::json{{"tipo", "drop"}, {"caminhos", caminhos}});
+                   }),
+                   this);
+}
+
 void PlataformaGtk::aoPedidoDeArquivo(WebKitURISchemeRequest* pedido, gpointer p) {
   auto* self = static_cast<PlataformaGtk*>(p);
   const char* caminho = webkit_uri_scheme_request_get_path(pedido);
@@ -364,6 +451,21 @@ gboolean PlataformaGtk::aoComando(WebKitUserContentManager*, JSCValue* valor,
   }
   Texto texto(jsc_value_to_json(valor, 0));
   auto mensagem = nlohmann::json::parse(texto ? texto.get() : "null", nullptr, false);
+  const auto* servico = mensagem.is_object() && mensagem.contains("servico")
+                            ? mensagem["servico"].get_ptr<const std::string*>()
+                            : nullptr;
+  if (servico != nullptr) {
+    // Dialogs run a nested main loop: never inside WebKit's dispatch of
+    // this message.
+    numaVoltaOciosa([self, pendente, nome = *servico,
+                     argumentos = mensagem.value("argumentos", nlohmann::json::object())] {
+      if (!self->chamadas_.servico)
+        return pendente->responder(tl::unexpected(std::string("Serviço indisponível.")));
+      self->chamadas_.servico(nome, argumentos, kJanelaPrincipal,
+                              [pendente](host::Resposta r) { pendente->responder(r); });
+    });
+    return TRUE;
+  }
   const auto* nome = mensagem.is_object() && mensagem.contains("comando")
                          ? mensagem["comando"].get_ptr<const std::string*>()
                          : nullptr;

@@ -1,0 +1,72 @@
+#include "src/nucleo/gravacao.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+namespace dorvane::host {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool escrever_tudo(int fd, std::string_view texto) {
+  while (!texto.empty()) {
+    const ssize_t n = ::write(fd, texto.data(), texto.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    texto.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+}  // namespace
+
+tl::expected<void, int> gravar_inteiro(const fs::path& pasta, std::string_view nome,
+                                       std::string_view texto) {
+  std::error_code erro;
+  fs::create_directories(pasta, erro);  // a failure here makes the open fail
+
+  static std::atomic<unsigned> contador{0};
+  const fs::path destino = pasta / nome;
+  fs::path temporario;
+  int fd = -1;
+  for (int tentativa = 0; fd < 0 && tentativa < 8; ++tentativa) {
+    temporario = pasta / ("." + std::string(nome) + ".tmp-" + std::to_string(::getpid()) + "-" +
+                          std::to_string(contador++));
+    // O_EXCL: never write through a stale temporary or a link placed there.
+    fd = ::open(temporario.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return tl::unexpected(errno);
+  }
+  if (fd < 0) return tl::unexpected(EEXIST);
+  int falha = 0;
+  if (!escrever_tudo(fd, texto) || ::fsync(fd) != 0) falha = errno;
+  if (::close(fd) != 0 && falha == 0) falha = errno;
+  if (falha == 0 && ::rename(temporario.c_str(), destino.c_str()) != 0) falha = errno;
+  if (falha != 0) {
+    ::unlink(temporario.c_str());
+    return tl::unexpected(falha);
+  }
+  // Makes the rename itself survive a crash; best effort.
+  const int dir = ::open(pasta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return {};
+}
+
+std::string texto_do_erro(int erro) {
+  char buffer[256];
+  // GNU strerror_r: thread-safe, may return a static text instead of `buffer`.
+  const char* texto = ::strerror_r(erro, buffer, sizeof buffer);
+  return std::string(texto) + " (os error " + std::to_string(erro) + ")";
+}
+
+}  // namespace dorvane::host

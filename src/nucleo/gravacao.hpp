@@ -1,0 +1,21 @@
+// Writing a small file whole: the new text goes to a temporary file beside
+// the old one, which is then renamed over it, so a crash or a full disk
+// leaves either the old content or the new, never a truncated file.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <tl/expected.hpp>
+
+namespace dorvane::host {
+
+// Creates `pasta` when missing; the failure is the errno of the step that
+// failed (nothing of the old file is touched then).
+tl::expected<void, int> gravar_inteiro(const std::filesystem::path& pasta, std::string_view nome,
+                                       std::string_view texto);
+
+// "{the system's text for erro} (os error {erro})".
+std::string texto_do_erro(int erro);
+
+}  // namespace dorvane::host

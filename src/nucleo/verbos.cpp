@@ -1,0 +1,177 @@
+#include "src/nucleo/verbos.hpp"
+
+#include <cerrno>
+#include <cstdlib>
+#include <system_error>
+
+#include "src/nucleo/arquivos.hpp"
+#include "src/nucleo/gravacao.hpp"
+
+namespace dorvane::host {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kIcone = "br.com.tavorin.dorvane";
+constexpr std::string_view kTiposXml = "application/xml;text/xml;";
+constexpr std::string_view kChaveSelecao = "X-Dorvane-MultiSelectModel";
+constexpr std::string_view kSelecao = "Player";
+
+// A string value of an entry: backslash and control characters escaped.
+std::string valor_de_texto(std::string_view texto) {
+  std::string r;
+  for (const char c : texto) {
+    switch (c) {
+      case '\\':
+        r += "\\\\";
+        break;
+      case '\n':
+        r += "\\n";
+        break;
+      case '\t':
+        r += "\\t";
+        break;
+      case '\r':
+        r += "\\r";
+        break;
+      default:
+        r += c;
+    }
+  }
+  return r;
+}
+
+std::string_view arquivo_do_verbo(Verbo verbo) {
+  return verbo == Verbo::ExportarPdf ? kArquivoExportarPdf : kArquivoImprimir;
+}
+
+tl::expected<void, std::string> gravar(const fs::path& pasta, std::string_view nome,
+                                       const std::string& texto) {
+  auto r = gravar_inteiro(pasta, nome, texto);
+  if (!r) return tl::unexpected(texto_do_erro(r.error()));
+  return {};
+}
+
+std::optional<std::string> ler(const fs::path& caminho) {
+  auto bytes = ler_bytes(caminho.string());
+  if (!bytes) return std::nullopt;
+  return std::move(*bytes);
+}
+
+}  // namespace
+
+PastaAplicacoes pasta_de_aplicacoes(const char* xdg_data_home, const char* home) {
+  if (xdg_data_home != nullptr && xdg_data_home[0] == '/')
+    return fs::path(xdg_data_home) / "applications";
+  if (home != nullptr && home[0] != '\0')
+    return fs::path(home) / ".local" / "share" / "applications";
+  return std::nullopt;
+}
+
+PastaAplicacoes pasta_de_aplicacoes() {
+  return pasta_de_aplicacoes(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+}
+
+std::string argumento_exec(std::string_view caminho) {
+  std::string citado = "\"";
+  for (const char c : caminho) {
+    if (c == '"' || c == '`' || c == '$' || c == '\\') citado += '\\';
+    if (c == '%') citado += '%';  // "%%" is a literal percent sign, not a field code
+    citado += c;
+  }
+  citado += '"';
+  return valor_de_texto(citado);
+}
+
+std::string entrada_do_verbo(Verbo verbo, std::string_view exe) {
+  const bool pdf = verbo == Verbo::ExportarPdf;
+  return std::string("[Desktop Entry]\nType=Application\n") +
+         "Name=" + (pdf ? "Exportar PDF (Dorvane)" : "Imprimir (Dorvane)") + "\n" +
+         "Icon=" + std::string(kIcone) + "\n" +
+         // One process for all the files chosen together.
+         "Exec=" + argumento_exec(exe) + " %F " + (pdf ? "--pdf" : "--print") + "\n" +
+         "MimeType=" + std::string(kTiposXml) + "\nTerminal=false\nNoDisplay=false\n" +
+         std::string(kChaveSelecao) + "=" + std::string(kSelecao) + "\n";
+}
+
+std::string entrada_da_aplicacao(std::string_view exe) {
+  return "[Desktop Entry]\nType=Application\nName=Dorvane\nIcon=" + std::string(kIcone) +
+         "\nExec=" + argumento_exec(exe) + " %F\nMimeType=" + std::string(kTiposXml) +
+         "\nTerminal=false\nCategories=Office;Viewer;\n";
+}
+
+std::optional<std::string> valor_da_entrada(std::string_view texto, std::string_view chave) {
+  bool noGrupo = false;
+  while (!texto.empty()) {
+    const auto fim = texto.find('\n');
+    std::string_view linha = texto.substr(0, fim);
+    texto = fim == std::string_view::npos ? std::string_view() : texto.substr(fim + 1);
+    if (!linha.empty() && linha.back() == '\r') linha.remove_suffix(1);
+    if (linha.starts_with('[')) {
+      noGrupo = linha == "[Desktop Entry]";
+      continue;
+    }
+    if (!noGrupo || !linha.starts_with(chave)) continue;
+    auto resto = linha.substr(chave.size());
+    while (resto.starts_with(' ')) resto.remove_prefix(1);
+    if (!resto.starts_with('=')) continue;
+    resto.remove_prefix(1);
+    while (resto.starts_with(' ')) resto.remove_prefix(1);
+    return std::string(resto);
+  }
+  return std::nullopt;
+}
+
+tl::expected<std::string, std::string> caminho_do_programa() {
+  std::error_code erro;
+  auto exe = fs::read_symlink("/proc/self/exe", erro);
+  if (erro) return tl::unexpected(texto_do_erro(erro.value()));
+  return exe.string();
+}
+
+tl::expected<void, std::string> registrar_verbos(const PastaAplicacoes& pasta,
+                                                 std::string_view exe) {
+  if (!pasta) return tl::unexpected(texto_do_erro(ENOENT));
+  for (const auto verbo : {Verbo::ExportarPdf, Verbo::Imprimir}) {
+    auto r = gravar(*pasta, arquivo_do_verbo(verbo), entrada_do_verbo(verbo, exe));
+    if (!r) return r;
+  }
+  return {};
+}
+
+bool menu_contexto_estado(const PastaAplicacoes& pasta) {
+  std::error_code erro;
+  return pasta && fs::is_regular_file(*pasta / kArquivoExportarPdf, erro);
+}
+
+tl::expected<void, std::string> menu_contexto_definir(const PastaAplicacoes& pasta, bool ativo,
+                                                      std::string_view exe) {
+  if (ativo) return registrar_verbos(pasta, exe);
+  if (!pasta) return {};
+  for (const auto verbo : {Verbo::ExportarPdf, Verbo::Imprimir}) {
+    std::error_code erro;
+    fs::remove(*pasta / arquivo_do_verbo(verbo), erro);
+    if (erro) return tl::unexpected(texto_do_erro(erro.value()));
+  }
+  return {};
+}
+
+void registrar_aplicacao(const PastaAplicacoes& pasta, std::string_view exe) {
+  if (!pasta) return;
+  const auto texto = entrada_da_aplicacao(exe);
+  if (ler(*pasta / kArquivoAplicacao) == texto) return;
+  (void)gravar(*pasta, kArquivoAplicacao, texto);
+}
+
+bool migrar_verbos(const PastaAplicacoes& pasta, std::string_view exe) {
+  if (!pasta) return false;
+  const auto texto = ler(*pasta / kArquivoExportarPdf);
+  if (!texto) return false;  // not installed
+  const auto icone = valor_da_entrada(*texto, "Icon").value_or("");
+  const auto selecao = valor_da_entrada(*texto, kChaveSelecao);
+  if (icone.find('"') == std::string::npos && selecao == kSelecao) return false;
+  return registrar_verbos(pasta, exe).has_value();
+}
+
+}  // namespace dorvane::host

@@ -1,0 +1,67 @@
+// The file-manager actions "Exportar PDF (Dorvane)" and "Imprimir (Dorvane)"
+// on XML files, and the program's registration as an application that opens
+// XML files: freedesktop desktop entries in the user's own applications
+// folder, so nothing needs administrator rights and other users are not
+// affected. File managers offer the two actions for XML files ("Abrir com");
+// they start the program with the files and --pdf or --print.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tl/expected.hpp>
+
+namespace dorvane::host {
+
+// "$XDG_DATA_HOME/applications" when that is an absolute path, else
+// "$HOME/.local/share/applications"; none when neither is known.
+using PastaAplicacoes = std::optional<std::filesystem::path>;
+PastaAplicacoes pasta_de_aplicacoes();
+PastaAplicacoes pasta_de_aplicacoes(const char* xdg_data_home, const char* home);
+
+enum class Verbo { ExportarPdf, Imprimir };
+
+// The entries' file names. The actions count as installed while the
+// ExportarPdf entry exists; the Imprimir entry is not looked at for that.
+inline constexpr std::string_view kArquivoExportarPdf = "Tavorin.Dorvane.ExportarPdf.desktop";
+inline constexpr std::string_view kArquivoImprimir = "Tavorin.Dorvane.Imprimir.desktop";
+inline constexpr std::string_view kArquivoAplicacao = "br.com.tavorin.dorvane.desktop";
+inline constexpr std::string_view kLinhaMigracao =
+    "[migracao] verbos de menu de contexto reescritos no formato novo\n";
+
+// The program path as one argument of an Exec line: quoted, with the
+// characters the format reserves escaped, so no path can add an argument or
+// a field code.
+std::string argumento_exec(std::string_view caminho);
+
+// The whole text of each entry for the program at `exe`.
+std::string entrada_do_verbo(Verbo verbo, std::string_view exe);
+std::string entrada_da_aplicacao(std::string_view exe);
+
+// The value of `chave` in the "[Desktop Entry]" group of an entry's text.
+std::optional<std::string> valor_da_entrada(std::string_view texto, std::string_view chave);
+
+// The running program's path; the failure is the system's text.
+tl::expected<std::string, std::string> caminho_do_programa();
+
+// Writes both action entries (overwriting, which also repairs an old path).
+// The first failure ends it with the system's text.
+tl::expected<void, std::string> registrar_verbos(const PastaAplicacoes& pasta,
+                                                 std::string_view exe);
+
+bool menu_contexto_estado(const PastaAplicacoes& pasta);
+// On: writes the entries for `exe`. Off: removes both entries; one that does
+// not exist is no error. Failures are the system's text.
+tl::expected<void, std::string> menu_contexto_definir(const PastaAplicacoes& pasta, bool ativo,
+                                                      std::string_view exe);
+
+// At every start, failures dropped: the application entry, written only
+// when its text changed.
+void registrar_aplicacao(const PastaAplicacoes& pasta, std::string_view exe);
+// At every start, after the registration: installed action entries of an
+// older form (an Icon with a quotation mark, or no
+// X-Dorvane-MultiSelectModel=Player) are written again. True when they were.
+bool migrar_verbos(const PastaAplicacoes& pasta, std::string_view exe);
+
+}  // namespace dorvane::host

@@ -1,0 +1,186 @@
+// The file-manager actions and the application entry, in a scratch
+// applications folder.
+#include "src/nucleo/verbos.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace dorvane::host;
+
+class Verbos : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string modelo = (fs::temp_directory_path() / "dorvane-verbos-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(modelo.data()), nullptr);
+    raiz_ = modelo;
+    pasta_ = raiz_ / "applications";  // created by the first write
+  }
+  void TearDown() override {
+    ::chmod(raiz_.c_str(), 0700);
+    fs::remove_all(raiz_);
+  }
+
+  std::string ler(std::string_view nome) const {
+    std::ifstream f(*pasta_ / nome, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+  }
+  void escrever(std::string_view nome, const std::string& texto) {
+    fs::create_directories(*pasta_);
+    std::ofstream(*pasta_ / nome, std::ios::binary) << texto;
+  }
+  std::size_t arquivos() const {
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(*pasta_)) ++n;
+    return n;
+  }
+
+  fs::path raiz_;
+  PastaAplicacoes pasta_;
+};
+
+TEST(PastaDeAplicacoes, XdgAbsolutoSenaoHome) {
+  EXPECT_EQ(pasta_de_aplicacoes("/d", "/h"), fs::path("/d/applications"));
+  EXPECT_EQ(pasta_de_aplicacoes("relativo", "/h"), fs::path("/h/.local/share/applications"));
+  EXPECT_EQ(pasta_de_aplicacoes(nullptr, "/h"), fs::path("/h/.local/share/applications"));
+  EXPECT_EQ(pasta_de_aplicacoes(nullptr, nullptr), std::nullopt);
+}
+
+// A program path never adds an argument, a field code or an escape of its own.
+TEST(ArgumentoExec, CitaEEscapaOsReservados) {
+  const struct {
+    const char* caminho;
+    const char* linha;
+  } casos[] = {
+      {"/opt/dorvane/dorvane", R"("/opt/dorvane/dorvane")"},
+      {"/home/ana/Meus Programas/dorvane", R"("/home/ana/Meus Programas/dorvane")"},
+      {"/x/a\"b", R"("/x/a\\"b")"},
+      {"/x/$HOME`id`", R"("/x/\\$HOME\\`id\\`")"},
+      {"/x/100%/d", R"("/x/100%%/d")"},
+      {"/x/a\\b", R"("/x/a\\\\b")"},
+      {"/x/linha\nnova", R"("/x/linha\nnova")"},
+  };
+  for (const auto& c : casos) EXPECT_EQ(argumento_exec(c.caminho), c.linha) << c.caminho;
+}
+
+TEST(ValorDaEntrada, SoNoGrupoPrincipal) {
+  const std::string texto =
+      "# comentario\n[Desktop Entry]\nName=Dorvane\nIcon = x\r\nNameX=nao\n"
+      "[Desktop Action a]\nExec=outro\n";
+  EXPECT_EQ(valor_da_entrada(texto, "Name"), "Dorvane");
+  EXPECT_EQ(valor_da_entrada(texto, "Icon"), "x");
+  EXPECT_EQ(valor_da_entrada(texto, "Exec"), std::nullopt);
+  EXPECT_EQ(valor_da_entrada(texto, "Falta"), std::nullopt);
+}
+
+TEST_F(Verbos, LigarDuasVezesDeixaUmaEntradaPorVerbo) {
+  EXPECT_FALSE(menu_contexto_estado(pasta_));
+  ASSERT_TRUE(menu_contexto_definir(pasta_, true, "/velho/dorvane"));
+  ASSERT_TRUE(menu_contexto_definir(pasta_, true, "/opt/dorvane"));
+  EXPECT_TRUE(menu_contexto_estado(pasta_));
+  EXPECT_EQ(arquivos(), 2u);
+
+  const auto pdf = ler(kArquivoExportarPdf);
+  EXPECT_EQ(valor_da_entrada(pdf, "Name"), "Exportar PDF (Dorvane)");
+  EXPECT_EQ(valor_da_entrada(pdf, "Exec"), "\"/opt/dorvane\" %F --pdf");
+  EXPECT_EQ(valor_da_entrada(pdf, "X-Dorvane-MultiSelectModel"), "Player");
+  const auto imprimir = ler(kArquivoImprimir);
+  EXPECT_EQ(valor_da_entrada(imprimir, "Name"), "Imprimir (Dorvane)");
+  EXPECT_EQ(valor_da_entrada(imprimir, "Exec"), "\"/opt/dorvane\" %F --print");
+}
+
+TEST_F(Verbos, DesligarRemoveSoOsDoisVerbos) {
+  // Never installed: nothing to do, no error.
+  EXPECT_TRUE(menu_contexto_definir(pasta_, false, "/opt/dorvane"));
+
+  ASSERT_TRUE(menu_contexto_definir(pasta_, true, "/opt/dorvane"));
+  escrever("outro-programa.desktop", "[Desktop Entry]\nName=Outro\n");
+  ASSERT_TRUE(menu_contexto_definir(pasta_, false, "/opt/dorvane"));
+  EXPECT_FALSE(menu_contexto_estado(pasta_));
+  EXPECT_EQ(arquivos(), 1u);
+  EXPECT_TRUE(fs::exists(*pasta_ / "outro-programa.desktop"));
+}
+
+// Installed means the ExportarPdf entry exists; the other is not looked at.
+TEST_F(Verbos, EstadoOlhaSoOExportarPdf) {
+  escrever(kArquivoImprimir, entrada_do_verbo(Verbo::Imprimir, "/opt/dorvane"));
+  EXPECT_FALSE(menu_contexto_estado(pasta_));
+  fs::remove(*pasta_ / kArquivoImprimir);
+  escrever(kArquivoExportarPdf, entrada_do_verbo(Verbo::ExportarPdf, "/opt/dorvane"));
+  EXPECT_TRUE(menu_contexto_estado(pasta_));
+}
+
+TEST_F(Verbos, FalhaDeEscritaDizOMotivoDoSistema) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+  fs::create_directories(*pasta_);
+  ::chmod(pasta_->c_str(), 0500);
+  const auto r = menu_contexto_definir(pasta_, true, "/opt/dorvane");
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error(), "Permission denied (os error 13)");
+}
+
+TEST_F(Verbos, FalhaDeEscritaComPastaQueEhArquivo) {
+  fs::create_directories(raiz_);
+  std::ofstream(*pasta_) << "não é pasta";
+  const auto r = menu_contexto_definir(pasta_, true, "/opt/dorvane");
+  ASSERT_FALSE(r);
+  EXPECT_TRUE(r.error().ends_with("(os error 20)")) << r.error();
+}
+
+TEST_F(Verbos, MigracaoSoReescreveAFormaAntiga) {
+  // Not installed: nothing happens.
+  EXPECT_FALSE(migrar_verbos(pasta_, "/opt/dorvane"));
+  EXPECT_FALSE(fs::exists(*pasta_));
+
+  const struct {
+    const char* nome;
+    std::string texto;
+    bool reescreve;
+  } casos[] = {
+      {"forma atual", entrada_do_verbo(Verbo::ExportarPdf, "/movido/dorvane"), false},
+      {"icone entre aspas",
+       "[Desktop Entry]\nIcon=\"/velho/dorvane\",0\nX-Dorvane-MultiSelectModel=Player\n", true},
+      {"sem modelo de selecao", "[Desktop Entry]\nIcon=br.com.tavorin.dorvane\n", true},
+      {"modelo diferente",
+       "[Desktop Entry]\nIcon=br.com.tavorin.dorvane\nX-Dorvane-MultiSelectModel=Single\n", true},
+  };
+  for (const auto& c : casos) {
+    escrever(kArquivoExportarPdf, c.texto);
+    EXPECT_EQ(migrar_verbos(pasta_, "/opt/dorvane"), c.reescreve) << c.nome;
+    const auto depois = ler(kArquivoExportarPdf);
+    if (c.reescreve) {
+      EXPECT_EQ(depois, entrada_do_verbo(Verbo::ExportarPdf, "/opt/dorvane")) << c.nome;
+      // The next start finds the current form and leaves it.
+      EXPECT_FALSE(migrar_verbos(pasta_, "/opt/dorvane")) << c.nome;
+    } else {
+      EXPECT_EQ(depois, c.texto) << c.nome;
+    }
+  }
+}
+
+TEST_F(Verbos, AplicacaoRegistradaEMantida) {
+  registrar_aplicacao(pasta_, "/opt/dorvane");
+  const auto texto = ler(kArquivoAplicacao);
+  EXPECT_EQ(valor_da_entrada(texto, "Name"), "Dorvane");
+  EXPECT_EQ(valor_da_entrada(texto, "Exec"), "\"/opt/dorvane\" %F");
+  EXPECT_EQ(valor_da_entrada(texto, "MimeType"), "application/xml;text/xml;");
+  // Switching the actions off keeps the application entry.
+  ASSERT_TRUE(menu_contexto_definir(pasta_, true, "/opt/dorvane"));
+  ASSERT_TRUE(menu_contexto_definir(pasta_, false, "/opt/dorvane"));
+  EXPECT_EQ(ler(kArquivoAplicacao), texto);
+  // A moved program is registered again with its new path.
+  registrar_aplicacao(pasta_, "/novo/dorvane");
+  EXPECT_EQ(valor_da_entrada(ler(kArquivoAplicacao), "Exec"), "\"/novo/dorvane\" %F");
+}
+
+}  // namespace
