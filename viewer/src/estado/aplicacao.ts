@@ -34,7 +34,7 @@ export function abaAtiva(estado: Estado): Aba | undefined {
   return estado.abas.find((a) => a.id === estado.ativa);
 }
 
-const ESTADO_INICIAL: Estado = {
+export const ESTADO_INICIAL: Estado = {
   abas: [],
   ativa: "",
   aviso: null,

@@ -5,6 +5,7 @@
 import { act } from "@testing-library/react";
 import { vi } from "vitest";
 import type { Aba, Aplicacao, Documento, Estado, Nucleo, Ponte, Sessao } from "../../src/contrato";
+import { ESTADO_INICIAL } from "../../src/estado/aplicacao";
 
 export function documento(numero: string, chave = "", tipo: Documento["tipo"] = "nfe"): Documento {
   return { tipo, chave, numero, serie: "1", modelo: tipo === "nfce" ? "65" : "55" };
@@ -15,20 +16,7 @@ export function aba(id: string, nome: string, doc = documento("")): Aba {
 }
 
 export function estadoVazio(): Estado {
-  return {
-    abas: [],
-    ativa: "",
-    aviso: null,
-    dialogo: null,
-    falhas: [],
-    recentes: [],
-    oculto: false,
-    exportando: false,
-    pedidoLote: null,
-    execucao: null,
-    resultado: null,
-    erroPendente: null,
-  };
+  return { ...ESTADO_INICIAL };
 }
 
 export function nucleoFalso(): Nucleo {
