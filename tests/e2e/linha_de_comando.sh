@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
 # Runs the real program from the command line, as a file manager would:
 # hidden PDF export, the question about existing PDFs (answered by the test
-# seam), the watchdog. Usage: linha_de_comando.sh DORVANE EXEMPLO.xml [--vigia]
+# seam), the print run, the watchdog. EXEMPLO.xml is the NF-e sample; the
+# other kinds' samples sit beside it.
+# Usage: linha_de_comando.sh DORVANE EXEMPLO.xml [--vigia]
 # Run under xvfb-run.
 set -uo pipefail
 dorvane=$1
 exemplo=$2
+exemplos=$(dirname "$exemplo")
 pasta=$(mktemp -d)
 trap 'rm -rf "$pasta"' EXIT
 falhas=0
+# Every start registers the program's desktop entries: keep them in here.
+export XDG_DATA_HOME="$pasta/xdg"
 
 confere() {  # name, then a command that must succeed
   local nome=$1
@@ -17,9 +22,15 @@ confere() {  # name, then a command that must succeed
 }
 
 executar() {  # runs the program; status in $status, standard error in $erro
-  erro=$("$dorvane" "$@" 2>&1 >/dev/null)
+  erro=$("$dorvane" "$@" 2>&1 >/dev/null </dev/null)
   status=$?
 }
+
+e_a4() { pdfinfo "$1" | grep -q 'Page size: *595 x 842 pts (A4)'; }
+# Words run across lines in the extracted text: compare it with blanks joined.
+pdf_contem() { pdftotext "$1" - | tr -s ' \n' '  ' | grep -qF -- "$2"; }
+sem_linha() { ! grep -qF -- "$1" <<<"$erro"; }
+depois_de() { sed -n "/$1/,\$p" <<<"$erro" | grep -qxF -- "$2"; }  # a line, a later one
 
 # Hidden export: the PDF next to the XML, on A4, status 0, never revealed.
 cp "$exemplo" "$pasta/nota.xml"
@@ -47,19 +58,116 @@ confere "exportacao oculta nao toca a sessao" test ! -e "$pasta/dados/br.com.tav
 
 # The PDF now exists: the question is asked once.
 antes=$(stat -c %Y.%s "$pasta/nota.pdf")
+arquivos_antes=$(ls -A "$pasta")
 DORVANE_TESTE_DIALOGOS="conflito=cancelar" executar --pdf "$pasta/nota.xml"
 confere "nao fazer nada termina com 0" test "$status" -eq 0
 confere "a pergunta nomeia o arquivo" grep -q '^\[dialogo\] conflito: .*nota.pdf' <<<"$erro"
 confere "nao fazer nada nao escreve" test "$(stat -c %Y.%s "$pasta/nota.pdf")" = "$antes"
+confere "nao fazer nada nao cria arquivo" test "$(ls -A "$pasta")" = "$arquivos_antes"
 confere "nao fazer nada nao abre janela" bash -c "! grep -q 'setup: janela main' <<<'$erro'"
 
+# Keeping both takes the next free number each time and leaves the others.
+cp "$pasta/nota.pdf" "$pasta/original.pdf"
 DORVANE_TESTE_DIALOGOS="conflito=manter" executar --pdf "$pasta/nota.xml"
 confere "manter os dois escreve nota (1).pdf" test -s "$pasta/nota (1).pdf"
+cp "$pasta/nota (1).pdf" "$pasta/primeira-copia.pdf"
+DORVANE_TESTE_DIALOGOS="conflito=manter" executar --pdf "$pasta/nota.xml"
+confere "manter os dois de novo escreve nota (2).pdf" test -s "$pasta/nota (2).pdf"
+confere "manter os dois termina com 0" test "$status" -eq 0
+confere "manter os dois preserva nota.pdf" cmp -s "$pasta/nota.pdf" "$pasta/original.pdf"
+confere "manter os dois preserva nota (1).pdf" \
+  cmp -s "$pasta/nota (1).pdf" "$pasta/primeira-copia.pdf"
+confere "a copia numerada e o DANFE" pdf_contem "$pasta/nota (2).pdf" "DANFE"
 
 # Explicit destination that exists: overwritten without asking.
 DORVANE_TESTE_DIALOGOS="conflito=cancelar" executar "$pasta/nota.xml" --pdf "$pasta/nota.pdf"
 confere "destino explicito nao pergunta" bash -c "! grep -q conflito <<<'$erro'"
 confere "destino explicito e sobrescrito" test "$(stat -c %Y.%s "$pasta/nota.pdf")" != "$antes"
+
+# Replacing writes the new PDF under the same name.
+printf 'nao e um PDF' >"$pasta/nota.pdf"
+DORVANE_TESTE_DIALOGOS="conflito=substituir" executar --pdf "$pasta/nota.xml"
+confere "substituir termina com 0" test "$status" -eq 0
+confere "substituir pergunta" grep -q '^\[dialogo\] conflito: .*nota.pdf' <<<"$erro"
+confere "substituir grava no mesmo nome" pdf_contem "$pasta/nota.pdf" "DANFE"
+confere "substituir nao cria copia numerada" test ! -e "$pasta/nota (3).pdf"
+
+# Five documents of the four kinds, one in a folder of its own and with its
+# extension in capitals, and among them two files that are no fiscal
+# document: each PDF lands beside its XML with its own document; the bad
+# files are dropped without a word and the jobs after them go on.
+lote="$pasta/lote"
+mkdir -p "$lote/sub"
+cp "$exemplos/nfe-exemplo.xml" "$lote/nfe.xml"
+cp "$exemplos/nfce-exemplo.xml" "$lote/nfce.xml"
+cp "$exemplos/cte-exemplo.xml" "$lote/cte.xml"
+cp "$exemplos/cteos-exemplo.xml" "$lote/cteos.xml"
+cp "$exemplos/nfe-exemplo.xml" "$lote/sub/copia.XML"
+printf '<a/>' >"$lote/vazio.xml"
+printf 'isto nao e XML' >"$lote/texto.xml"
+executar "$lote/nfe.xml" "$lote/vazio.xml" "$lote/nfce.xml" "$lote/texto.xml" "$lote/cte.xml" \
+  "$lote/cteos.xml" "$lote/sub/copia.XML" --pdf
+confere "varios arquivos terminam com 0" test "$status" -eq 0
+confere "varios arquivos nunca revelam a janela" sem_linha "revelar"
+confere "varios arquivos nao tocam a pasta de dados" \
+  test ! -e "$pasta/dados/br.com.tavorin.dorvane"
+confere "arquivos que nao sao notas nao geram PDF" \
+  test -z "$(find "$lote" -name 'vazio.pdf' -o -name 'texto.pdf')"
+confere "arquivos que nao sao notas nao abrem aviso" sem_linha "[dialogo] aviso"
+while IFS='|' read -r pdf forma chave; do
+  confere "$pdf e um A4" e_a4 "$lote/$pdf"
+  confere "$pdf traz \"$forma\"" pdf_contem "$lote/$pdf" "$forma"
+  confere "$pdf traz a sua chave" pdf_contem "$lote/$pdf" "$chave"
+done <<'CASOS'
+nfe.pdf|DANFE|3524 0112 3456 7800 0199 5500 1000 0012 3410 0001 2347
+nfce.pdf|Documento Auxiliar da Nota Fiscal de Consumidor Eletrônica|3524 0112 3456 7800 0199 6500 1000 0000 7710 0000 0777
+cte.pdf|DACTE|3524 0112 3456 7800 0199 5700 1000 0004 5610 0000 4566
+cteos.pdf|DACTE|3524 0112 3456 7800 0199 6700 1000 0000 8910 0000 0899
+sub/copia.pdf|DANFE|3524 0112 3456 7800 0199 5500 1000 0012 3410 0001 2347
+CASOS
+
+# Print run of a valid file: the window shows and, once the document is on
+# it, the print dialog of the asked kind is requested. The run would last
+# until the watchdog; it is ended as soon as the request is seen.
+espera_linha() {  # file, exact line: waits for it, 30 s at most
+  local i
+  for ((i = 0; i < 300; i++)); do
+    grep -qxF -- "$2" "$1" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+imprimir_ate() {  # line, then the arguments; standard error in $erro
+  local linha=$1 saida="$pasta/impressao.err" pid
+  shift
+  DORVANE_TESTE_DIALOGOS='' "$dorvane" "$@" 2>"$saida" >/dev/null </dev/null &
+  pid=$!
+  espera_linha "$saida" "$linha"
+  kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  erro=$(<"$saida")
+}
+while read -r tipo argumentos; do
+  # shellcheck disable=SC2086  # the arguments are split on purpose
+  imprimir_ate "[dialogo] impressao: $tipo" "$pasta/nota.xml" --print $argumentos
+  confere "--print $argumentos pede o dialogo $tipo" \
+    grep -qxF "[dialogo] impressao: $tipo" <<<"$erro"
+  confere "--print $argumentos revela a janela antes do dialogo" \
+    depois_de "revelar (via" "[dialogo] impressao: $tipo"
+done <<'CASOS'
+system
+browser browser
+CASOS
+
+# Print run of a file that cannot be opened: the warning box carries the
+# reader's message, with the place in the file, and the run ends with 1
+# without asking to print.
+printf '<nfeProc><NFe>' >"$pasta/quebrado.xml"
+DORVANE_TESTE_DIALOGOS='' executar --print "$pasta/quebrado.xml"
+confere "--print de arquivo quebrado termina com 1" test "$status" -eq 1
+confere "--print de arquivo quebrado avisa o erro do XML" \
+  grep -qx '\[dialogo\] aviso: XML malformado: .* (linha 1, coluna 14)' <<<"$erro"
+confere "--print de arquivo quebrado nao pede impressao" sem_linha "[dialogo] impressao"
 
 if [[ "${3:-}" == "--vigia" ]]; then
   # A print run with nothing to print lasts until the watchdog ends it.
@@ -67,6 +175,16 @@ if [[ "${3:-}" == "--vigia" ]]; then
   confere "o vigia termina com 1" test "$status" -eq 1
   confere "o vigia escreve sua linha" \
     grep -qx '\[watchdog\] modo oculto excedeu 20s — encerrando' <<<"$erro"
+
+  # A hidden export whose prints never complete: 20 s plus 10 per file.
+  parado="$pasta/parado"
+  mkdir -p "$parado"
+  for n in 1 2 3 4 5; do cp "$exemplo" "$parado/nota$n.xml"; done
+  DORVANE_TESTE_DIALOGOS="impressao=nunca" executar --pdf "$parado"/nota?.xml
+  confere "o vigia de cinco arquivos termina com 1" test "$status" -eq 1
+  confere "o vigia de cinco arquivos espera 70s" \
+    grep -qx '\[watchdog\] modo oculto excedeu 70s — encerrando' <<<"$erro"
+  confere "o vigia de cinco arquivos nao deixa PDF" test -z "$(find "$parado" -name '*.pdf')"
 fi
 
 exit $((falhas > 0))

@@ -6,6 +6,7 @@
 #include <webkit2/webkit2.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -555,19 +556,25 @@ void PlataformaGtk::imprimirPdf(JanelaId j, const std::string& caminho, FimDoPdf
 }
 
 tl::expected<void, std::string> PlataformaGtk::abrirDialogoImpressao(JanelaId j,
-                                                                     TipoDialogoImpressao) {
+                                                                     TipoDialogoImpressao tipo) {
   if (janela(j) == nullptr || visao_ == nullptr)
     return tl::unexpected(std::string("Janela não encontrada."));
+  struct Pedido {
+    PlataformaGtk* self;
+    TipoDialogoImpressao tipo;
+  };
   // WebKitGTK has one print dialog, GTK's, which both kinds open. It runs
   // a nested loop, so it is shown after the command has been answered.
   g_idle_add_once(
       +[](gpointer p) {
-        auto* self = static_cast<PlataformaGtk*>(p);
+        const std::unique_ptr<Pedido> pedido(static_cast<Pedido*>(p));
+        auto* self = pedido->self;
         if (self->visao_ == nullptr) return;
         if (gtk::emTeste()) {
-          host::escreverNoErroPadrao("[dialogo] impressao: " +
-                                     std::string(gtk_window_get_title(GTK_WINDOW(self->janela_))) +
-                                     "\n");
+          // Both kinds open the same dialog here: the seam tells them apart.
+          const bool navegador = pedido->tipo == TipoDialogoImpressao::Navegador;
+          host::escreverNoErroPadrao(std::string("[dialogo] impressao: ") +
+                                     (navegador ? "browser" : "system") + "\n");
           return;
         }
         WebKitPrintOperation* op = webkit_print_operation_new(self->visao_);
@@ -577,7 +584,7 @@ tl::expected<void, std::string> PlataformaGtk::abrirDialogoImpressao(JanelaId j,
         else
           g_object_unref(op);
       },
-      this);
+      new Pedido{this, tipo});
   return {};
 }
 

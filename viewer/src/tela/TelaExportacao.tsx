@@ -1,6 +1,6 @@
 // The export screen: a stage that shows one document at a time, as the host
 // prints it to PDF, and a progress panel that the print rules leave out.
-import { useEffect, useRef, useState } from "react";
+import { useCallback, useEffect, useLayoutEffect, useRef, useState } from "react";
 import type { Aplicacao, ExecucaoLote, Palco } from "../contrato";
 import { executarLote } from "../fluxos/lote";
 
@@ -11,7 +11,39 @@ export function TelaExportacao({ app, execucao }: { app: Aplicacao; execucao: Ex
   const [feitos, setFeitos] = useState(0);
   const [nome, setNome] = useState("");
   const [cancelando, setCancelando] = useState(false);
+  const botaoRef = useRef<HTMLButtonElement>(null);
+  const ondeEstaOBotao = useRef<DOMRect | null>(null);
   const n = execucao.trabalhos.length;
+
+  const cancelar = useCallback(() => {
+    canceladoRef.current = true;
+    setCancelando(true);
+  }, []);
+
+  // While the host writes a PDF the page is laid out for print, where the
+  // panel does not exist, though the screen still shows it: a press there
+  // would reach the document instead. So a press where the button was last
+  // seen cancels too, and so does Escape.
+  useLayoutEffect(() => {
+    const r = botaoRef.current?.getBoundingClientRect();
+    if (r !== undefined && r.width > 0 && r.height > 0) ondeEstaOBotao.current = r;
+  });
+  useEffect(() => {
+    const aoPressionar = (e: PointerEvent) => {
+      const r = ondeEstaOBotao.current;
+      if (r && e.clientX >= r.left && e.clientX <= r.right && e.clientY >= r.top && e.clientY <= r.bottom)
+        cancelar();
+    };
+    const aoTeclar = (e: KeyboardEvent) => {
+      if (e.key === "Escape") cancelar();
+    };
+    window.addEventListener("pointerdown", aoPressionar, true);
+    window.addEventListener("keydown", aoTeclar);
+    return () => {
+      window.removeEventListener("pointerdown", aoPressionar, true);
+      window.removeEventListener("keydown", aoTeclar);
+    };
+  }, [cancelar]);
 
   useEffect(() => {
     if (iniciadoRef.current) return;
@@ -61,15 +93,7 @@ export function TelaExportacao({ app, execucao }: { app: Aplicacao; execucao: Ex
         <div className="lote-arquivo" title={nome || undefined}>
           {nome || "preparando…"}
         </div>
-        <button
-          type="button"
-          className="btn btn-sec"
-          disabled={cancelando}
-          onClick={() => {
-            canceladoRef.current = true;
-            setCancelando(true);
-          }}
-        >
+        <button ref={botaoRef} type="button" className="btn btn-sec" disabled={cancelando} onClick={cancelar}>
           {cancelando ? "Terminando o atual…" : "Cancelar"}
         </button>
       </div>

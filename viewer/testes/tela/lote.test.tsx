@@ -146,6 +146,39 @@ describe("export screen", () => {
     await waitFor(() => expect(app.terminarExecucao).toHaveBeenCalledWith({ gerados: 1, falhas: [] }));
     expect(ponte.exportarPdfEm).toHaveBeenCalledTimes(1);
   });
+
+  // While the host prints, the panel is not on the printed layout: a press
+  // where the button was seen, or Escape, still cancels.
+  describe("cancelling while the page is laid out for print", () => {
+    const pressionarEm = (x: number, y: number) =>
+      act(() => {
+        window.dispatchEvent(new MouseEvent("pointerdown", { clientX: x, clientY: y, bubbles: true }));
+      });
+
+    it.each([
+      { caso: "a press where the button was", agir: () => pressionarEm(110, 520), cancela: true },
+      { caso: "a press elsewhere", agir: () => pressionarEm(300, 100), cancela: false },
+      { caso: "Escape", agir: () => act(() => void window.dispatchEvent(new KeyboardEvent("keydown", { key: "Escape" }))), cancela: true },
+    ])("$caso", async ({ agir, cancela }) => {
+      const retangulo = vi
+        .spyOn(HTMLButtonElement.prototype, "getBoundingClientRect")
+        .mockReturnValue(new DOMRect(100, 500, 80, 30));
+      try {
+        const { app, ponte, escritas } = iniciar();
+        await waitFor(() => expect(ponte.exportarPdfEm).toHaveBeenCalledTimes(1));
+        await agir();
+        await act(async () => escritas[0].resolver());
+        if (cancela) {
+          await waitFor(() => expect(app.terminarExecucao).toHaveBeenCalledWith({ gerados: 1, falhas: [] }));
+          expect(ponte.exportarPdfEm).toHaveBeenCalledTimes(1);
+        } else {
+          await waitFor(() => expect(ponte.exportarPdfEm).toHaveBeenCalledTimes(2));
+        }
+      } finally {
+        retangulo.mockRestore();
+      }
+    });
+  });
 });
 
 describe("result dialog", () => {

@@ -1,0 +1,247 @@
+// Folder export through the real screen, driven by WebKitWebDriver clicks:
+// the export button's arrow, "Exportar uma pasta…", the dialog's choice and
+// its main button, the result dialog's "OK" ("Cancelar" on the export screen
+// is pressed by the page, see below). The folder chooser answers from the
+// dialog seam, which the program reads from its environment, so each case
+// starts its own program. Every PDF written is checked to be A4 on every
+// sheet and to hold its document, not the progress panel. Usage:
+//   node lote.mjs DORVANE EXEMPLOS_DIR
+// Run under xvfb-run and dbus-run-session.
+import { spawnSync } from "node:child_process";
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { apagarPasta, esperar, iniciarDriver } from "./webdriver.mjs";
+import { chaveAgrupada, nfeComItens } from "./documentos.mjs";
+
+const [dorvane, exemplos] = process.argv.slice(2);
+const raiz = fs.mkdtempSync(path.join(os.tmpdir(), "dorvane-lote-"));
+const exemplo = (nome) => fs.readFileSync(path.join(exemplos, nome), "utf8");
+
+const ambiente = {
+  ...process.env,
+  DORVANE: dorvane,
+  APPDATA: path.join(raiz, "dados"),
+  XDG_CONFIG_HOME: path.join(raiz, "config"),
+  XDG_DATA_HOME: path.join(raiz, "compartilhado"),
+};
+const driver = await iniciarDriver(ambiente);
+
+// ---- WebDriver element clicks: real pointer input on the web view ----
+
+const ELEMENTO = "element-6066-11e4-a52e-4f735466cecf";
+let pagina;
+
+async function clicar(usando, valor) {
+  const e = await driver.pedir("POST", `/session/${pagina.id}/element`, { using: usando, value: valor });
+  if (!e?.[ELEMENTO]) throw new Error(`sem elemento ${valor}: ${JSON.stringify(e)}`);
+  const r = await driver.pedir("POST", `/session/${pagina.id}/element/${e[ELEMENTO]}/click`, {});
+  if (r?.error) throw new Error(`clique em ${valor}: ${JSON.stringify(r)}`);
+}
+const clicarCss = (seletor) => clicar("css selector", seletor);
+
+async function ate(condicao, o_que, ms = 20000) {
+  const limite = Date.now() + ms;
+  for (;;) {
+    const r = await condicao();
+    if (r) return r;
+    if (Date.now() > limite) throw new Error(`não aconteceu: ${o_que}`);
+    await esperar(25);
+  }
+}
+
+// The folder dialog as the user sees it.
+const dialogoLote = () =>
+  pagina.executar(`
+    const d = document.querySelector(".lote-config");
+    if (!d) return null;
+    const principal = d.querySelector(".lote-config-acoes .btn:not(.btn-sec)");
+    return {
+      titulo: d.querySelector(".lote-config-titulo").textContent,
+      conflito: d.querySelector(".lote-config-conflito p")?.textContent ?? null,
+      botao: principal.textContent,
+      desabilitado: principal.disabled,
+    };`);
+const resultado = () =>
+  pagina.executar(`
+    const d = document.querySelector("[role=dialog][aria-label='Resultado da exportação'], " +
+      "[role=alertdialog][aria-label='Resultado da exportação']");
+    if (!d) return null;
+    return {
+      titulo: d.querySelector(".falha-titulo").textContent,
+      resumo: d.querySelector(".falha-resumo")?.textContent ?? null,
+      falhas: [...d.querySelectorAll(".falha-item")].map(i => [
+        i.querySelector(".falha-nome").textContent, i.querySelector(".falha-motivo").textContent]),
+    };`);
+const painel = () =>
+  pagina.executar(`
+    return document.querySelector(".lote-painel .lote-linha")?.textContent ?? null;`);
+
+// ---- PDFs ----
+
+function conferirPdf(pdf, xml) {
+  const info = spawnSync("pdfinfo", [pdf], { encoding: "utf8" }).stdout ?? "";
+  const paginas = Number(/^Pages:\s+(\d+)/m.exec(info)?.[1]);
+  assert.ok(paginas >= 1, `${pdf}: ${info}`);
+  // Every page, not just the first, is an A4 sheet.
+  const tamanhos = spawnSync("pdfinfo", ["-f", "1", "-l", String(paginas), pdf], { encoding: "utf8" }).stdout;
+  const folhas = [...tamanhos.matchAll(/^Page\s+\d+ size:\s+(.*)$/gm)].map((m) => m[1]);
+  assert.equal(folhas.length, paginas, tamanhos);
+  for (const f of folhas) assert.match(f, /\(A4\)/, `${pdf}: ${f}`);
+  const texto = spawnSync("pdftotext", [pdf, "-"], { encoding: "utf8" }).stdout.replace(/\s+/g, " ");
+  assert.ok(texto.includes(chaveAgrupada(xml)), `${pdf} sem a chave ${chaveAgrupada(xml)}`);
+  assert.ok(!texto.includes("Gerando PDF"), `${pdf} traz o painel de progresso`);
+}
+
+// ---- The cases ----
+
+const nfe = exemplo("nfe-exemplo.xml");
+const nfce = exemplo("nfce-exemplo.xml");
+const cte = exemplo("cte-exemplo.xml");
+const tres = [
+  ["nota.xml", nfe],
+  ["cupom.xml", nfce],
+  ["conhecimento.xml", cte],
+];
+const pdfDe = (nome) => nome.replace(/\.xml$/, ".pdf");
+// A document of several sheets, so that every sheet's size is checked.
+const grande = nfeComItens(exemplos, 60);
+
+const casos = [
+  {
+    nome: "tres PDFs existentes: nada a exportar ate escolher Substituir, que os reescreve",
+    arquivos: tres,
+    pdfsAntigos: true,
+    dialogo: {
+      titulo: "3 arquivos XML nesta pasta",
+      conflito: "3 PDFs já existem no destino",
+      botao: "Nada a exportar",
+      desabilitado: true,
+    },
+    substituir: "Exportar 3 PDFs",
+    resultado: { titulo: "3 PDFs gerados", resumo: null, falhas: [] },
+    gerados: tres.map(([n]) => n),
+  },
+  {
+    nome: "um de quatro arquivos nao e documento fiscal: tres PDFs e a falha listada",
+    arquivos: [...tres, ["planilha.xml", '<?xml version="1.0"?><planilha><linha>1</linha></planilha>']],
+    dialogo: { titulo: "4 arquivos XML nesta pasta", conflito: null, botao: "Exportar 4 PDFs", desabilitado: false },
+    resultado: { titulo: "3 PDFs gerados", resumo: "1 arquivo não pôde ser convertido:", falhas: ["planilha.xml"] },
+    gerados: tres.map(([n]) => n),
+  },
+  {
+    nome: "Cancelar durante o segundo de cinco: o segundo termina e nenhum outro comeca",
+    arquivos: ["a", "b", "c", "d", "e"].map((l) => [`nota-${l}.xml`, grande]),
+    dialogo: { titulo: "5 arquivos XML nesta pasta", conflito: null, botao: "Exportar 5 PDFs", desabilitado: false },
+    cancelarEm: "Gerando PDF 2 de 5",
+    resultado: { titulo: "2 PDFs gerados", resumo: null, falhas: [] },
+    gerados: ["nota-a.xml", "nota-b.xml"],
+  },
+];
+
+const ANTIGO = "%PDF-1.4\n% antigo\n";
+const QUANDO_ANTIGO = new Date("2001-01-01T00:00:00Z");
+
+async function executarCaso(caso, i) {
+  const pasta = path.join(raiz, `caso-${i}`);
+  fs.mkdirSync(pasta);
+  for (const [nome, texto] of caso.arquivos) {
+    fs.writeFileSync(path.join(pasta, nome), texto);
+    if (caso.pdfsAntigos) {
+      fs.writeFileSync(path.join(pasta, pdfDe(nome)), ANTIGO);
+      fs.utimesSync(path.join(pasta, pdfDe(nome)), QUANDO_ANTIGO, QUANDO_ANTIGO);
+    }
+  }
+  const antes = driver.saida.length;
+  // The seam's answer for this program alone.
+  pagina = await driver.abrirSessao("/bin/sh", [
+    "-c",
+    'DORVANE_TESTE_DIALOGOS="$0" exec "$DORVANE" "$@"',
+    `pasta=${pasta}`,
+    "--automation",
+  ]);
+  try {
+    await ate(() => pagina.executar("return document.querySelector('.toolbar') !== null;"), "a barra");
+    await clicarCss("button[aria-label='Mais opções de exportação']");
+    await clicar("xpath", "//*[@role='menuitem'][normalize-space()='Exportar uma pasta…']");
+    const primeiro = await ate(async () => {
+      const d = await dialogoLote();
+      return d && d.botao !== "Conferindo…" && d;
+    }, "o diálogo da pasta conferido");
+    assert.deepEqual(primeiro, caso.dialogo);
+    assert.ok(
+      driver.saida.slice(antes).includes("[dialogo] pasta: Pasta com os arquivos XML"),
+      driver.saida.slice(antes),
+    );
+
+    if (caso.substituir) {
+      await clicar("xpath", "//label[contains(., 'Substituir os PDFs existentes')]/input");
+      const d = await ate(async () => {
+        const x = await dialogoLote();
+        return x && x.botao !== caso.dialogo.botao && x;
+      }, "o botão mudar");
+      assert.deepEqual(d, { ...caso.dialogo, botao: caso.substituir, desabilitado: false });
+    }
+    await clicarCss(".lote-config-acoes .btn:not(.btn-sec)");
+
+    if (caso.cancelarEm) {
+      // The page presses "Cancelar" itself, the moment the panel first reads
+      // the second job. A pointer click cannot be timed to it: while the host
+      // writes a PDF the page is laid out for print, without the panel, and a
+      // click then lands on the document.
+      await ate(painel, "a tela de exportação");
+      await pagina.executar(
+        `const [linha, b] = [".lote-painel .lote-linha", ".lote-painel button"].map(s => document.querySelector(s));
+        window.__cancelar = [];
+        new MutationObserver(() => window.__cancelar.push([b.textContent, b.disabled]))
+          .observe(b, {childList: true, subtree: true, characterData: true, attributes: true});
+        const apertar = () => { if (linha.textContent !== arguments[0]) return false; b.click(); return true; };
+        if (!apertar()) new MutationObserver((_, o) => apertar() && o.disconnect())
+          .observe(linha, {childList: true, subtree: true, characterData: true});`,
+        [caso.cancelarEm],
+      );
+    }
+
+    const r = await ate(resultado, "o diálogo de resultado", 90000);
+    assert.deepEqual({ ...r, falhas: r.falhas.map(([nome]) => nome) }, caso.resultado);
+    if (caso.cancelarEm)
+      assert.deepEqual(await pagina.executar("return window.__cancelar;"), [["Terminando o atual…", true]]);
+    for (const [, motivo] of r.falhas) assert.ok(motivo.length > 0);
+
+    const pdfs = fs.readdirSync(pasta).filter((n) => n.endsWith(".pdf")).sort();
+    assert.deepEqual(pdfs, caso.gerados.map(pdfDe).sort());
+    for (const nome of caso.gerados) {
+      const pdf = path.join(pasta, pdfDe(nome));
+      const texto = caso.arquivos.find(([n]) => n === nome)[1];
+      if (caso.pdfsAntigos) {
+        const st = fs.statSync(pdf);
+        assert.ok(st.mtime > QUANDO_ANTIGO && st.size !== ANTIGO.length, `${pdf} não foi reescrito`);
+      }
+      conferirPdf(pdf, texto);
+    }
+
+    await clicarCss("[aria-label='Resultado da exportação'] .falha-ok");
+    await ate(async () => (await resultado()) === null, "o resultado fechar");
+  } finally {
+    await pagina.fechar();
+  }
+}
+
+let falhas = 0;
+try {
+  for (const [i, caso] of casos.entries()) {
+    try {
+      await executarCaso(caso, i);
+      console.log(`ok   ${caso.nome}`);
+    } catch (e) {
+      falhas++;
+      console.log(`FAIL ${caso.nome}\n${e.stack}`);
+    }
+  }
+  if (falhas > 0) console.log(driver.saida);
+} finally {
+  await driver.encerrar();
+  apagarPasta(raiz);
+}
+process.exit(falhas === 0 ? 0 : 1);
