@@ -21,11 +21,8 @@ const CHAMADAS = 200;
 const pasta = fs.mkdtempSync(path.join(os.tmpdir(), "dorvane-bench-"));
 const nota = path.join(pasta, "nota.xml");
 fs.copyFileSync(path.join(exemplos, "nfe-exemplo.xml"), nota);
-// The provisional page prints the file's text, so the one-page document is
-// the start of the CT-e OS sample: short enough for one A4 sheet.
-const umaPagina = path.join(pasta, "uma-pagina.xml");
-const linhas = fs.readFileSync(path.join(exemplos, "cteos-exemplo.xml"), "utf8").split("\n");
-fs.writeFileSync(umaPagina, linhas.slice(0, 30).join("\n") + "\n");
+// The sample NF-e's DANFE is one A4 sheet.
+const umaPagina = nota;
 const inicio = path.join(pasta, "inicio");
 
 const ambiente = {
