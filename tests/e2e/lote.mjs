@@ -187,9 +187,9 @@ async function executarCaso(caso, i) {
 
     if (caso.cancelarEm) {
       // The page presses "Cancelar" itself, the moment the panel first reads
-      // the second job. A pointer click cannot be timed to it: while the host
-      // writes a PDF the page is laid out for print, without the panel, and a
-      // click then lands on the document.
+      // the second job: a click sent through the driver could not be timed
+      // that closely. (A press during a PDF write, while the page is laid
+      // out for print without the panel, is covered by the screen's tests.)
       await ate(painel, "a tela de exportação");
       await pagina.executar(
         `const [linha, b] = [".lote-painel .lote-linha", ".lote-painel button"].map(s => document.querySelector(s));
