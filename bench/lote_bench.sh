@@ -7,23 +7,8 @@
 #   build/ci/src/dorvane (scripts/testes.sh); RUNS (of the hidden --pdf)
 #   defaults to 5.
 set -euo pipefail
-raiz=$(cd "$(dirname "$0")/.." && pwd)
-
-dorvane=${1:-}
-if [[ -z "$dorvane" ]]; then
-  for candidato in "$raiz/build/release/src/dorvane" "$raiz/build/ci/src/dorvane"; do
-    if [[ -x "$candidato" ]]; then dorvane=$candidato; break; fi
-  done
-fi
-if [[ -z "$dorvane" || ! -x "$dorvane" ]]; then
-  echo "lote_bench: no dorvane binary; build it or pass its path" >&2
-  exit 2
-fi
-dorvane=$(realpath "$dorvane")
-
-for programa in xvfb-run dbus-run-session node WebKitWebDriver pdfinfo; do
-  command -v "$programa" >/dev/null || { echo "lote_bench: $programa missing" >&2; exit 2; }
-done
+source "$(dirname "$0")/comum.sh"
+preparar_bancada lote_bench "${1:-}"
 
 exec xvfb-run -a -s "-screen 0 1366x900x24" dbus-run-session -- \
   node "$raiz/bench/lote_bench.mjs" "$dorvane" "$raiz/exemplos" "${2:-5}"
