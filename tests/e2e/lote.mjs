@@ -12,7 +12,7 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { apagarPasta, esperar, iniciarDriver } from "./webdriver.mjs";
+import { apagarPasta, ate, iniciarDriver } from "./webdriver.mjs";
 import { chaveAgrupada, nfeComItens } from "./documentos.mjs";
 
 const [dorvane, exemplos] = process.argv.slice(2);
@@ -40,16 +40,6 @@ async function clicar(usando, valor) {
   if (r?.error) throw new Error(`clique em ${valor}: ${JSON.stringify(r)}`);
 }
 const clicarCss = (seletor) => clicar("css selector", seletor);
-
-async function ate(condicao, o_que, ms = 20000) {
-  const limite = Date.now() + ms;
-  for (;;) {
-    const r = await condicao();
-    if (r) return r;
-    if (Date.now() > limite) throw new Error(`não aconteceu: ${o_que}`);
-    await esperar(25);
-  }
-}
 
 // The folder dialog as the user sees it.
 const dialogoLote = () =>

@@ -13,7 +13,7 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { apagarPasta, esperar, iniciarDriver } from "./webdriver.mjs";
+import { ate, esperar, iniciarDriver, rodarTeste } from "./webdriver.mjs";
 
 const [dorvane, exemplos, saidaDasTelas, arrastar] = process.argv.slice(2);
 const pasta = fs.mkdtempSync(path.join(os.tmpdir(), "dorvane-pagina-"));
@@ -41,16 +41,6 @@ const ambiente = {
   DORVANE_TESTE_DIALOGOS: `abrir=${cteos}`,
 };
 const driver = await iniciarDriver(ambiente);
-
-async function ate(condicao, o_que) {
-  let ultimo;
-  for (let i = 0; i < 200; i++) {
-    ultimo = await condicao();
-    if (ultimo) return ultimo;
-    await esperar(50);
-  }
-  throw new Error(`não aconteceu: ${o_que}`);
-}
 
 let pagina;
 const rotulos = () =>
@@ -158,7 +148,7 @@ caso("as configuracoes chegam ao host e dao seus avisos", async () => {
 caso("Abrir XML abre o arquivo escolhido no dialogo", async () => {
   await clicar("button[aria-label='Abrir XML']");
   await ate(async () => (await rotulos()).includes("CT-e 89"), "a aba do CT-e OS");
-  assert.ok(driver.saida.includes("[dialogo] abrir: "), driver.saida);
+  await ate(() => driver.saida.includes("[dialogo] abrir: "), "a linha do diálogo de abrir");
 });
 
 caso("um arquivo arrastado de outro programa abre uma aba, sem sair da pagina", async () => {
@@ -200,11 +190,4 @@ async function principal() {
   return falhas;
 }
 
-let falhas = 1;
-try {
-  falhas = await principal();
-} finally {
-  await driver.encerrar();
-  apagarPasta(pasta);
-}
-process.exit(falhas === 0 ? 0 : 1);
+await rodarTeste(principal, driver, pasta);

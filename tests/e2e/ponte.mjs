@@ -10,7 +10,7 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { apagarPasta, esperar, iniciarDriver } from "./webdriver.mjs";
+import { ate, esperar, iniciarDriver, rodarTeste } from "./webdriver.mjs";
 
 const [dorvane, exemplo] = process.argv.slice(2);
 const pasta = fs.mkdtempSync(path.join(os.tmpdir(), "dorvane-ponte-"));
@@ -31,14 +31,6 @@ const ambiente = {
   DORVANE_TESTE_DIALOGOS: `abrir=${xml}|${outro};pasta=${pasta}`,
 };
 const driver = await iniciarDriver(ambiente);
-
-async function ate(condicao, o_que) {
-  for (let i = 0; i < 200; i++) {
-    if (await condicao()) return;
-    await esperar(50);
-  }
-  throw new Error(`não aconteceu: ${o_que}`);
-}
 
 async function abrirSessao(args) {
   fs.rmSync(status, { force: true });
@@ -190,7 +182,8 @@ caso("servicos da plataforma respondem pelo mesmo canal", async () => {
   ];
   for (const [servico, argumentos, resposta, linha] of casos) {
     assert.deepEqual(await pagina.servico(servico, argumentos), resposta, servico);
-    if (linha) assert.ok(driver.saida.includes(linha), `${servico}: ${driver.saida}`);
+    // Standard error reaches the driver's pipe on its own time.
+    if (linha) await ate(() => driver.saida.includes(linha), `${servico}: ${linha}`);
   }
 });
 caso("dialogo de impressao respondido na hora", async () => {
@@ -241,7 +234,7 @@ async function principal() {
   await ate(() => fs.existsSync(status) && fs.readFileSync(status, "utf8").trim() !== "", "o fim");
   try {
     assert.equal(fs.readFileSync(status, "utf8").trim(), "1");
-    assert.ok(driver.saida.includes("[dialogo] aviso: Arquivo inválido\n"), driver.saida);
+    await ate(() => driver.saida.includes("[dialogo] aviso: Arquivo inválido\n"), "a linha do aviso");
     console.log("ok   erro_headless numa execucao automatizada termina com 1");
   } catch (e) {
     falhas++;
@@ -250,11 +243,4 @@ async function principal() {
   return falhas;
 }
 
-let falhas = 1;
-try {
-  falhas = await principal();
-} finally {
-  await driver.encerrar();
-  apagarPasta(pasta);
-}
-process.exit(falhas === 0 ? 0 : 1);
+await rodarTeste(principal, driver, pasta);

@@ -10,7 +10,33 @@ export function apagarPasta(pasta) {
   fs.rmSync(pasta, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
 }
 
+// Runs a test's `principal`, which answers how many of its checks failed,
+// then stops the driver and removes the test's folder; the process exits 1
+// when anything failed or `principal` threw.
+export async function rodarTeste(principal, driver, pasta) {
+  let falhas = 1;
+  try {
+    falhas = await principal();
+  } finally {
+    await driver.encerrar();
+    apagarPasta(pasta);
+  }
+  process.exit(falhas === 0 ? 0 : 1);
+}
+
 export const esperar = (ms) => new Promise((ok) => setTimeout(ok, ms));
+
+// Waits until `condicao` answers something true (and gives it back), or
+// fails naming `o_que` after `ms`.
+export async function ate(condicao, o_que, ms = 20000) {
+  const limite = Date.now() + ms;
+  for (;;) {
+    const r = await condicao();
+    if (r) return r;
+    if (Date.now() > limite) throw new Error(`não aconteceu: ${o_que}`);
+    await esperar(25);
+  }
+}
 
 // Script prelude: `enviar(mensagem, fim)` posts on the page's channel and
 // hands {ok: answer} or {erro: text} to `fim`.

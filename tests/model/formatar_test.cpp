@@ -16,14 +16,24 @@ namespace {
 
 using Formatador = std::string (*)(std::string_view);
 
+// One text formatter, its input and the text it must give.
+struct CasoDeTexto {
+  Formatador f;
+  const char* nome;
+  const char* entrada;
+  const char* esperado;
+};
+
+template <std::size_t N>
+void verificarTextos(const CasoDeTexto (&casos)[N]) {
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.nome) + "(\"" + c.entrada + "\")");
+    EXPECT_EQ(c.f(c.entrada), c.esperado);
+  }
+}
+
 TEST(Formatar, SomenteDigitosEMascaras) {
-  struct Caso {
-    Formatador f;
-    const char* nome;
-    const char* entrada;
-    const char* esperado;
-  };
-  const Caso casos[] = {
+  const CasoDeTexto casos[] = {
       // Only ASCII digits survive; other scripts' digits are letters here.
       {somenteDigitos, "somenteDigitos", "a1-2.3 \xEF\xBC\x94 \xD9\xA3", "123"},
       {somenteDigitos, "somenteDigitos", "", ""},
@@ -60,10 +70,7 @@ TEST(Formatar, SomenteDigitosEMascaras) {
       {formatarIE, "ie", "12.345.678-9", "123456789"},
       {formatarIE, "ie", " - ", " - "},
   };
-  for (const auto& c : casos) {
-    SCOPED_TRACE(std::string(c.nome) + "(\"" + c.entrada + "\")");
-    EXPECT_EQ(c.f(c.entrada), c.esperado);
-  }
+  verificarTextos(casos);
 }
 
 TEST(Formatar, ParaNumero) {
@@ -217,13 +224,7 @@ TEST(Formatar, NumeroDoc) {
 }
 
 TEST(Formatar, DataEHora) {
-  struct Caso {
-    Formatador f;
-    const char* nome;
-    const char* entrada;
-    const char* esperado;
-  };
-  const Caso casos[] = {
+  const CasoDeTexto casos[] = {
       // The offset is ignored: the wall clock of the XML is shown.
       {formatarData, "data", "2024-03-05T10:15:00-03:00", "05/03/2024"},
       {formatarData, "data", "2024-03-05", "05/03/2024"},
@@ -248,10 +249,7 @@ TEST(Formatar, DataEHora) {
       {formatarDataHora, "dataHora", "2024-03-05TxT10:15:00", "05/03/2024"},
       {formatarDataHora, "dataHora", "05/03/2024T10:15:00", "05/03/2024T10:15:00"},
   };
-  for (const auto& c : casos) {
-    SCOPED_TRACE(std::string(c.nome) + "(\"" + c.entrada + "\")");
-    EXPECT_EQ(c.f(c.entrada), c.esperado);
-  }
+  verificarTextos(casos);
 }
 
 TEST(Formatar, JuntarEndereco) {
