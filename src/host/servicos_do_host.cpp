@@ -8,7 +8,6 @@
 #include "src/nucleo/sessao.hpp"
 #include "src/nucleo/verbos.hpp"
 #include "src/nucleo/vigia.hpp"
-#include "src/pdf/compactar_fontes.hpp"
 
 namespace dorvane::host {
 
@@ -46,13 +45,15 @@ void ServicosDoHost::exportar_pdf(JanelaId janela, const std::string& caminho,
     *limite = 0;
     conclusao(tl::unexpected(std::string(kTempoEsgotado)));
   });
+  // A file still being made smaller would be renamed over the new PDF.
+  compactacao_.aguardar(caminho);
   plataforma_.imprimirPdf(janela, caminho,
                           [this, caminho, conclusao, limite](tl::expected<void, std::string> r) {
                             plataforma_.cancelar(std::exchange(*limite, 0));
                             if (r) {
-                              // The web view embeds whole fonts; a PDF that cannot be
-                              // made smaller stays as it was written.
-                              (void)pdf::compactarFontes(caminho);
+                              // The web view embeds whole fonts. The PDF is whole as
+                              // written; the smaller one replaces it shortly after.
+                              compactacao_.agendar(caminho);
                               conclusao(kNulo);
                             } else {
                               conclusao(tl::unexpected(std::move(r.error())));

@@ -7,6 +7,7 @@
 #include "src/nucleo/comandos.hpp"
 #include "src/nucleo/estado_inicial.hpp"
 #include "src/nucleo/linha_de_comando.hpp"
+#include "src/pdf/fila_de_compactacao.hpp"
 #include "src/plataforma/plataforma.hpp"
 
 namespace dorvane::host {
@@ -57,6 +58,7 @@ class ServicosDoHost final : public Servicos {
   PrintAuto printAuto_;
   plataforma::Plataforma& plataforma_;
   Revelacao& revelacao_;
+  pdf::FilaDeCompactacao compactacao_;  // last: drained before the rest goes
 };
 
 }  // namespace dorvane::host

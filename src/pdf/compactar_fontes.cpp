@@ -433,6 +433,15 @@ tl::expected<Compactacao, std::string> compactarFontes(const std::filesystem::pa
     return falhar("fchmod/fsync");
   }
   if (::close(fd) != 0) return falhar("close");
+  // Cutting runs beside the next export: a file written again meanwhile is
+  // the newer one, and stays.
+  struct stat agora {};
+  if (::lstat(caminho.c_str(), &agora) != 0 || agora.st_ino != st.st_ino ||
+      agora.st_size != st.st_size || agora.st_mtim.tv_sec != st.st_mtim.tv_sec ||
+      agora.st_mtim.tv_nsec != st.st_mtim.tv_nsec) {
+    ::unlink(modelo.c_str());
+    return tl::unexpected(std::string("o arquivo mudou durante a compactação"));
+  }
   if (::rename(modelo.c_str(), caminho.c_str()) != 0) return falhar("rename");
   return Compactacao{original.size(), compacto->bytes.size(), compacto->fontes};
 }

@@ -32,8 +32,9 @@ struct Compactacao {
 
 // Rewrites the regular file at `caminho` in place: the smaller PDF goes to a
 // temporary file in the same folder, with the original's permissions, which
-// then replaces it by a rename. On any failure the file is left untouched,
-// no temporary file remains, and the reason is answered.
+// then replaces it by a rename, unless the file was written again meanwhile.
+// On any failure the file is left untouched, no temporary file remains, and
+// the reason is answered.
 tl::expected<Compactacao, std::string> compactarFontes(const std::filesystem::path& caminho);
 
 }  // namespace dorvane::pdf

@@ -297,6 +297,11 @@ void PlataformaGtk::criarJanela() {
   WebKitSettings* ajustes = webkit_settings_new_with_settings(
       "enable-developer-extras", FALSE, "javascript-can-open-windows-automatically", FALSE,
       "enable-back-forward-navigation-gestures", FALSE, nullptr);
+  // Nothing of an offscreen window is ever seen, so compositing its frames
+  // on the GPU (or its software stand-in) is work the PDFs wait behind.
+  if (cfg.foraDaTela)
+    webkit_settings_set_hardware_acceleration_policy(ajustes,
+                                                     WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   visao_ = WEBKIT_WEB_VIEW(g_object_new(
       WEBKIT_TYPE_WEB_VIEW, "web-context", ctx.get(), "user-content-manager", conteudo.get(),
       "settings", ajustes, "is-controlled-by-automation", gboolean(opcoes_.automacao), nullptr));
