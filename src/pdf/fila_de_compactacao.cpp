@@ -33,14 +33,15 @@ FilaDeCompactacao::~FilaDeCompactacao() {
 void FilaDeCompactacao::agendar(const std::filesystem::path& caminho) {
   {
     const std::lock_guard trava(trava_);
-    fila_.push_back(chave(caminho));
+    fila_.push_back({caminho, chave(caminho)});
     if (!fio_.joinable()) fio_ = std::thread([this] { trabalhar(); });
   }
   mudou_.notify_all();
 }
 
-bool FilaDeCompactacao::pendente(const std::filesystem::path& caminho) const {
-  return atual_ == caminho || std::find(fila_.begin(), fila_.end(), caminho) != fila_.end();
+bool FilaDeCompactacao::pendente(const std::filesystem::path& c) const {
+  const auto mesmo = [&](const Pedido& p) { return p.chave == c; };
+  return (atual_ && mesmo(*atual_)) || std::any_of(fila_.begin(), fila_.end(), mesmo);
 }
 
 void FilaDeCompactacao::aguardar(const std::filesystem::path& caminho) {
@@ -58,7 +59,7 @@ void FilaDeCompactacao::trabalhar() {
     fila_.pop_front();
     trava.unlock();
     try {
-      tarefa_(*atual_);
+      tarefa_(atual_->caminho);
     } catch (...) {
       // A smaller file is a nicety; the PDF is whole without it.
     }

@@ -33,14 +33,19 @@ class FilaDeCompactacao {
   void aguardar(const std::filesystem::path& caminho);
 
  private:
+  struct Pedido {
+    std::filesystem::path caminho;  // as given, for the rewrite
+    std::filesystem::path chave;    // one spelling per file, for waiting
+  };
+
   void trabalhar();
-  bool pendente(const std::filesystem::path& caminho) const;
+  bool pendente(const std::filesystem::path& chave) const;
 
   Tarefa tarefa_;
   std::mutex trava_;
   std::condition_variable mudou_;
-  std::deque<std::filesystem::path> fila_;
-  std::optional<std::filesystem::path> atual_;
+  std::deque<Pedido> fila_;
+  std::optional<Pedido> atual_;
   bool encerrar_ = false;
   std::thread fio_;  // started by the first file
 };
