@@ -8,7 +8,7 @@ import { spawn, spawnSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { esperar, iniciarDriver } from "../tests/e2e/webdriver.mjs";
+import { ambienteIsolado, esperar, iniciarDriver } from "../tests/e2e/webdriver.mjs";
 
 const [dorvane, exemplos, vezesTexto = "5"] = process.argv.slice(2);
 const vezes = Number(vezesTexto);
@@ -25,13 +25,10 @@ fs.copyFileSync(path.join(exemplos, "nfe-exemplo.xml"), nota);
 const umaPagina = nota;
 const inicio = path.join(pasta, "inicio");
 
-const ambiente = {
-  ...process.env,
-  DORVANE: dorvane,
+const ambiente = ambienteIsolado(dorvane, pasta, {
   DORVANE_INICIO: inicio,
-  APPDATA: path.join(pasta, "dados"),
   DORVANE_TESTE_DIALOGOS: "",
-};
+});
 
 const agora = () => performance.now();
 // "[t+  123ms] texto" lines of standard error.

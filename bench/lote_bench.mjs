@@ -16,7 +16,7 @@ import { spawn, spawnSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { esperar, iniciarDriver } from "../tests/e2e/webdriver.mjs";
+import { ambienteIsolado, esperar, iniciarDriver } from "../tests/e2e/webdriver.mjs";
 import { nfeComItens } from "../tests/e2e/documentos.mjs";
 
 const [dorvaneArg, exemplos, vezesTexto = "5"] = process.argv.slice(2);
@@ -30,13 +30,7 @@ const DOCUMENTOS = 100;
 const MAX_ITENS = 300;
 
 const raiz = fs.mkdtempSync(path.join(os.tmpdir(), "dorvane-lote-bench-"));
-const ambiente = {
-  ...process.env,
-  DORVANE: dorvane,
-  APPDATA: path.join(raiz, "dados"),
-  XDG_CONFIG_HOME: path.join(raiz, "config"),
-  XDG_DATA_HOME: path.join(raiz, "compartilhado"),
-};
+const ambiente = ambienteIsolado(dorvane, raiz);
 const agora = () => performance.now();
 
 // ---- /proc ----

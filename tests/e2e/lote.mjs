@@ -12,20 +12,14 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { apagarPasta, ate, iniciarDriver } from "./webdriver.mjs";
+import { ambienteIsolado, apagarPasta, ate, iniciarDriver } from "./webdriver.mjs";
 import { chaveAgrupada, nfeComItens } from "./documentos.mjs";
 
 const [dorvane, exemplos] = process.argv.slice(2);
 const raiz = fs.mkdtempSync(path.join(os.tmpdir(), "dorvane-lote-"));
 const exemplo = (nome) => fs.readFileSync(path.join(exemplos, nome), "utf8");
 
-const ambiente = {
-  ...process.env,
-  DORVANE: dorvane,
-  APPDATA: path.join(raiz, "dados"),
-  XDG_CONFIG_HOME: path.join(raiz, "config"),
-  XDG_DATA_HOME: path.join(raiz, "compartilhado"),
-};
+const ambiente = ambienteIsolado(dorvane, raiz);
 const driver = await iniciarDriver(ambiente);
 
 // ---- WebDriver element clicks: real pointer input on the web view ----

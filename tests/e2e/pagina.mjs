@@ -13,7 +13,7 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { ate, esperar, iniciarDriver, rodarTeste } from "./webdriver.mjs";
+import { ambienteIsolado, ate, esperar, iniciarDriver, rodarTeste } from "./webdriver.mjs";
 
 const [dorvane, exemplos, saidaDasTelas, arrastar] = process.argv.slice(2);
 const pasta = fs.mkdtempSync(path.join(os.tmpdir(), "dorvane-pagina-"));
@@ -31,15 +31,10 @@ fs.writeFileSync(quebrado, "<nfeProc><NFe>");
 const status = path.join(pasta, "status");
 const envoltorio = path.join(path.dirname(fileURLToPath(import.meta.url)), "envoltorio.sh");
 
-const ambiente = {
-  ...process.env,
-  DORVANE: dorvane,
+const ambiente = ambienteIsolado(dorvane, pasta, {
   DORVANE_STATUS: status,
-  APPDATA: path.join(pasta, "dados"),
-  XDG_CONFIG_HOME: path.join(pasta, "config"),
-  XDG_DATA_HOME: path.join(pasta, "compartilhado"),
   DORVANE_TESTE_DIALOGOS: `abrir=${cteos}`,
-};
+});
 const driver = await iniciarDriver(ambiente);
 
 let pagina;

@@ -10,7 +10,7 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { ate, esperar, iniciarDriver, rodarTeste } from "./webdriver.mjs";
+import { ambienteIsolado, ate, esperar, iniciarDriver, rodarTeste } from "./webdriver.mjs";
 
 const [dorvane, exemplo] = process.argv.slice(2);
 const pasta = fs.mkdtempSync(path.join(os.tmpdir(), "dorvane-ponte-"));
@@ -21,15 +21,12 @@ fs.copyFileSync(exemplo, outro);
 const status = path.join(pasta, "status");
 const envoltorio = path.join(path.dirname(fileURLToPath(import.meta.url)), "envoltorio.sh");
 
-const ambiente = {
-  ...process.env,
-  DORVANE: dorvane,
+const ambiente = ambienteIsolado(dorvane, pasta, {
   DORVANE_STATUS: status,
-  APPDATA: path.join(pasta, "dados"),
   // The open-files and folder dialogs answer these; the save dialog is
   // cancelled.
   DORVANE_TESTE_DIALOGOS: `abrir=${xml}|${outro};pasta=${pasta}`,
-};
+});
 const driver = await iniciarDriver(ambiente);
 
 async function abrirSessao(args) {

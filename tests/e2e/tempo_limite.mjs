@@ -8,19 +8,18 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { apagarPasta, iniciarDriver } from "./webdriver.mjs";
+import { ambienteIsolado, apagarPasta, iniciarDriver } from "./webdriver.mjs";
 
 const [dorvane, exemplo] = process.argv.slice(2);
 const pasta = fs.mkdtempSync(path.join(os.tmpdir(), "dorvane-limite-"));
 const xml = path.join(pasta, "nota.xml");
 fs.copyFileSync(exemplo, xml);
-const driver = await iniciarDriver({
-  ...process.env,
-  DORVANE: dorvane,
-  DORVANE_STATUS: path.join(pasta, "status"),
-  APPDATA: path.join(pasta, "dados"),
-  DORVANE_TESTE_DIALOGOS: "impressao=nunca",
-});
+const driver = await iniciarDriver(
+  ambienteIsolado(dorvane, pasta, {
+    DORVANE_STATUS: path.join(pasta, "status"),
+    DORVANE_TESTE_DIALOGOS: "impressao=nunca",
+  }),
+);
 const envoltorio = path.join(path.dirname(fileURLToPath(import.meta.url)), "envoltorio.sh");
 
 let falhou = false;

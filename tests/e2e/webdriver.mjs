@@ -3,6 +3,21 @@
 // commands. Shared by the end-to-end tests and the host benchmark.
 import { spawn } from "node:child_process";
 import fs from "node:fs";
+import path from "node:path";
+
+// The program's environment for one test or benchmark: its settings,
+// session and desktop entries live under `pasta`, never in the user's own
+// folders. `extra` adds or replaces variables.
+export function ambienteIsolado(dorvane, pasta, extra = {}) {
+  return {
+    ...process.env,
+    DORVANE: dorvane,
+    APPDATA: path.join(pasta, "dados"),
+    XDG_CONFIG_HOME: path.join(pasta, "config"),
+    XDG_DATA_HOME: path.join(pasta, "compartilhado"),
+    ...extra,
+  };
+}
 
 // Removes a test folder; a program that is still closing may write one last
 // file into it, so removal is retried for a short while.
