@@ -86,41 +86,20 @@ struct Decimal {
   std::string inteiros, fracao;
 };
 
-// The shortest decimal form that reads back as `valor`, written out without
-// exponent. Scientific form: the plain form of a large integer would give
-// every digit of the binary value ("123456789012345683968") rather than the
-// shortest ones ("1.2345678901234568e+20").
-Decimal decimalDe(double valor) {
-  char buf[64];
-  const auto r = std::to_chars(buf, buf + sizeof buf, valor, std::chars_format::scientific);
-  std::string_view s(buf, static_cast<std::size_t>(r.ptr - buf));
-
-  Decimal d;
-  if (!s.empty() && s.front() == '-') {
-    d.negativo = true;
-    s.remove_prefix(1);
-  }
-  long expoente = 0;
-  if (const auto e = s.find('e'); e != std::string_view::npos) {
-    std::string_view exp = s.substr(e + 1);
-    if (!exp.empty() && exp.front() == '+') exp.remove_prefix(1);
-    std::from_chars(exp.data(), exp.data() + exp.size(), expoente);
-    s = s.substr(0, e);
-  }
-  std::string digitos;
-  long ponto = static_cast<long>(s.size());
-  for (char c : s) {
-    if (c == '.') {
-      ponto = static_cast<long>(digitos.size());
-    } else {
-      digitos += c;
-    }
-  }
-  ponto += expoente;
+// The number exactly as written, without exponent. Digits that lie more than
+// one place past `casas` decimals can only round to zero, so a tiny exponent
+// never makes a long run of zeros.
+Decimal decimalDe(const FormaDecimal& f, std::size_t casas) {
+  const std::string digitos = std::string(f.inteiros) + std::string(f.fracao);
   const long n = static_cast<long>(digitos.size());
+  const long ponto = static_cast<long>(f.inteiros.size()) + f.expoente;
+  Decimal d;
+  d.negativo = f.negativo;
   if (ponto <= 0) {
     d.inteiros.assign(1, '0');
-    d.fracao = std::string(static_cast<std::size_t>(-ponto), '0') + digitos;
+    if (-ponto <= static_cast<long>(casas)) {
+      d.fracao = std::string(static_cast<std::size_t>(-ponto), '0') + digitos;
+    }
   } else if (ponto >= n) {
     d.inteiros = digitos + std::string(static_cast<std::size_t>(ponto - n), '0');
   } else {
@@ -151,13 +130,19 @@ void arredondar(Decimal& d, std::size_t casas) {
   d.inteiros.insert(d.inteiros.begin(), '1');
 }
 
+// The digits shown come from the text itself: a binary double would change
+// long values ("1234567.1234567891") and round huge ones.
 std::string escreverNumero(std::string_view texto, int minDecimais, int maxDecimais) {
-  const auto valor = paraNumero(texto);
-  if (!valor) return {};
+  // paraNumero decides which texts are numbers (a value beyond the double
+  // range is none); its value is not used.
+  if (!paraNumero(texto)) return {};
+  std::string t(texto);
+  if (const auto virgula = t.find(','); virgula != std::string::npos) t[virgula] = '.';
+  const auto forma = lerFormaDecimal(t);
   const auto maxCasas = static_cast<std::size_t>(std::max(maxDecimais, 0));
   const auto minCasas = static_cast<std::size_t>(std::max(minDecimais, 0));
 
-  Decimal d = decimalDe(*valor);
+  Decimal d = decimalDe(*forma, maxCasas);
   arredondar(d, maxCasas);
   while (d.fracao.size() > minCasas && d.fracao.back() == '0') d.fracao.pop_back();
   if (d.fracao.size() < minCasas) d.fracao.resize(minCasas, '0');

@@ -191,11 +191,69 @@ bool utf8Valido(std::string_view b) {
   return true;
 }
 
+namespace {
+
+// UTF-16 after its byte order mark; an odd last byte or a lone surrogate
+// becomes U+FFFD.
+std::string deUtf16(std::string_view b, bool bigEndian) {
+  auto unidade = [&](std::size_t i) -> char32_t {
+    const auto a = static_cast<unsigned char>(b[i]), c = static_cast<unsigned char>(b[i + 1]);
+    return bigEndian ? (char32_t{a} << 8) | c : (char32_t{c} << 8) | a;
+  };
+  std::string r;
+  r.reserve(b.size());
+  std::size_t i = 2;
+  for (; i + 1 < b.size(); i += 2) {
+    char32_t u = unidade(i);
+    if (u >= 0xD800 && u <= 0xDBFF && i + 3 < b.size()) {
+      const char32_t baixa = unidade(i + 2);
+      if (baixa >= 0xDC00 && baixa <= 0xDFFF) {
+        anexarUtf8(r, 0x10000 + ((u - 0xD800) << 10) + (baixa - 0xDC00));
+        i += 2;
+        continue;
+      }
+    }
+    anexarUtf8(r, u >= 0xD800 && u <= 0xDFFF ? char32_t{0xFFFD} : u);
+  }
+  if (i < b.size()) anexarUtf8(r, 0xFFFD);
+  return r;
+}
+
+// True when the XML declaration at the start names windows-1252 (or its
+// alias cp1252), in any case.
+bool declaraWindows1252(std::string_view b) {
+  if (!b.starts_with("<?xml")) return false;
+  const auto fim = b.find("?>");
+  std::string declaracao(b.substr(0, fim == std::string_view::npos ? 200 : fim));
+  for (char& c : declaracao) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+  const auto enc = declaracao.find("encoding");
+  if (enc == std::string::npos) return false;
+  const auto aspa = declaracao.find_first_of("\"'", enc);
+  if (aspa == std::string::npos) return false;
+  const std::string_view nome = std::string_view(declaracao).substr(aspa + 1);
+  return nome.starts_with("windows-1252") || nome.starts_with("cp1252");
+}
+
+// Windows-1252's characters for the bytes 0x80 to 0x9F; the five it leaves
+// undefined keep their ISO-8859-1 control characters.
+constexpr char32_t kWindows1252[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+}  // namespace
+
 std::string textoDeBytes(std::string_view bytes) {
+  if (bytes.starts_with("\xFF\xFE")) return deUtf16(bytes, false);
+  if (bytes.starts_with("\xFE\xFF")) return deUtf16(bytes, true);
   if (utf8Valido(bytes)) return std::string(bytes);
+  const bool windows1252 = declaraWindows1252(bytes);
   std::string r;
   r.reserve(bytes.size() + bytes.size() / 8);
-  for (char c : bytes) anexarUtf8(r, static_cast<unsigned char>(c));
+  for (char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    anexarUtf8(r, windows1252 && b >= 0x80 && b <= 0x9F ? kWindows1252[b - 0x80] : char32_t{b});
+  }
   return r;
 }
 

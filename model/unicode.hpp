@@ -36,9 +36,10 @@ namespace dorvane::model {
 // surrogates, nothing above U+10FFFF).
 bool utf8Valido(std::string_view bytes);
 
-// The text of a file's bytes: the bytes themselves when they are valid UTF-8
-// (a byte order mark stays), otherwise each byte as the character of the same
-// number (ISO-8859-1).
+// The text of a file's bytes, in UTF-8: UTF-16 decoded when a byte order
+// mark announces it (the mark dropped); else the bytes themselves when they
+// are valid UTF-8 (a byte order mark stays); else each byte as the character
+// of windows-1252 when the XML declaration names it, or of ISO-8859-1.
 std::string textoDeBytes(std::string_view bytes);
 
 }  // namespace dorvane::model

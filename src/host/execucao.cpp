@@ -11,8 +11,10 @@
 #include "src/host/servicos_da_janela.hpp"
 #include "src/host/servicos_do_host.hpp"
 #include "src/nucleo/destino_pdf.hpp"
+#include "src/nucleo/gravacao.hpp"
 #include "src/nucleo/linha_de_comando.hpp"
 #include "src/nucleo/relatorio_de_falha.hpp"
+#include "src/nucleo/relatorio_do_lote.hpp"
 #include "src/nucleo/verbos.hpp"
 #include "src/nucleo/versao.hpp"
 #include "src/nucleo/vigia.hpp"
@@ -99,6 +101,17 @@ int run(int argc, char** argv) {
 
   std::vector<std::string> argumentos(argv, argv + argc);
   const auto linha = lerLinhaDeComando(argumentos, diretorioAtual(), ehArquivoRegular);
+  // A run without window never turns into the interactive window: what it
+  // cannot use is said on standard error, and with nothing usable it ends.
+  const bool semJanela = linha.pdf || linha.impressao.has_value();
+  if (semJanela) {
+    for (const auto& recusado : linha.recusados) escreverNoErroPadrao(recusado + "\n");
+    if (linha.xmls.empty()) {
+      escreverNoErroPadrao(std::string("dorvane: nenhum arquivo XML para ") +
+                           (linha.pdf ? "exportar" : "imprimir") + "\n");
+      return 1;
+    }
+  }
 
   auto plataforma = plataforma::criarPlataforma();
   std::vector<TrabalhoPdf> trabalhos;
@@ -110,6 +123,8 @@ int run(int argc, char** argv) {
         montarTrabalhos(linha), existeNoDisco,
         [&](const PerguntaConflito& p) { return perguntarConflito(p, dialogos); });
     if (!resolvidos) return 0;
+    // Every PDF kept as it was: nothing left to do.
+    if (resolvidos->empty()) return 0;
     trabalhos = std::move(*resolvidos);
   }
   const auto execucao = decidirExecucao(linha, std::move(trabalhos));
@@ -157,8 +172,13 @@ int run(int argc, char** argv) {
 
   const int status =
       plataforma->executar(opcoesDaAplicacao(execucao, std::move(argumentos)), std::move(chamadas));
+  // A print still running when the window went leaves no half-made file.
+  remover_temporarios_pendentes();
   if (status != 0) return falhaDaAplicacao("o laço de eventos terminou com erro");
-  return 0;
+  if (!execucao.modoPdf) return 0;
+  const auto fim = servicos.relatorio().concluir(execucao.pdfAuto, motivoDoXml);
+  for (const auto& l : fim.linhas) escreverNoErroPadrao(l + "\n");
+  return fim.status;
 }
 
 }  // namespace dorvane::host

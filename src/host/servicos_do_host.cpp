@@ -1,19 +1,40 @@
 #include "src/host/servicos_do_host.hpp"
 
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <memory>
 #include <utility>
 
+#include "src/nucleo/gravacao.hpp"
 #include "src/nucleo/relatorio_de_falha.hpp"
 #include "src/nucleo/sessao.hpp"
 #include "src/nucleo/verbos.hpp"
 #include "src/nucleo/vigia.hpp"
+#include "src/pdf/verificar_pdf.hpp"
 
 namespace dorvane::host {
 
 namespace {
 
 const nlohmann::json kNulo = nullptr;
+
+// Renames the printed file over `destino` once it is whole.
+tl::expected<void, std::string> substituirPorInteiro(const std::string& temporario,
+                                                     const std::string& destino) {
+  if (!pdf::pdfInteiro(temporario)) {
+    // The print does not tell why it stopped short; a full disk is the usual cause.
+    struct statvfs disco {};
+    if (::statvfs(temporario.c_str(), &disco) == 0 && disco.f_bavail == 0)
+      return tl::unexpected("Falha ao gravar " + destino + ": " + texto_do_erro(ENOSPC));
+    return tl::unexpected("Falha ao gravar " + destino + ": o PDF gerado ficou incompleto");
+  }
+  if (::rename(temporario.c_str(), destino.c_str()) != 0)
+    return tl::unexpected("Falha ao gravar " + destino + ": " + texto_do_erro(errno));
+  return {};
+}
 
 }  // namespace
 
@@ -37,27 +58,50 @@ Resposta ServicosDoHost::ja_existem(const std::vector<std::string>& caminhos) {
 
 void ServicosDoHost::exportar_pdf(JanelaId janela, const std::string& caminho,
                                   Conclusao conclusao) {
-  // The limit and the print race; the first to answer wins. When the print
-  // ends first the timer goes, so a dropped print still reads as a closed
-  // channel rather than waiting out the limit.
-  auto limite = std::make_shared<unsigned>(0);
-  *limite = plataforma_.apos(kLimiteDoPdf, [conclusao, limite] {
-    *limite = 0;
-    conclusao(tl::unexpected(std::string(kTempoEsgotado)));
+  // Every outcome is noted for the report of a hidden run.
+  conclusao = Conclusao([this, caminho, original = std::move(conclusao)](Resposta r) {
+    relatorio_.registrar(caminho, r ? std::string() : r.error());
+    original(std::move(r));
   });
   // A file still being made smaller would be renamed over the new PDF.
   compactacao_.aguardar(caminho);
-  plataforma_.imprimirPdf(janela, caminho,
-                          [this, caminho, conclusao, limite](tl::expected<void, std::string> r) {
+  // The print goes to a temporary file beside the PDF, which replaces it only
+  // when whole: a full disk or a failed print leaves the old PDF as it was.
+  auto temporario = criar_temporario_ao_lado(caminho);
+  if (!temporario) {
+    return conclusao(
+        tl::unexpected("Falha ao gravar " + caminho + ": " + texto_do_erro(temporario.error())));
+  }
+  // The limit and the print race; the first to answer wins. When the print
+  // ends first the timer goes, so a dropped print still reads as a closed
+  // channel rather than waiting out the limit. A print that ends after the
+  // limit leaves nothing behind.
+  anotar_temporario(*temporario);
+  auto limite = std::make_shared<unsigned>(0);
+  auto esgotado = std::make_shared<bool>(false);
+  *limite = plataforma_.apos(kLimiteDoPdf, [conclusao, limite, esgotado] {
+    *limite = 0;
+    *esgotado = true;
+    conclusao(tl::unexpected(std::string(kTempoEsgotado)));
+  });
+  plataforma_.imprimirPdf(janela, *temporario,
+                          [this, caminho, temp = *temporario, conclusao, limite,
+                           esgotado](tl::expected<void, std::string> r) {
                             plataforma_.cancelar(std::exchange(*limite, 0));
-                            if (r) {
-                              // The web view embeds whole fonts. The PDF is whole as
-                              // written; the smaller one replaces it shortly after.
-                              compactacao_.agendar(caminho);
-                              conclusao(kNulo);
-                            } else {
-                              conclusao(tl::unexpected(std::move(r.error())));
+                            auto gravado =
+                                r ? substituirPorInteiro(temp, caminho) : tl::unexpected(r.error());
+                            if (!gravado) ::unlink(temp.c_str());
+                            esquecer_temporario(temp);
+                            if (*esgotado) {
+                              if (gravado) ::unlink(caminho.c_str());
+                              return;
                             }
+                            if (!gravado)
+                              return conclusao(tl::unexpected(std::move(gravado.error())));
+                            // The web view embeds whole fonts. The PDF is whole as written; the
+                            // smaller one replaces it shortly after.
+                            compactacao_.agendar(caminho);
+                            conclusao(kNulo);
                           });
 }
 

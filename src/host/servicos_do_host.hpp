@@ -7,6 +7,7 @@
 #include "src/nucleo/comandos.hpp"
 #include "src/nucleo/estado_inicial.hpp"
 #include "src/nucleo/linha_de_comando.hpp"
+#include "src/nucleo/relatorio_do_lote.hpp"
 #include "src/pdf/fila_de_compactacao.hpp"
 #include "src/plataforma/plataforma.hpp"
 
@@ -50,6 +51,9 @@ class ServicosDoHost final : public Servicos {
   Resposta menu_contexto_definir(bool ativo) override;
   Resposta crash_anterior() override;
 
+  // The answers of every PDF export so far.
+  const RelatorioDoLote& relatorio() const { return relatorio_; }
+
  private:
   const bool oculto_;
   const bool comArquivo_;
@@ -58,6 +62,7 @@ class ServicosDoHost final : public Servicos {
   PrintAuto printAuto_;
   plataforma::Plataforma& plataforma_;
   Revelacao& revelacao_;
+  RelatorioDoLote relatorio_;
   pdf::FilaDeCompactacao compactacao_;  // last: drained before the rest goes
 };
 

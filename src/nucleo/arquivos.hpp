@@ -8,15 +8,29 @@
 #include <tl/expected.hpp>
 #include <vector>
 
+#include "model/leitor.hpp"
+
 namespace dorvane::host {
 
-// The whole file's bytes, or the system's error number.
-tl::expected<std::string, int> ler_bytes(const std::string& caminho);
-tl::expected<std::string, int> ler_bytes_descritor(int fd);
+// Most bytes an XML file the reader accepts can have: each of its characters
+// takes at most 4 bytes in any encoding it may come in.
+inline constexpr std::size_t kMaximoDeBytesXml = 4 * model::kMaximoDeCaracteres;
 
-// The whole file as text: the bytes unchanged when they are valid UTF-8 (a
-// byte order mark stays), otherwise each byte as the ISO-8859-1 character of
-// the same number. On failure "Falha ao ler {caminho}: {erro} (os error {n})".
+// The error number for a path that names no regular file (a FIFO, a device,
+// a socket): reading one could block or never end.
+inline constexpr int kNaoEhArquivoComum = -1;
+
+// The whole file's bytes, or an error number: EFBIG when it holds more than
+// `limite` bytes (decided from its size before reading, and never reading
+// past limite + 1), EISDIR for a folder, `kNaoEhArquivoComum`, or the
+// system's.
+tl::expected<std::string, int> ler_bytes(const std::string& caminho,
+                                         std::size_t limite = kMaximoDeBytesXml);
+tl::expected<std::string, int> ler_bytes_descritor(int fd, std::size_t limite = kMaximoDeBytesXml);
+
+// The whole file as text (`model::textoDeBytes`). A file too large for the
+// reader gives its size message without being read; other failures give
+// "Falha ao ler {caminho}: {erro} (os error {n})".
 tl::expected<std::string, std::string> ler_arquivo(const std::string& caminho);
 
 // As `ler_arquivo`, for a descriptor that is already open (standard input of

@@ -6,6 +6,8 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
+#include <set>
 #include <system_error>
 
 namespace dorvane::host {
@@ -60,6 +62,48 @@ tl::expected<void, int> gravar_inteiro(const fs::path& pasta, std::string_view n
     ::close(dir);
   }
   return {};
+}
+
+tl::expected<std::string, int> criar_temporario_ao_lado(const std::string& destino) {
+  static std::atomic<unsigned> contador{0};
+  const fs::path d(destino);
+  for (int tentativa = 0; tentativa < 8; ++tentativa) {
+    const std::string caminho =
+        (d.parent_path() / ("." + d.filename().string() + "." + std::to_string(::getpid()) + "-" +
+                            std::to_string(contador++) + ".tmp"))
+            .string();
+    // Mode 0666 less the umask, as the finished file will keep.
+    const int fd = ::open(caminho.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      ::close(fd);
+      return caminho;
+    }
+    if (errno != EEXIST) return tl::unexpected(errno);
+  }
+  return tl::unexpected(EEXIST);
+}
+
+namespace {
+
+std::mutex trava_dos_temporarios;
+std::set<std::string> temporarios_pendentes;
+
+}  // namespace
+
+void anotar_temporario(const std::string& caminho) {
+  const std::lock_guard trava(trava_dos_temporarios);
+  temporarios_pendentes.insert(caminho);
+}
+
+void esquecer_temporario(const std::string& caminho) {
+  const std::lock_guard trava(trava_dos_temporarios);
+  temporarios_pendentes.erase(caminho);
+}
+
+void remover_temporarios_pendentes() {
+  const std::lock_guard trava(trava_dos_temporarios);
+  for (const auto& c : temporarios_pendentes) ::unlink(c.c_str());
+  temporarios_pendentes.clear();
 }
 
 std::string texto_do_erro(int erro) {

@@ -15,6 +15,18 @@ namespace dorvane::host {
 tl::expected<void, int> gravar_inteiro(const std::filesystem::path& pasta, std::string_view nome,
                                        std::string_view texto);
 
+// A new empty file beside `destino`, claimed exclusively (O_EXCL), named
+// ".{name of destino}.{pid}-{n}.tmp"; its path, or the errno. The caller
+// renames it over `destino` when whole, or removes it.
+tl::expected<std::string, int> criar_temporario_ao_lado(const std::string& destino);
+
+// Temporary files still being written (a PDF in print). A process ended
+// early, by the watchdog, removes them first so that nothing half-made stays
+// beside the user's files. Safe from any thread.
+void anotar_temporario(const std::string& caminho);
+void esquecer_temporario(const std::string& caminho);
+void remover_temporarios_pendentes();
+
 // "{the system's text for erro} (os error {erro})".
 std::string texto_do_erro(int erro);
 

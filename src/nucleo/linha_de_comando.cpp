@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "model/unicode.hpp"
+#include "src/nucleo/arquivos.hpp"
 
 namespace dorvane::host {
 namespace {
@@ -62,12 +63,27 @@ std::string caminhoAbsoluto(std::string_view caminho, std::string_view diretorio
   return r.empty() ? "/" : r;
 }
 
+std::string motivoDaRecusa(const std::string& caminho) {
+  std::error_code erro;
+  const auto estado = std::filesystem::status(caminho, erro);
+  if (estado.type() == std::filesystem::file_type::not_found) return "arquivo não encontrado";
+  if (erro) return "não foi possível ler o arquivo: " + erro.message();
+  if (std::filesystem::is_directory(estado)) return "é uma pasta, não um arquivo XML";
+  if (!std::filesystem::is_regular_file(estado)) return "não é um arquivo comum";
+  return {};
+}
+
 LinhaDeComando lerLinhaDeComando(const std::vector<std::string>& argumentos,
-                                 std::string_view diretorio, const ConsultaArquivo& ehArquivo) {
+                                 std::string_view diretorio, const ConsultaArquivo& ehArquivo,
+                                 const std::function<std::string(const std::string&)>& motivo) {
   LinhaDeComando linha;
   for (std::size_t i = 1; i < argumentos.size(); ++i) {
     const auto& arg = argumentos[i];
-    if (!model::utf8Valido(arg)) continue;
+    if (!model::utf8Valido(arg)) {
+      linha.recusados.push_back(utf8_com_substituicao(arg) +
+                                ": nome com bytes que não são UTF-8; renomeie o arquivo");
+      continue;
+    }
     const bool haProximo = i + 1 < argumentos.size() && model::utf8Valido(argumentos[i + 1]);
     if (arg == kPdf && !linha.pdf) {
       linha.pdf = true;
@@ -82,7 +98,15 @@ LinhaDeComando lerLinhaDeComando(const std::vector<std::string>& argumentos,
       linha.automacao = true;
     } else if (terminaEm(arg, ".xml")) {
       auto caminho = caminhoAbsoluto(arg, diretorio);
-      if (ehArquivo(caminho)) linha.xmls.push_back(std::move(caminho));
+      if (ehArquivo(caminho)) {
+        linha.xmls.push_back(std::move(caminho));
+      } else {
+        auto porque = motivo(caminho);
+        linha.recusados.push_back(arg + ": " +
+                                  (porque.empty() ? "não é um arquivo comum" : porque));
+      }
+    } else {
+      linha.recusados.push_back(arg + ": não é um arquivo .xml");
     }
   }
   return linha;

@@ -40,14 +40,25 @@ struct LinhaDeComando {
   // Print kind, present when "--print" was given.
   std::optional<std::string> impressao;
   bool automacao = false;
+  // Arguments that name no usable XML file, each as "{argumento}: {motivo}"
+  // in command-line order; a run without window reports them.
+  std::vector<std::string> recusados;
 };
+
+// Why `caminho`, which ends in ".xml", is no file to open: not found, a
+// folder, or not a regular file; the empty text when it is one.
+std::string motivoDaRecusa(const std::string& caminho);
 
 // Reads the arguments (program path first) of a start in `diretorio`, the
 // working directory. Relative paths are joined to it and "." and ".."
 // components resolved by name; the file query sees those absolute paths.
 // Arguments that are not UTF-8 are skipped: the page could not receive them.
-LinhaDeComando lerLinhaDeComando(const std::vector<std::string>& argumentos,
-                                 std::string_view diretorio, const ConsultaArquivo& ehArquivo);
+// Skipped arguments are listed in `recusados`, their reason for a path that
+// ends in ".xml" given by `motivo`.
+LinhaDeComando lerLinhaDeComando(
+    const std::vector<std::string>& argumentos, std::string_view diretorio,
+    const ConsultaArquivo& ehArquivo,
+    const std::function<std::string(const std::string&)>& motivo = motivoDaRecusa);
 
 // The XML paths of a command line handed over by a second start: the same
 // XML rule, the first argument skipped. A relative path is taken from the

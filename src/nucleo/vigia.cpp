@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <thread>
 
+#include "src/nucleo/gravacao.hpp"
+
 namespace dorvane::host {
 
 int limiteDoVigia(std::size_t trabalhos) {
@@ -20,6 +22,7 @@ void escreverNoErroPadrao(std::string_view linha) {
 }
 
 void AcoesDoVigia::encerrarJa(int status) {
+  remover_temporarios_pendentes();
   std::_Exit(status);
 }
 

@@ -31,7 +31,8 @@ struct AcoesDoVigia {
   std::function<void(std::string_view)> escrever = escreverNoErroPadrao;
   std::function<void(int)> encerrar = encerrarJa;
 
-  // Ends the process with the status, cleaning nothing up.
+  // Ends the process with the status, cleaning nothing up but the temporary
+  // files of PDFs still in print.
   [[noreturn]] static void encerrarJa(int status);
 };
 

@@ -114,6 +114,10 @@ confere "varios arquivos nao tocam a pasta de dados" \
 confere "arquivos que nao sao notas nao geram PDF" \
   test -z "$(find "$lote" -name 'vazio.pdf' -o -name 'texto.pdf')"
 confere "arquivos que nao sao notas nao abrem aviso" sem_linha "[dialogo] aviso"
+confere "cada arquivo que nao e nota tem sua linha" \
+  grep -qxF "$lote/vazio.xml: Este XML não é uma NF-e (modelo 55), NFC-e (modelo 65) nem CT-e." \
+  <<<"$erro"
+confere "o XML malformado diz o motivo" grep -q "^$lote/texto.xml: Conteúdo não parece" <<<"$erro"
 while IFS='|' read -r pdf forma chave; do
   confere "$pdf e um A4" e_a4 "$lote/$pdf"
   confere "$pdf traz \"$forma\"" pdf_contem "$lote/$pdf" "$forma"
@@ -125,6 +129,42 @@ cte.pdf|DACTE|3524 0112 3456 7800 0199 5700 1000 0004 5610 0000 4566
 cteos.pdf|DACTE|3524 0112 3456 7800 0199 6700 1000 0000 8910 0000 0899
 sub/copia.pdf|DANFE|3524 0112 3456 7800 0199 5500 1000 0012 3410 0001 2347
 CASOS
+
+# A run without window given nothing usable says so for each argument and
+# ends at once with 1; it never becomes the interactive window.
+mkdir -p "$pasta/pasta.xml"
+while IFS='|' read -r chave argumento linha; do
+  inicio=$SECONDS
+  executar --$chave "$argumento"
+  confere "--$chave $argumento termina com 1" test "$status" -eq 1
+  confere "--$chave $argumento diz o motivo" grep -qxF -- "$linha" <<<"$erro"
+  confere "--$chave $argumento termina logo" test $((SECONDS - inicio)) -lt 10
+  confere "--$chave $argumento nao abre janela" sem_linha "setup: janela main"
+done <<CASOS
+pdf|/nao-existe.xml|/nao-existe.xml: arquivo não encontrado
+pdf|$pasta/pasta.xml|$pasta/pasta.xml: é uma pasta, não um arquivo XML
+pdf|$pasta/nota.txt|$pasta/nota.txt: não é um arquivo .xml
+print|/nao-existe.xml|/nao-existe.xml: arquivo não encontrado
+CASOS
+
+# A disk that fills up under the print: no truncated PDF is left, the PDF
+# that was there stays as it was, and the run says why and ends with 1.
+cheio="$pasta/cheio"
+mkdir -p "$cheio"
+if mount -t tmpfs -o size=200k tmpfs "$cheio" 2>/dev/null; then
+  cp "$exemplo" "$cheio/nota.xml"
+  printf 'PDF anterior' >"$cheio/nota.pdf"
+  executar "$cheio/nota.xml" --pdf "$cheio/nota.pdf"
+  confere "disco cheio termina com 1" test "$status" -eq 1
+  confere "disco cheio diz o motivo" \
+    grep -qxF "$cheio/nota.xml: Falha ao gravar $cheio/nota.pdf: No space left on device (os error 28)" \
+    <<<"$erro"
+  confere "disco cheio preserva o PDF anterior" test "$(cat "$cheio/nota.pdf")" = "PDF anterior"
+  confere "disco cheio nao deixa temporario" test -z "$(find "$cheio" -name '.nota.pdf.*')"
+  umount "$cheio"
+else
+  echo "skip disco cheio: sem permissao para montar tmpfs"
+fi
 
 # Print run of a valid file: the window shows and, once the document is on
 # it, the print dialog of the asked kind is requested. The run would last
@@ -170,8 +210,8 @@ confere "--print de arquivo quebrado avisa o erro do XML" \
 confere "--print de arquivo quebrado nao pede impressao" sem_linha "[dialogo] impressao"
 
 if [[ "${3:-}" == "--vigia" ]]; then
-  # A print run with nothing to print lasts until the watchdog ends it.
-  executar --print
+  # A print run lasts until the watchdog ends it when nobody prints.
+  DORVANE_TESTE_DIALOGOS='' executar --print "$pasta/nota.xml"
   confere "o vigia termina com 1" test "$status" -eq 1
   confere "o vigia escreve sua linha" \
     grep -qx '\[watchdog\] modo oculto excedeu 20s — encerrando' <<<"$erro"
@@ -185,6 +225,7 @@ if [[ "${3:-}" == "--vigia" ]]; then
   confere "o vigia de cinco arquivos espera 70s" \
     grep -qx '\[watchdog\] modo oculto excedeu 70s — encerrando' <<<"$erro"
   confere "o vigia de cinco arquivos nao deixa PDF" test -z "$(find "$parado" -name '*.pdf')"
+  confere "o vigia de cinco arquivos nao deixa temporario" test -z "$(find "$parado" -name '*.tmp')"
 fi
 
 exit $((falhas > 0))

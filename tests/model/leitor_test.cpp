@@ -5,6 +5,7 @@
 #include <string>
 
 #include "apoio_arquivos.hpp"
+#include "model/unicode.hpp"
 
 namespace dorvane::model {
 namespace {
@@ -95,6 +96,25 @@ TEST(LerDocumento, AceitaMarcaDeOrdemELinhasEmBranco) {
   ASSERT_TRUE(r.has_value()) << r.error();
   EXPECT_EQ(chaveDe(*r), "123");
   EXPECT_EQ(numeroDe(*r), "9");
+}
+
+// A file saved as UTF-16 (its declaration says so) reads as the same
+// document as its UTF-8 form.
+TEST(LerDocumento, Utf16ComMarcaDeOrdem) {
+  const std::string utf8 = teste::exemplo("nfe-exemplo.xml");
+  std::string utf16 = "\xFF\xFE";
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    const char32_t c = lerUtf8(utf8, pos);
+    ASSERT_LT(c, 0x10000u);
+    utf16 += static_cast<char>(c & 0xFF);
+    utf16 += static_cast<char>(c >> 8);
+  }
+  const auto esperado = lerDocumento(utf8);
+  const auto lido = lerDocumento(textoDeBytes(utf16));
+  ASSERT_TRUE(lido.has_value()) << lido.error();
+  EXPECT_EQ(chaveDe(*lido), chaveDe(*esperado));
+  EXPECT_EQ(std::get<DocumentoNfe>(*lido).emitente.nome,
+            std::get<DocumentoNfe>(*esperado).emitente.nome);
 }
 
 TEST(DetectarTipo, PelosNomesDosElementos) {

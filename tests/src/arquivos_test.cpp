@@ -1,9 +1,12 @@
 // The host's file commands against real files in a scratch folder.
 #include "src/nucleo/arquivos.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -56,6 +59,21 @@ TEST_F(Arquivos, LerArquivoDecodificaUtf8OuLatin1) {
       // A truncated sequence makes the whole file Latin-1, valid parts included.
       {"utf8 truncado", "\xC3\xA7\xC3", "\xC3\x83\xC2\xA7\xC3\x83"},
       {"sobrelongo", "\xC0\xAF", "\xC3\x80\xC2\xAF"},
+      // UTF-16 with its byte order mark, which is dropped; a pair of
+      // surrogates is one character, a lone one and an odd byte are U+FFFD.
+      {"utf16 LE", std::string("\xFF\xFE<\0\xE7\0\xAC\x20", 8), "<\xC3\xA7\xE2\x82\xAC"},
+      {"utf16 BE", std::string("\xFE\xFF\0<\0\xE7", 6), "<\xC3\xA7"},
+      {"utf16 par", std::string("\xFF\xFE\x3D\xD8\x00\xDE", 6), "\xF0\x9F\x98\x80"},
+      {"utf16 sozinho e impar", std::string("\xFF\xFE\x00\xD8<\0x", 7),
+       "\xEF\xBF\xBD<\xEF\xBF\xBD"},
+      // Declared windows-1252: the euro sign and curly quotes of 0x80-0x9F.
+      {"windows-1252",
+       "<?xml version=\"1.0\" encoding=\"Windows-1252\"?><a>\x80 \x93x\x94 \xE7</a>",
+       "<?xml version=\"1.0\" encoding=\"Windows-1252\"?><a>\xE2\x82\xAC \xE2\x80\x9Cx\xE2\x80\x9D "
+       "\xC3\xA7</a>"},
+      // A declaration that is wrong about valid UTF-8 does not garble it.
+      {"windows-1252 mas utf8", "<?xml encoding='cp1252'?><a>\xC3\xA7</a>",
+       "<?xml encoding='cp1252'?><a>\xC3\xA7</a>"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -78,6 +96,42 @@ TEST_F(Arquivos, LerArquivoFalhaComTextoDoSistema) {
     EXPECT_EQ(texto.error(), "Falha ao ler " + c.caminho + ": " + std::strerror(c.erro) +
                                  " (os error " + std::to_string(c.erro) + ")");
   }
+}
+
+// A huge file is refused from its size, before any byte is read (a sparse
+// file of 300 MB costs nothing on disk); a FIFO or a device would block or
+// never end, so it is refused without reading.
+TEST_F(Arquivos, LerArquivoRecusaGrandeOuEspecialSemLer) {
+  const std::string grande = criar("grande.xml");
+  fs::resize_file(grande, 300u << 20);
+  const std::string fifo = em("fila.xml");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  struct Caso {
+    std::string caminho, erro;
+  } casos[] = {
+      {grande, "Arquivo XML muito grande (acima de 12 MB)."},
+      {fifo, "Falha ao ler " + fifo + ": não é um arquivo comum (fila, dispositivo ou soquete)"},
+      {"/dev/zero",
+       "Falha ao ler /dev/zero: não é um arquivo comum (fila, dispositivo ou soquete)"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caminho);
+    const auto texto = ler_arquivo(c.caminho);
+    ASSERT_FALSE(texto.has_value());
+    EXPECT_EQ(texto.error(), c.erro);
+  }
+}
+
+// The limit holds on the bytes actually read too (a descriptor whose size is
+// unknown, or a file that grows): reading stops one block past it.
+TEST_F(Arquivos, LerBytesParaAlemDoLimite) {
+  const std::string caminho = criar("doc.xml", std::string(1000, 'a'));
+  EXPECT_EQ(dorvane::host::ler_bytes(caminho, 1000).value_or(""), std::string(1000, 'a'));
+  EXPECT_EQ(dorvane::host::ler_bytes(caminho, 999).error(), EFBIG);
+  const int fd = ::open(caminho.c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(dorvane::host::ler_bytes_descritor(fd, 10).error(), EFBIG);
+  ::close(fd);
 }
 
 TEST_F(Arquivos, LerArquivoFaltandoTerminaComOsError2) {

@@ -292,7 +292,26 @@ TEST(LinhaDeComando, ArquivoRegularNoDisco) {
       {kPrograma, "nota.xml", "pasta.xml", "atalho.xml", "quebrado.xml", "sumiu.xml"}, dir.string(),
       ehArquivoRegular);
   EXPECT_EQ(l.xmls, (Lista{(dir / "nota.xml").string(), (dir / "atalho.xml").string()}));
+  // What was left out, with the reason a user can act on.
+  EXPECT_EQ(l.recusados,
+            (Lista{"pasta.xml: é uma pasta, não um arquivo XML",
+                   "quebrado.xml: arquivo não encontrado", "sumiu.xml: arquivo não encontrado"}));
   fs::remove_all(dir);
+}
+
+// Every argument that names no XML file is listed, switches and their
+// values are not.
+TEST(LinhaDeComando, Recusados) {
+  const auto l = lerLinhaDeComando(
+      comPrograma({"nota.xml", "--pdf", "saida.pdf", "nota.txt", "falta.xml", "\xff\xfe.xml",
+                   "--print", "browser", "--automation", "--outra"}),
+      kDir, arquivoFalso, [](const std::string& c) { return "motivo de " + c; });
+  EXPECT_EQ(l.xmls, (Lista{"/home/ana/notas/nota.xml"}));
+  EXPECT_EQ(
+      l.recusados,
+      (Lista{"nota.txt: não é um arquivo .xml", "falta.xml: motivo de /home/ana/notas/falta.xml",
+             "\xEF\xBF\xBD\xEF\xBF\xBD.xml: nome com bytes que não são UTF-8; renomeie o arquivo",
+             "--outra: não é um arquivo .xml"}));
 }
 
 TEST(EstadoInicial, TomarEsvazia) {

@@ -1,0 +1,43 @@
+#include "src/nucleo/relatorio_do_lote.hpp"
+
+#include "model/leitor.hpp"
+#include "src/nucleo/arquivos.hpp"
+
+namespace dorvane::host {
+
+void RelatorioDoLote::registrar(const std::string& destino, const std::string& falha) {
+  const std::lock_guard trava(trava_);
+  respostas_[destino] = falha;
+}
+
+FimDoLote RelatorioDoLote::concluir(const std::vector<TrabalhoPdf>& trabalhos,
+                                    const MotivoDoXml& motivo) const {
+  const std::lock_guard trava(trava_);
+  FimDoLote fim;
+  for (const auto& t : trabalhos) {
+    const auto resposta = respostas_.find(t.destino);
+    if (resposta != respostas_.end()) {
+      if (resposta->second.empty()) continue;
+      fim.linhas.push_back(t.origem + ": " + resposta->second);
+      fim.status = 1;
+      continue;
+    }
+    if (auto porque = motivo(t.origem); !porque.empty()) {
+      fim.linhas.push_back(t.origem + ": " + porque);
+    } else {
+      // A readable document whose PDF never came: the run fell short.
+      fim.linhas.push_back(t.origem + ": o PDF " + t.destino + " não foi gerado");
+      fim.status = 1;
+    }
+  }
+  return fim;
+}
+
+std::string motivoDoXml(const std::string& xml) {
+  auto texto = ler_arquivo(xml);
+  if (!texto) return texto.error();
+  auto doc = model::lerDocumento(*texto);
+  return doc ? std::string() : doc.error();
+}
+
+}  // namespace dorvane::host
