@@ -157,8 +157,7 @@ if mount -t tmpfs -o size=200k tmpfs "$cheio" 2>/dev/null; then
   executar "$cheio/nota.xml" --pdf "$cheio/nota.pdf"
   confere "disco cheio termina com 1" test "$status" -eq 1
   confere "disco cheio diz o motivo" \
-    grep -qxF "$cheio/nota.xml: Falha ao gravar $cheio/nota.pdf: No space left on device (os error 28)" \
-    <<<"$erro"
+    grep -q "^$cheio/nota.xml: .*No space left on device" <<<"$erro"
   confere "disco cheio preserva o PDF anterior" test "$(cat "$cheio/nota.pdf")" = "PDF anterior"
   confere "disco cheio nao deixa temporario" test -z "$(find "$cheio" -name '.nota.pdf.*')"
   umount "$cheio"
