@@ -115,13 +115,20 @@ int run(int argc, char** argv) {
 
   auto plataforma = plataforma::criarPlataforma();
   std::vector<TrabalhoPdf> trabalhos;
+  // New names claimed for "keep both": empty files until their PDF comes.
+  std::vector<std::string> reservados;
   if (linha.pdf) {
     const DialogosDeConflito dialogos{
         [&](const TextosPergunta& t) { return plataforma->perguntarConflito(t); },
         [&](std::string_view texto) { return plataforma->caixaSimNaoCancelar(texto); }};
     auto resolvidos = resolverConflitos(
         montarTrabalhos(linha), existeNoDisco,
-        [&](const PerguntaConflito& p) { return perguntarConflito(p, dialogos); });
+        [&](const PerguntaConflito& p) { return perguntarConflito(p, dialogos); },
+        [&](const std::string& c) {
+          if (!reservarNoDisco(c)) return false;
+          reservados.push_back(c);
+          return true;
+        });
     if (!resolvidos) return 0;
     // Every PDF kept as it was: nothing left to do.
     if (resolvidos->empty()) return 0;
@@ -176,6 +183,11 @@ int run(int argc, char** argv) {
   remover_temporarios_pendentes();
   if (status != 0) return falhaDaAplicacao("o laço de eventos terminou com erro");
   if (!execucao.modoPdf) return 0;
+  for (const auto& r : reservados) {
+    std::error_code erro;
+    if (!servicos.relatorio().gravado(r) && std::filesystem::file_size(r, erro) == 0 && !erro)
+      std::filesystem::remove(r, erro);
+  }
   const auto fim = servicos.relatorio().concluir(execucao.pdfAuto, motivoDoXml);
   for (const auto& l : fim.linhas) escreverNoErroPadrao(l + "\n");
   return fim.status;

@@ -1,5 +1,8 @@
 #include "src/nucleo/destino_pdf.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <set>
 
@@ -71,9 +74,16 @@ std::string caminhoLivre(std::string_view caminho, const ConsultaExiste& existe)
   return original;
 }
 
+bool reservarNoDisco(const std::string& caminho) {
+  const int fd = ::open(caminho.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
 std::optional<std::vector<TrabalhoPdf>> resolverConflitos(
     const std::vector<TrabalhoEmMontagem>& trabalhos, const ConsultaExiste& existe,
-    const Perguntar& perguntar) {
+    const Perguntar& perguntar, const ConsultaExiste& reservar) {
   std::vector<TrabalhoPdf> resultado;
   resultado.reserve(trabalhos.size());
   std::vector<std::size_t> conflitantes;
@@ -104,7 +114,8 @@ std::optional<std::vector<TrabalhoPdf>> resolverConflitos(
     }
   }
   const ConsultaExiste ocupado = [&](const std::string& c) {
-    return reservados.count(c) > 0 || existe(c);
+    if (reservados.count(c) > 0) return true;
+    return reservar ? !reservar(c) : existe(c);
   };
   for (std::size_t i = 0; i < resultado.size(); ++i) {
     auto& destino = resultado[i].destino;

@@ -37,6 +37,10 @@ using ConsultaExiste = std::function<bool(const std::string&)>;
 // absent.
 bool existeNoDisco(const std::string& caminho);
 
+// Creates an empty file at `caminho` only if nothing is there (O_EXCL): true
+// when this call created it.
+bool reservarNoDisco(const std::string& caminho);
+
 // The path with the extension of its last component replaced by "pdf":
 // "a.b.xml" -> "a.b.pdf"; a component without a dot, or whose only dot is
 // its first character, gets ".pdf" appended (".xml" -> ".xml.pdf").
@@ -68,9 +72,12 @@ using Perguntar = std::function<DesfechoConflito(const PerguntaConflito&)>;
 // With "keep both", each conflicting job moves to `caminhoLivre`; a name is
 // also treated as taken when another job of the run writes there, so two
 // jobs never share a PDF.
+// `reservar`, when given, claims each new name as it is chosen (true when it
+// was free and is now taken), so that runs at the same time never choose the
+// same name.
 std::optional<std::vector<TrabalhoPdf>> resolverConflitos(
     const std::vector<TrabalhoEmMontagem>& trabalhos, const ConsultaExiste& existe,
-    const Perguntar& perguntar);
+    const Perguntar& perguntar, const ConsultaExiste& reservar = {});
 
 // Texts of the question, shown by the platform as a warning dialog titled
 // "Dorvane" with two command links (caption and note) and a Cancel button.

@@ -10,6 +10,12 @@ void RelatorioDoLote::registrar(const std::string& destino, const std::string& f
   respostas_[destino] = falha;
 }
 
+bool RelatorioDoLote::gravado(const std::string& destino) const {
+  const std::lock_guard trava(trava_);
+  const auto r = respostas_.find(destino);
+  return r != respostas_.end() && r->second.empty();
+}
+
 FimDoLote RelatorioDoLote::concluir(const std::vector<TrabalhoPdf>& trabalhos,
                                     const MotivoDoXml& motivo) const {
   const std::lock_guard trava(trava_);

@@ -29,6 +29,9 @@ class RelatorioDoLote {
   // Notes the answer of one PDF export to `destino`: empty `falha` for success.
   void registrar(const std::string& destino, const std::string& falha);
 
+  // True when a PDF was written to `destino`.
+  bool gravado(const std::string& destino) const;
+
   // The report over the run's jobs. A job whose PDF was never asked for was
   // left out by the page: `motivo` tells why.
   FimDoLote concluir(const std::vector<TrabalhoPdf>& trabalhos, const MotivoDoXml& motivo) const;

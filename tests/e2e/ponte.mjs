@@ -143,9 +143,11 @@ caso("exportar_pdf escreve um A4", async () => {
   const info = spawnSync("pdfinfo", [pdf], { encoding: "utf8" }).stdout;
   assert.match(info, /Page size:\s+595 x 842 pts \(A4\)/);
 });
-caso("exportar_pdf numa pasta que nao existe da o erro da plataforma", async () => {
-  const r = await pagina.chamar("exportar_pdf", { caminho: path.join(pasta, "nao", "x.pdf") });
-  assert.match(r.erro, /^PrintToPdf falhou: Err\(.*nao\/x\.pdf/);
+caso("exportar_pdf numa pasta que nao existe da o erro do sistema", async () => {
+  const destino = path.join(pasta, "nao", "x.pdf");
+  const r = await pagina.chamar("exportar_pdf", { caminho: destino });
+  assert.equal(r.erro.startsWith(`Falha ao gravar ${destino}: `), true, r.erro);
+  assert.match(r.erro, / \(os error 2\)$/);
 });
 caso("a visao nunca sai da pagina do programa", async () => {
   // A navigation away (here one that script starts) is refused, so no

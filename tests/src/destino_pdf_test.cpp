@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace dorvane::host {
@@ -155,6 +156,36 @@ TEST(ResolverConflitos, ManterOsDoisNaoJuntaTrabalhos) {
                                           {"/d/a (1).xml", "/d/a (1).pdf"},
                                           {"/d/a.xml", "/d/a (4).pdf"}}));
   EXPECT_EQ(u.perguntas.at(0).quantidade, 2u);
+}
+
+// Runs started together each claim their new name on the disk: three of
+// them never pick the same "nota (n).pdf".
+TEST(ResolverConflitos, ManterOsDoisReservaNomesNoDisco) {
+  namespace fs = std::filesystem;
+  const fs::path dir =
+      fs::temp_directory_path() / ("dorvane-reserva-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::ofstream(dir / "nota.pdf") << "antigo";
+  const std::string xml = (dir / "nota.xml").string(), pdf = (dir / "nota.pdf").string();
+
+  std::vector<std::string> escolhidos(3);
+  std::vector<std::thread> execucoes;
+  for (std::size_t i = 0; i < escolhidos.size(); ++i) {
+    execucoes.emplace_back([&, i] {
+      Usuario u{DesfechoConflito::ManterOsDois, {}};
+      const auto r =
+          resolverConflitos({derivado(xml, pdf)}, existeNoDisco, u.perguntar(), reservarNoDisco);
+      if (r) escolhidos[i] = r->at(0).destino;
+    });
+  }
+  for (auto& t : execucoes) t.join();
+  EXPECT_EQ(std::set<std::string>(escolhidos.begin(), escolhidos.end()),
+            (std::set<std::string>{(dir / "nota (1).pdf").string(), (dir / "nota (2).pdf").string(),
+                                   (dir / "nota (3).pdf").string()}));
+  std::ifstream antigo(dir / "nota.pdf");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(antigo), {}), "antigo");
+  fs::remove_all(dir);
 }
 
 TEST(PerguntaConflito, Textos) {
