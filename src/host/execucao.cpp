@@ -15,6 +15,7 @@
 #include "src/nucleo/linha_de_comando.hpp"
 #include "src/nucleo/relatorio_de_falha.hpp"
 #include "src/nucleo/relatorio_do_lote.hpp"
+#include "src/nucleo/sessao.hpp"
 #include "src/nucleo/verbos.hpp"
 #include "src/nucleo/versao.hpp"
 #include "src/nucleo/vigia.hpp"
@@ -87,6 +88,9 @@ void registrarNoAmbiente() {
   const auto exe = caminho_do_programa();
   if (!exe) return;
   const auto pasta = pasta_de_aplicacoes();
+  // Leftovers of runs that were killed while writing a file.
+  for (const auto& p : {pasta, pasta_de_dados()})
+    if (p) limpar_temporarios_velhos(*p);
   registrar_aplicacao(pasta, *exe);
   if (migrar_verbos(pasta, *exe)) escreverNoErroPadrao(kLinhaMigracao);
 }

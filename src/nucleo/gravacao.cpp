@@ -1,6 +1,7 @@
 #include "src/nucleo/gravacao.hpp"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -62,6 +63,41 @@ tl::expected<void, int> gravar_inteiro(const fs::path& pasta, std::string_view n
     ::close(dir);
   }
   return {};
+}
+
+namespace {
+
+// The process id of a name ".{nome}.tmp-{pid}-{n}", or 0 for other names.
+long pid_do_temporario(std::string_view nome) {
+  if (!nome.starts_with('.')) return 0;
+  const auto marca = nome.rfind(".tmp-");
+  if (marca == std::string_view::npos || marca == 0) return 0;
+  const auto resto = nome.substr(marca + 5);
+  const auto traco = resto.find('-');
+  if (traco == std::string_view::npos || traco == 0 || traco + 1 == resto.size()) return 0;
+  for (std::size_t i = 0; i < resto.size(); ++i)
+    if (i != traco && (resto[i] < '0' || resto[i] > '9')) return 0;
+  long pid = 0;
+  for (char c : resto.substr(0, traco)) pid = pid < 100000000 ? pid * 10 + (c - '0') : pid;
+  return pid;
+}
+
+}  // namespace
+
+int limpar_temporarios_velhos(const fs::path& pasta, std::chrono::seconds idade) {
+  std::error_code erro;
+  int removidos = 0;
+  const auto agora = fs::file_time_type::clock::now();
+  for (const auto& entrada : fs::directory_iterator(pasta, erro)) {
+    const long pid = pid_do_temporario(entrada.path().filename().string());
+    if (pid <= 0 || !entrada.is_regular_file(erro)) continue;
+    const auto escrito = entrada.last_write_time(erro);
+    if (erro || agora - escrito < idade) continue;
+    // Still being written by a live process (of this program or another).
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    if (fs::remove(entrada.path(), erro)) ++removidos;
+  }
+  return removidos;
 }
 
 tl::expected<std::string, int> criar_temporario_ao_lado(const std::string& destino) {

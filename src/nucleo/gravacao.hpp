@@ -3,6 +3,7 @@
 // leaves either the old content or the new, never a truncated file.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -14,6 +15,12 @@ namespace dorvane::host {
 // failed (nothing of the old file is touched then).
 tl::expected<void, int> gravar_inteiro(const std::filesystem::path& pasta, std::string_view nome,
                                        std::string_view texto);
+
+// Removes from `pasta` the temporary files `gravar_inteiro` leaves when its
+// process is killed (".{nome}.tmp-{pid}-{n}"): only those older than
+// `idade` whose process is gone. Answers how many it removed.
+int limpar_temporarios_velhos(const std::filesystem::path& pasta,
+                              std::chrono::seconds idade = std::chrono::seconds(60));
 
 // A new empty file beside `destino`, claimed exclusively (O_EXCL), named
 // ".{name of destino}.{pid}-{n}.tmp"; its path, or the errno. The caller

@@ -164,6 +164,9 @@ void salvar_recentes(const PastaDados& pasta, const std::vector<std::string>& re
 Sessao sessao_obter(const PastaDados& pasta, bool oculto) {
   if (oculto) return {};
   Sessao s = carregar_sessao(pasta);
+  // A file edited by hand (or damaged) may list far more than a session can
+  // hold: the rest would only keep the page busy.
+  if (s.caminhos.size() > kMaxAbas) s.caminhos.resize(kMaxAbas);
   s.caminhos = ja_existem(s.caminhos);
   return s;
 }
@@ -198,7 +201,9 @@ void recentes_registrar(const PastaDados& pasta, bool oculto, const std::string&
 }
 
 std::vector<std::string> recentes_listar(const PastaDados& pasta) {
-  return ja_existem(carregar_recentes(pasta));
+  auto recentes = carregar_recentes(pasta);
+  if (recentes.size() > kMaxRecentes) recentes.resize(kMaxRecentes);
+  return ja_existem(recentes);
 }
 
 void recentes_limpar(const PastaDados& pasta) {

@@ -20,6 +20,8 @@ inline constexpr std::string_view kNomePastaDados = "br.com.tavorin.dorvane";
 inline constexpr std::string_view kArquivoSessao = "sessao.json";
 inline constexpr std::string_view kArquivoRecentes = "recentes.json";
 inline constexpr std::size_t kMaxRecentes = 5;
+// The page opens at most this many tabs, so it never saves more paths.
+inline constexpr std::size_t kMaxAbas = 5;
 
 // The program data folder "br.com.tavorin.dorvane": under $APPDATA when it is
 // set (as on Windows), else under the XDG config folder ($XDG_CONFIG_HOME when

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +15,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "src/nucleo/gravacao.hpp"
 
 namespace {
 
@@ -213,6 +217,17 @@ TEST_F(SessaoArquivos, PreferenciasMantemCaminhosQueSumiram) {
             R"({"autoRestaurar":true,"caminhos":[],"verificarAtualizacao":false})");
 }
 
+// A damaged session of 300,000 paths gives the page no more than it can
+// open; the same for the recent files.
+TEST_F(SessaoArquivos, ListasLongasSaoCortadasAoLer) {
+  const auto a = existente("a.xml");
+  const Lista muitos(300000, a);
+  sessao_salvar_caminhos(pasta_, false, muitos);
+  EXPECT_EQ(sessao_obter(pasta_, false).caminhos, Lista(kMaxAbas, a));
+  escrever(kArquivoRecentes, recentes_para_texto(muitos));
+  EXPECT_EQ(recentes_listar(pasta_), Lista(kMaxRecentes, a));
+}
+
 TEST_F(SessaoArquivos, ChavesDesconhecidasNaoVoltamAoArquivo) {
   escrever(kArquivoSessao, R"({"outra":1,"verificarAtualizacao":false})");
   sessao_definir_auto(pasta_, true);
@@ -340,6 +355,28 @@ TEST_F(SessaoArquivos, GravacaoImpossivelEDescartadaSemSobras) {
   EXPECT_EQ(sessao_obter(pasta_, false), Sessao{});
   EXPECT_EQ(recentes_listar(pasta_), Lista{});
   EXPECT_TRUE(fs::is_regular_file(*pasta_));
+}
+
+// Temporary files of a killed run are removed at the next start: only the
+// program's own pattern, only when old and only when their process is gone.
+TEST_F(SessaoArquivos, TemporariosVelhosDeProcessosMortos) {
+  const pid_t filho = ::fork();
+  if (filho == 0) std::_Exit(0);
+  ASSERT_GT(filho, 0);
+  ::waitpid(filho, nullptr, 0);
+  const std::string morto = std::to_string(filho), vivo = std::to_string(::getpid());
+  const auto velho = fs::file_time_type::clock::now() - std::chrono::minutes(5);
+  const Lista nomes = {".recentes.json.tmp-" + morto + "-0", ".sessao.json.tmp-" + vivo + "-1",
+                       ".novo.json.tmp-" + morto + "-2", ".outro.tmp-abc-1", "recentes.json"};
+  for (const auto& n : nomes) {
+    escrever(n, "x");
+    if (n != ".novo.json.tmp-" + morto + "-2") fs::last_write_time(arquivo(n), velho);
+  }
+  EXPECT_EQ(limpar_temporarios_velhos(*pasta_), 1);
+  Lista restantes = nomes;
+  restantes.erase(restantes.begin());
+  std::sort(restantes.begin(), restantes.end());
+  EXPECT_EQ(entradas(), restantes);
 }
 
 }  // namespace
