@@ -15,13 +15,14 @@
 #include "model/leitor.hpp"
 #include "render/formularios.hpp"
 #include "render/primitivas.hpp"
+#include "src/nucleo/origem.hpp"
 
 namespace {
 
 using dorvane::model::Documento;
 
-// The scheme whose pages get the object; set once at initialization.
-std::string esquemaProprio;
+// The origin whose pages get the object; set once at initialization.
+std::string origemPropria;
 
 // Owns a GLib string.
 struct Texto {
@@ -104,8 +105,8 @@ void definirFuncao(JSCContext* ctx, JSCValue* objeto, const char* nome, GCallbac
 
 bool ehDoPrograma(WebKitFrame* quadro) {
   const char* uri = webkit_frame_get_uri(quadro);
-  Texto esquema(g_uri_parse_scheme(uri != nullptr ? uri : ""));
-  return !esquemaProprio.empty() && esquema.p != nullptr && esquemaProprio == esquema.p;
+  return !origemPropria.empty() &&
+         dorvane::host::origemDe(uri != nullptr ? uri : "") == origemPropria;
 }
 
 void aoLimparJanela(WebKitScriptWorld* mundo, WebKitWebPage*, WebKitFrame* quadro, gpointer) {
@@ -132,7 +133,7 @@ void aoLimparJanela(WebKitScriptWorld* mundo, WebKitWebPage*, WebKitFrame* quadr
 extern "C" G_MODULE_EXPORT void webkit_web_extension_initialize_with_user_data(
     WebKitWebExtension*, const GVariant* dados) {
   if (dados != nullptr && g_variant_is_of_type(const_cast<GVariant*>(dados), G_VARIANT_TYPE_STRING))
-    esquemaProprio = g_variant_get_string(const_cast<GVariant*>(dados), nullptr);
+    origemPropria = g_variant_get_string(const_cast<GVariant*>(dados), nullptr);
   g_signal_connect(webkit_script_world_get_default(), "window-object-cleared",
                    G_CALLBACK(aoLimparJanela), nullptr);
 }

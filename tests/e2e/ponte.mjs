@@ -158,6 +158,14 @@ caso("a visao nunca sai da pagina do programa", async () => {
   assert.ok(url.startsWith("dorvane:"), url);
   assert.deepEqual(await pagina.chamar("print_auto"), { ok: null });
 });
+caso("outro host do esquema do programa nao e a pagina", async () => {
+  // Same scheme, another host: neither loaded nor trusted with commands.
+  await pagina.executar("window.location.href = 'dorvane://outro/index.html';");
+  await esperar(300);
+  const url = await driver.pedir("GET", `/session/${pagina.id}/url`);
+  assert.ok(url.startsWith("dorvane://app/"), url);
+  assert.deepEqual(await pagina.chamar("print_auto"), { ok: null });
+});
 caso("sessao gravada e lida de volta", async () => {
   assert.deepEqual(await pagina.chamar("sessao_definir_auto", { auto: true }), { ok: null });
   assert.deepEqual(await pagina.chamar("sessao_salvar_caminhos", { caminhos: [xml] }), { ok: null });

@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "src/nucleo/origem.hpp"
 #include "src/nucleo/vigia.hpp"
 #include "src/plataforma/gtk/dialogos_gtk.hpp"
 #include "src/plataforma/gtk/objeto.hpp"
@@ -173,8 +174,7 @@ class PlataformaGtk final : public Plataforma {
   // True while the view shows a page of the program's own scheme.
   bool mostraPaginaPropria() const {
     const char* uri = visao_ != nullptr ? webkit_web_view_get_uri(visao_) : nullptr;
-    Texto esquema(g_uri_parse_scheme(uri != nullptr ? uri : ""));
-    return esquema && opcoes_.esquema == esquema.get();
+    return host::mesmaOrigem(uri != nullptr ? uri : "", opcoes_.paginaInicial);
   }
 
   bool abrirLink(std::string_view url) override {
@@ -250,11 +250,11 @@ class PlataformaGtk final : public Plataforma {
 WebKitWebContext* PlataformaGtk::criarContexto() {
   WebKitWebContext* ctx = webkit_web_context_new();
   // Before any view exists: the page's process loads the extension when it
-  // starts. The extension learns the scheme it may serve from its data.
+  // starts. The extension learns the page's origin, the only one it serves.
   if (!opcoes_.pastaDaExtensao.empty()) {
     webkit_web_context_set_web_extensions_directory(ctx, opcoes_.pastaDaExtensao.c_str());
     webkit_web_context_set_web_extensions_initialization_user_data(
-        ctx, g_variant_new_string(opcoes_.esquema.c_str()));
+        ctx, g_variant_new_string(host::origemDe(opcoes_.paginaInicial).c_str()));
   }
   webkit_web_context_register_uri_scheme(ctx, opcoes_.esquema.c_str(), aoPedidoDeArquivo, this,
                                          nullptr);
@@ -424,6 +424,14 @@ void PlataformaGtk::receberSolturas() {
 
 void PlataformaGtk::aoPedidoDeArquivo(WebKitURISchemeRequest* pedido, gpointer p) {
   auto* self = static_cast<PlataformaGtk*>(p);
+  // Only the page's own host is served under the scheme.
+  const char* endereco = webkit_uri_scheme_request_get_uri(pedido);
+  if (!host::mesmaOrigem(endereco != nullptr ? endereco : "", self->opcoes_.paginaInicial)) {
+    GError* erro = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "Endereço desconhecido.");
+    webkit_uri_scheme_request_finish_error(pedido, erro);
+    g_error_free(erro);
+    return;
+  }
   const char* caminho = webkit_uri_scheme_request_get_path(pedido);
   auto arquivo = self->chamadas_.arquivo(caminho != nullptr && *caminho ? caminho : "/");
   const auto tamanho = gint64(arquivo.corpo.size());
@@ -496,8 +504,7 @@ gboolean PlataformaGtk::aoDecidir(WebKitWebView*, WebKitPolicyDecision* decisao,
   auto* acao = webkit_navigation_policy_decision_get_navigation_action(
       WEBKIT_NAVIGATION_POLICY_DECISION(decisao));
   const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(acao));
-  Texto esquema(g_uri_parse_scheme(uri != nullptr ? uri : ""));
-  const bool nosso = esquema && self->opcoes_.esquema == esquema.get();
+  const bool nosso = host::mesmaOrigem(uri != nullptr ? uri : "", self->opcoes_.paginaInicial);
   // Links leaving the page go to the system's handler, never into the view;
   // the view itself never leaves the program's own page.
   if (tipo == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION || !nosso) {
