@@ -334,7 +334,7 @@ TEST(NfceEstrutura, BlocosNaOrdemComTudoPresente) {
   EXPECT_EQ(filhos, (std::vector<std::string>{
                         "div.nfce-emit", "div.nfce-titulo", "table.nfce-itens", "div.nfce-totais",
                         "div.nfce-tributos", "div.nfce-chave", "div.nfce-prot", "div.nfce-qr",
-                        "div.nfce-consumidor", "div.nfce-info", "div.aviso-homologacao"}));
+                        "div.nfce-consumidor", "div.nfce-info", "div.avisos"}));
   EXPECT_STREQ(cupom.child("div").child("strong").name(), "strong");
 }
 
