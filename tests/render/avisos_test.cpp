@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -42,11 +43,11 @@ std::vector<std::string> linhas(const Html& bloco) {
 }
 
 TEST(Avisos, BlocoDaFolhaEDoCupom) {
-  model::Contingencia fsda{"FS-DA", "2024-03-05T10:15:00-03:00", "<b>Queda & falha</b>", true};
-  model::Contingencia soJustificativa{"SVC-AN", "", "Manutenção", false};
+  const model::Contingencia fsda{"FS-DA", "2024-03-05T10:15:00-03:00", "<b>Queda & falha</b>",
+                                 true};
   struct Caso {
     const char* nome;
-    model::Situacao s;
+    std::function<void(model::Situacao&)> ajuste;
     std::vector<std::string> folha, cupom;
   };
   const std::string detalhe =
@@ -56,43 +57,59 @@ TEST(Avisos, BlocoDaFolhaEDoCupom) {
       "aviso-sem-protocolo: DOCUMENTO SEM PROTOCOLO DE AUTORIZAÇÃO — sem valor fiscal até ser "
       "autorizado";
   const Caso casos[] = {
-      {"regular", {}, {}, {}},
+      {"regular", [](auto&) {}, {}, {}},
       {"homologacao",
-       {.homologacao = true, .comProtocolo = true},
+       [](auto& s) { s.homologacao = true; },
        {"aviso-homologacao: AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL"},
        {"aviso-homologacao: EMITIDA EM AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL"}},
       {"contingencia pendente",
-       {.contingencia = fsda},
+       [&](auto& s) {
+         s.contingencia = fsda;
+         s.comProtocolo = false;
+       },
        {"aviso-contingencia: EMITIDA EM CONTINGÊNCIA — FS-DA", detalhe},
        {"aviso-contingencia: EMITIDA EM CONTINGÊNCIA — Pendente de autorização", detalhe}},
       {"contingencia autorizada",
-       {.contingencia = fsda, .comProtocolo = true},
+       [&](auto& s) { s.contingencia = fsda; },
        {"aviso-contingencia: EMITIDA EM CONTINGÊNCIA — FS-DA", detalhe},
        {"aviso-contingencia: EMITIDA EM CONTINGÊNCIA — FS-DA", detalhe}},
       {"so justificativa",
-       {.contingencia = soJustificativa, .comProtocolo = true},
+       [](auto& s) {
+         s.contingencia = model::Contingencia{"SVC-AN", "", "Manutenção", false};
+       },
        {"aviso-contingencia: EMITIDA EM CONTINGÊNCIA — SVC-AN",
         "aviso-detalhe: Justificativa: Manutenção"},
        {"aviso-contingencia: EMITIDA EM CONTINGÊNCIA — SVC-AN",
         "aviso-detalhe: Justificativa: Manutenção"}},
       {"sem detalhe",
-       {.contingencia = model::Contingencia{"SCAN", "", "", false}, .comProtocolo = true},
+       [](auto& s) {
+         s.contingencia = model::Contingencia{"SCAN", "", "", false};
+       },
        {"aviso-contingencia: EMITIDA EM CONTINGÊNCIA — SCAN"},
        {"aviso-contingencia: EMITIDA EM CONTINGÊNCIA — SCAN"}},
-      {"sem protocolo", {.semProtocolo = true}, {semProtocolo}, {semProtocolo}},
+      {"sem protocolo",
+       [](auto& s) {
+         s.comProtocolo = false;
+         s.semProtocolo = true;
+       },
+       {semProtocolo},
+       {semProtocolo}},
       {"cancelada",
-       {.comProtocolo = true, .estado = Estado::Cancelado},
+       [](auto& s) { s.estado = Estado::Cancelado; },
        {"carimbo: CANCELADA"},
        {"carimbo: CANCELADA"}},
       {"denegada",
-       {.comProtocolo = true, .estado = Estado::Denegado},
+       [](auto& s) { s.estado = Estado::Denegado; },
        {"carimbo: USO DENEGADO"},
        {"carimbo: USO DENEGADO"}},
       {"tudo junto, nesta ordem",
-       {.homologacao = true,
-        .contingencia = model::Contingencia{"SVC-RS", "", "", false},
-        .semProtocolo = true,
-        .estado = Estado::Cancelado},
+       [](auto& s) {
+         s.homologacao = true;
+         s.contingencia = model::Contingencia{"SVC-RS", "", "", false};
+         s.comProtocolo = false;
+         s.semProtocolo = true;
+         s.estado = Estado::Cancelado;
+       },
        {"aviso-homologacao: AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL",
         "aviso-contingencia: EMITIDA EM CONTINGÊNCIA — SVC-RS", semProtocolo, "carimbo: CANCELADA"},
        {"aviso-homologacao: EMITIDA EM AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL",
@@ -101,8 +118,11 @@ TEST(Avisos, BlocoDaFolhaEDoCupom) {
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.nome);
-    EXPECT_EQ(linhas(avisosFolha(caso.s)), caso.folha);
-    EXPECT_EQ(linhas(avisosCupom(caso.s)), caso.cupom);
+    model::Situacao s;
+    s.comProtocolo = true;
+    caso.ajuste(s);
+    EXPECT_EQ(linhas(avisosFolha(s)), caso.folha);
+    EXPECT_EQ(linhas(avisosCupom(s)), caso.cupom);
   }
 }
 

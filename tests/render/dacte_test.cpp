@@ -166,11 +166,14 @@ std::vector<Caso> casos() {
 
       {.nome = "SemProtocolo",
        .ajuste = [](auto& d) { d.protocolo.reset(); },
-       .blocos = "cabecalho | linha | linha | REMETENTE | DESTINATÁRIO | EXPEDIDOR | "
+       .blocos = "cabecalho | avisos | linha | linha | REMETENTE | DESTINATÁRIO | EXPEDIDOR | "
                  "RECEBEDOR | " +
                  kFinal,
        .caixas = {{"", "PROTOCOLO DE AUTORIZAÇÃO DE USO", "(nenhuma)", ""},
-                  {"", "SITUAÇÃO", "(nenhuma)", ""}}},
+                  {"", "SITUAÇÃO", "(nenhuma)", ""}},
+       .textos =
+           {{"aviso-sem-protocolo",
+             "DOCUMENTO SEM PROTOCOLO DE AUTORIZAÇÃO — sem valor fiscal até ser autorizado"}}},
 
       {.nome = "SemExpedidorNemRecebedor",
        .ajuste =
