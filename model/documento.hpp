@@ -37,8 +37,11 @@ struct Parte {
   std::string email;
 };
 
+// An authorization protocol, or the registration of an event: `situacao` is
+// "cStat - xMotivo" as shown, `codigoSituacao` the cStat alone.
 struct Protocolo {
   std::string numero, dataHora, situacao;
+  std::string codigoSituacao = {};
 };
 
 // ---- NF-e and NFC-e ------------------------------------------------------
@@ -77,12 +80,16 @@ struct DocumentoNfe {
   std::string tipo;  // "nfe" or "nfce"
   std::string chave, numero, serie, modelo, naturezaOperacao, tipoOperacao, dataEmissao,
       dataSaidaEntrada, ambiente, finalidade;
+  // ide/tpEmis, and when in contingency ide/dhCont and ide/xJust.
+  std::string tipoEmissao, dataContingencia, justificativaContingencia;
   Parte emitente, destinatario;
   std::vector<Item> itens;
   Totais totais;
   std::vector<Duplicata> duplicatas;
   Transporte transporte;
   std::optional<Protocolo> protocolo;
+  // A registered cancellation event for this key saved in the same file.
+  std::optional<Protocolo> cancelamento;
   std::string infoComplementar, infoFisco;
   std::vector<Pagamento> pagamentos;
   std::string qrCode, urlConsulta;
@@ -117,6 +124,7 @@ struct DocumentoCte {
   std::string tipo = "cte";
   std::string chave, numero, serie, modelo, cfop, naturezaOperacao, dataEmissao, ambiente, modal,
       tipoServico;
+  std::string tipoEmissao, dataContingencia, justificativaContingencia;
   Local origem, destino;
   std::optional<Parte> emitente, remetente, destinatario, expedidor, recebedor;
   std::string tomador, valorTotalPrestacao, valorReceber;
@@ -124,7 +132,7 @@ struct DocumentoCte {
   ImpostosCte impostos;
   Carga carga;
   std::string observacoes;
-  std::optional<Protocolo> protocolo;
+  std::optional<Protocolo> protocolo, cancelamento;
   std::string qrCode;
 };
 

@@ -37,7 +37,8 @@ constexpr CampoTexto<Parte> kParte[] = {{"documento", &Parte::documento},
 
 constexpr CampoTexto<Protocolo> kProtocolo[] = {{"numero", &Protocolo::numero},
                                                 {"dataHora", &Protocolo::dataHora},
-                                                {"situacao", &Protocolo::situacao}};
+                                                {"situacao", &Protocolo::situacao},
+                                                {"codigoSituacao", &Protocolo::codigoSituacao}};
 
 // After "numero", the one field that is a number.
 constexpr CampoTexto<Item> kItem[] = {{"codigo", &Item::codigo},
@@ -113,7 +114,10 @@ constexpr CampoTexto<DocumentoNfe> kNfeInicio[] = {
     {"dataEmissao", &DocumentoNfe::dataEmissao},
     {"dataSaidaEntrada", &DocumentoNfe::dataSaidaEntrada},
     {"ambiente", &DocumentoNfe::ambiente},
-    {"finalidade", &DocumentoNfe::finalidade}};
+    {"finalidade", &DocumentoNfe::finalidade},
+    {"tipoEmissao", &DocumentoNfe::tipoEmissao},
+    {"dataContingencia", &DocumentoNfe::dataContingencia},
+    {"justificativaContingencia", &DocumentoNfe::justificativaContingencia}};
 
 constexpr CampoTexto<Local> kLocal[] = {{"municipio", &Local::municipio}, {"uf", &Local::uf}};
 
@@ -140,7 +144,10 @@ constexpr CampoTexto<DocumentoCte> kCteInicio[] = {
     {"dataEmissao", &DocumentoCte::dataEmissao},
     {"ambiente", &DocumentoCte::ambiente},
     {"modal", &DocumentoCte::modal},
-    {"tipoServico", &DocumentoCte::tipoServico}};
+    {"tipoServico", &DocumentoCte::tipoServico},
+    {"tipoEmissao", &DocumentoCte::tipoEmissao},
+    {"dataContingencia", &DocumentoCte::dataContingencia},
+    {"justificativaContingencia", &DocumentoCte::justificativaContingencia}};
 
 // ---- Document to JSON ------------------------------------------------------
 
@@ -214,6 +221,7 @@ Json paraJson(const DocumentoNfe& d) {
   r["duplicatas"] = listaDeRegistros(d.duplicatas, kDuplicata);
   r["transporte"] = registro(d.transporte, kTransporte);
   r["protocolo"] = paraJson(d.protocolo);
+  r["cancelamento"] = paraJson(d.cancelamento);
   r["infoComplementar"] = d.infoComplementar;
   r["infoFisco"] = d.infoFisco;
   r["pagamentos"] = listaDeRegistros(d.pagamentos, kPagamento);
@@ -243,6 +251,7 @@ Json paraJson(const DocumentoCte& d) {
                     {"quantidades", listaDeRegistros(d.carga.quantidades, kQuantidade)}};
   r["observacoes"] = d.observacoes;
   r["protocolo"] = paraJson(d.protocolo);
+  r["cancelamento"] = paraJson(d.cancelamento);
   r["qrCode"] = d.qrCode;
   return r;
 }
@@ -333,6 +342,7 @@ DocumentoNfe nfeDe(const Json& j) {
   d.duplicatas = registrosDe(j, "duplicatas", kDuplicata);
   d.transporte = deRegistro(campo(j, "transporte"), kTransporte);
   d.protocolo = protocoloDe(campo(j, "protocolo"));
+  d.cancelamento = protocoloDe(campo(j, "cancelamento"));
   d.infoComplementar = texto(j, "infoComplementar");
   d.infoFisco = texto(j, "infoFisco");
   d.pagamentos = registrosDe(j, "pagamentos", kPagamento);
@@ -366,6 +376,7 @@ DocumentoCte cteDe(const Json& j) {
   d.carga.quantidades = registrosDe(carga, "quantidades", kQuantidade);
   d.observacoes = texto(j, "observacoes");
   d.protocolo = protocoloDe(campo(j, "protocolo"));
+  d.cancelamento = protocoloDe(campo(j, "cancelamento"));
   d.qrCode = texto(j, "qrCode");
   return d;
 }

@@ -76,6 +76,9 @@ DocumentoCte mapearCte(const Valor& topo) {
   d.naturezaOperacao = ide["natOp"].texto();
   d.dataEmissao = ide["dhEmi"].texto();
   d.ambiente = ide["tpAmb"].texto();
+  d.tipoEmissao = ide["tpEmis"].texto();
+  d.dataContingencia = ide["dhCont"].texto();
+  d.justificativaContingencia = ide["xJust"].texto();
   d.modal = ide["modal"].texto();
   d.tipoServico = ide["tpServ"].texto();
   d.origem = {ide["xMunIni"].texto(), ide["UFIni"].texto()};
@@ -101,9 +104,9 @@ DocumentoCte mapearCte(const Valor& topo) {
   }
   d.observacoes = textoDeObservacoes(inf["compl"]);
   if (infProt.existe()) {
-    d.protocolo = Protocolo{infProt["nProt"].texto(), infProt["dhRecbto"].texto(),
-                            infProt["cStat"].texto() + " - " + infProt["xMotivo"].texto()};
+    d.protocolo = lerProtocolo(infProt, "dhRecbto");
   }
+  d.cancelamento = cancelamentoNoArquivo(wrapper, d.chave);
   d.qrCode = std::string(aparar(supl["qrCodCTe"].texto()));
   return d;
 }

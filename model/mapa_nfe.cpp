@@ -158,6 +158,9 @@ DocumentoNfe mapearNfe(const Valor& topo, std::string tipo) {
   d.dataEmissao = primeiroNaoVazio({ide["dhEmi"], ide["dEmi"]});
   d.dataSaidaEntrada = primeiroNaoVazio({ide["dhSaiEnt"], ide["dSaiEnt"]});
   d.ambiente = ide["tpAmb"].texto();
+  d.tipoEmissao = ide["tpEmis"].texto();
+  d.dataContingencia = ide["dhCont"].texto();
+  d.justificativaContingencia = ide["xJust"].texto();
   d.finalidade = ide["finNFe"].texto();
   // NF-e parties may be foreign: idEstrangeiro is the third document.
   d.emitente = lerParte(inf["emit"], "enderEmit", "idEstrangeiro");
@@ -171,9 +174,9 @@ DocumentoNfe mapearNfe(const Valor& topo, std::string tipo) {
   }
   d.transporte = lerTransporte(inf["transp"]);
   if (!vazio(infProt)) {
-    d.protocolo = Protocolo{infProt["nProt"].texto(), infProt["dhRecbto"].texto(),
-                            infProt["cStat"].texto() + " - " + infProt["xMotivo"].texto()};
+    d.protocolo = lerProtocolo(infProt, "dhRecbto");
   }
+  d.cancelamento = cancelamentoNoArquivo(wrapper, d.chave);
   d.infoComplementar = inf["infAdic"]["infCpl"].texto();
   d.infoFisco = inf["infAdic"]["infAdFisco"].texto();
   for (const auto& pag : comoLista(inf["pag"]["detPag"])) {

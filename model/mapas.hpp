@@ -29,6 +29,13 @@ std::string primeiroNaoVazio(std::initializer_list<Valor> valores);
 Parte lerParte(const Valor& parte, std::string_view elementoEndereco,
                std::string_view terceiroDocumento);
 
+// A protocol record (protNFe/infProt, protCTe/infProt, an event's reply).
+Protocolo lerProtocolo(const Valor& inf, std::string_view elementoData);
+
+// The registration of a cancellation event for `chave` that the processed
+// wrapper holds beside the document, if any.
+std::optional<Protocolo> cancelamentoNoArquivo(const Valor& wrapper, std::string_view chave);
+
 // The "nothing or empty text" test used for absent parts.
 inline bool vazio(const Valor& v) {
   return !v.existe() || (v.ehTexto() && v.texto().empty());

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/formatar.hpp"
+#include "render/avisos.hpp"
 #include "render/formulario_a4.hpp"
 #include "render/formularios.hpp"
 #include "render/primitivas.hpp"
@@ -119,7 +120,7 @@ Html icms(const model::DocumentoCte& doc) {
 }  // namespace
 
 std::string renderizarDacte(const model::DocumentoCte& doc) {
-  Html folha = cabecalho(doc);
+  Html folha = cabecalho(doc) + avisosFolha(model::situacaoDe(doc));
   folha += Linha({Campo("NATUREZA DA OPERAÇÃO", doc.naturezaOperacao, kCresce),
                   Campo("CFOP", doc.cfop), Campo("EMISSÃO", formatarDataHora(doc.dataEmissao)),
                   Campo("TOMADOR DO SERVIÇO", doc.tomador)});
@@ -129,7 +130,7 @@ std::string renderizarDacte(const model::DocumentoCte& doc) {
     folha += Linha(
         {Campo("PROTOCOLO DE AUTORIZAÇÃO DE USO",
                doc.protocolo->numero + "  " + formatarDataHora(doc.protocolo->dataHora), kCresce),
-         Campo("SITUAÇÃO", doc.protocolo->situacao)});
+         Campo("SITUAÇÃO", situacaoDoProtocolo(*doc.protocolo, doc.cancelamento))});
   }
   if (doc.remetente) folha += parte("REMETENTE", *doc.remetente);
   if (doc.destinatario) folha += parte("DESTINATÁRIO", *doc.destinatario);
@@ -140,7 +141,6 @@ std::string renderizarDacte(const model::DocumentoCte& doc) {
   folha += icms(doc);
   folha += Secao("OBSERVAÇÕES", "dacte-obs-cresce",
                  elemento("p", "obs", texto(model::normalizarTexto(doc.observacoes))));
-  if (doc.ambiente == "2") folha += a4::avisoHomologacao();
   return elemento("div", "dacte folha-a4", folha).str();
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/formatar.hpp"
+#include "render/avisos.hpp"
 #include "render/formulario_a4.hpp"
 #include "render/formularios.hpp"
 #include "render/primitivas.hpp"
@@ -282,12 +283,12 @@ Html canhoto(const model::DocumentoNfe& doc) {
 
 std::string renderizarDanfe(const model::DocumentoNfe& doc) {
   const Layout l = decidir(doc);
-  Html folha = cabecalho(doc) + linhaOperacao(doc) + linhaInscricoes(doc) + destinatario(doc, l);
+  Html folha = cabecalho(doc) + avisosFolha(model::situacaoDe(doc)) + linhaOperacao(doc) +
+               linhaInscricoes(doc) + destinatario(doc, l);
   if (!doc.duplicatas.empty()) folha += duplicatas(doc);
   folha += imposto(doc.totais) + transporte(doc.transporte) + itens(doc, l);
   if (l.issqn) folha += issqn(doc);
   folha += dadosAdicionais(doc);
-  if (doc.ambiente == "2") folha += a4::avisoHomologacao();
   folha += div("canhoto-sep") + canhoto(doc);
   return elemento("div", "danfe folha-a4", folha).str();
 }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "model/formatar.hpp"
+#include "render/avisos.hpp"
 #include "render/formularios.hpp"
 #include "render/primitivas.hpp"
 
@@ -149,9 +150,7 @@ std::string renderizarNfce(const DocumentoNfe& doc) {
     c += div("nfce-info", texto(model::normalizarTexto(doc.infoComplementar)));
   }
 
-  if (doc.ambiente == "2") {
-    c += div("aviso-homologacao", texto("EMITIDA EM AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL"));
-  }
+  c += avisosCupom(model::situacaoDe(doc));
 
   return elemento("div", "nfce cupom", c).str();
 }

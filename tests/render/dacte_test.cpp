@@ -166,11 +166,14 @@ std::vector<Caso> casos() {
 
       {.nome = "SemProtocolo",
        .ajuste = [](auto& d) { d.protocolo.reset(); },
-       .blocos = "cabecalho | linha | linha | REMETENTE | DESTINATÁRIO | EXPEDIDOR | "
+       .blocos = "cabecalho | avisos | linha | linha | REMETENTE | DESTINATÁRIO | EXPEDIDOR | "
                  "RECEBEDOR | " +
                  kFinal,
        .caixas = {{"", "PROTOCOLO DE AUTORIZAÇÃO DE USO", "(nenhuma)", ""},
-                  {"", "SITUAÇÃO", "(nenhuma)", ""}}},
+                  {"", "SITUAÇÃO", "(nenhuma)", ""}},
+       .textos =
+           {{"aviso-sem-protocolo",
+             "DOCUMENTO SEM PROTOCOLO DE AUTORIZAÇÃO — sem valor fiscal até ser autorizado"}}},
 
       {.nome = "SemExpedidorNemRecebedor",
        .ajuste =
@@ -227,9 +230,9 @@ std::vector<Caso> casos() {
 
       {.nome = "Homologacao",
        .ajuste = [](auto& d) { d.ambiente = "2"; },
-       .blocos = "cabecalho | linha | linha | linha | REMETENTE | DESTINATÁRIO | EXPEDIDOR | "
-                 "RECEBEDOR | " +
-                 kFinal + " | aviso-homologacao",
+       .blocos = "cabecalho | avisos | linha | linha | linha | REMETENTE | DESTINATÁRIO | "
+                 "EXPEDIDOR | RECEBEDOR | " +
+                 kFinal,
        .textos = {{"aviso-homologacao", "AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL"}}},
 
       {.nome = "SemQrCode",
@@ -280,8 +283,7 @@ std::vector<Caso> casos() {
 }
 
 // What holds for every DACTE: one sheet of the right classes, one header
-// frame, a components table ending with its total row, observations last
-// but for the homologation notice.
+// frame, a components table ending with its total row, observations last.
 void verificarEstrutura(const pugi::xml_document& doc) {
   auto folha = doc.document_element();
   EXPECT_STREQ(folha.name(), "div");

@@ -346,9 +346,9 @@ std::vector<Caso> casos() {
 
       {.nome = "Homologacao",
        .ajuste = [](auto& d) { d.ambiente = "2"; },
-       .blocos = "cabecalho | linha | linha | DESTINATÁRIO / REMETENTE | CÁLCULO DO IMPOSTO | "
-                 "TRANSPORTADOR / VOLUMES TRANSPORTADOS | DADOS DOS PRODUTOS / SERVIÇOS | "
-                 "DADOS ADICIONAIS | aviso-homologacao | canhoto-sep | canhoto",
+       .blocos = "cabecalho | avisos | linha | linha | DESTINATÁRIO / REMETENTE | "
+                 "CÁLCULO DO IMPOSTO | TRANSPORTADOR / VOLUMES TRANSPORTADOS | "
+                 "DADOS DOS PRODUTOS / SERVIÇOS | DADOS ADICIONAIS | canhoto-sep | canhoto",
        .textos = {{"aviso-homologacao", "AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL"}}},
 
       {.nome = "IssqnZeradoOuVazio",

@@ -146,11 +146,11 @@ INSTANTIATE_TEST_SUITE_P(
             [](DocumentoNfe& d) { d.infoComplementar = "Obrigado  \r\n\r\n  Volte sempre  "; },
             "nfce-info", "Obrigado\n  Volte sempre"},
         CasoBloco{"SemInfoComplementar", [](DocumentoNfe&) {}, "nfce-info", std::nullopt},
-        CasoBloco{"Homologacao", [](DocumentoNfe& d) { d.ambiente = "2"; }, "aviso-homologacao",
+        CasoBloco{"Homologacao", [](DocumentoNfe& d) { d.ambiente = "2"; }, "avisos",
                   "EMITIDA EM AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL"},
-        CasoBloco{"Producao", [](DocumentoNfe&) {}, "aviso-homologacao", std::nullopt},
-        CasoBloco{"AmbienteQuaseDois", [](DocumentoNfe& d) { d.ambiente = " 2"; },
-                  "aviso-homologacao", std::nullopt}),
+        CasoBloco{"Producao", [](DocumentoNfe&) {}, "avisos", std::nullopt},
+        CasoBloco{"AmbienteQuaseDois", [](DocumentoNfe& d) { d.ambiente = " 2"; }, "avisos",
+                  std::nullopt}),
     [](const auto& caso) { return std::string(caso.param.nome); });
 
 using Linhas = std::vector<std::pair<std::string, std::string>>;
@@ -334,7 +334,7 @@ TEST(NfceEstrutura, BlocosNaOrdemComTudoPresente) {
   EXPECT_EQ(filhos, (std::vector<std::string>{
                         "div.nfce-emit", "div.nfce-titulo", "table.nfce-itens", "div.nfce-totais",
                         "div.nfce-tributos", "div.nfce-chave", "div.nfce-prot", "div.nfce-qr",
-                        "div.nfce-consumidor", "div.nfce-info", "div.aviso-homologacao"}));
+                        "div.nfce-consumidor", "div.nfce-info", "div.avisos"}));
   EXPECT_STREQ(cupom.child("div").child("strong").name(), "strong");
 }
 
