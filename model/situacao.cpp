@@ -52,7 +52,10 @@ Situacao derivar(const Documento& doc, std::span<const Modalidade> modalidades) 
   s.comProtocolo = doc.protocolo.has_value();
   s.semProtocolo = doc.ambiente == "1" && !s.comProtocolo &&
                    !(s.contingencia && s.contingencia->impressaAntesDaAutorizacao);
-  const std::string_view cStat = doc.protocolo ? doc.protocolo->codigoSituacao : "";
+  // Both arms views: a std::string arm would make the whole expression a
+  // temporary copy, gone before the view is read.
+  const std::string_view cStat =
+      doc.protocolo ? std::string_view(doc.protocolo->codigoSituacao) : std::string_view();
   if (contem(kDenegada, cStat))
     s.estado = Estado::Denegado;
   else if (contem(kCancelada, cStat) || doc.cancelamento)
