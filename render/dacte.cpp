@@ -143,7 +143,7 @@ Html canhoto(const model::DocumentoCte& doc) {
              div("dacte-canhoto-texto",
                  texto("DECLARO QUE RECEBI OS VOLUMES DESTE CONHECIMENTO EM PERFEITO ESTADO PELO "
                        "QUE DOU POR CUMPRIDO O PRESENTE CONTRATO DE TRANSPORTE")) +
-                 Linha({Campo("NOME", std::nullopt, kCresce), Campo("RG / CPF", std::nullopt),
+                 Linha({Campo("NOME", std::nullopt), Campo("RG / CPF", std::nullopt),
                         Campo("ASSINATURA / CARIMBO", std::nullopt, kCresce),
                         Campo("CHEGADA DATA/HORA", std::nullopt),
                         Campo("SAÍDA DATA/HORA", std::nullopt),

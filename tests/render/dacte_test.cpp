@@ -152,7 +152,7 @@ std::vector<Caso> casos() {
                {"REMETENTE", "FONE", "(nenhuma)", ""},
                {"REMETENTE", "INSCRIÇÃO SUFRAMA", "(nenhuma)", ""},
                {kModal, "RNTRC DA EMPRESA", "12345678", ""},
-               {".dacte-canhoto", "NOME", " ", "cresce"},
+               {".dacte-canhoto", "NOME", " ", ""},
                {".dacte-canhoto", "RG / CPF", " ", ""},
                {".dacte-canhoto", "ASSINATURA / CARIMBO", " ", "cresce"},
                {".dacte-canhoto", "CHEGADA DATA/HORA", " ", ""},
