@@ -52,19 +52,17 @@ std::string textoDeObservacoes(const Valor& compl_) {
   return r;
 }
 
-// The taker's data: another company's own group (toma4, or toma in a CT-e
-// OS), or the party that toma3 names.
+// The taker's data: the party the code names, or the taker's own group
+// (toma4, or toma in a CT-e OS) when it is another company.
 std::optional<Parte> dadosDoTomador(const Valor& inf, const DocumentoCte& d) {
-  const auto ide = inf["ide"];
-  if (ide["toma4"].existe()) return lerParteOpcional(ide["toma4"], "enderToma");
   if (inf["toma"].existe()) return lerParteOpcional(inf["toma"], "enderToma");
-  if (!ide["toma3"].existe() && !ide["toma03"].existe()) return std::nullopt;
+  const auto ide = inf["ide"];
   const std::string codigo = codigoDoTomador(ide);
   if (codigo == "0") return d.remetente;
   if (codigo == "1") return d.expedidor;
   if (codigo == "2") return d.recebedor;
   if (codigo == "3") return d.destinatario;
-  return std::nullopt;
+  return lerParteOpcional(ide["toma4"], "enderToma");
 }
 
 // The source documents: infDoc of a CT-e (one kind per document, by schema),

@@ -215,7 +215,7 @@ LinhaDocumento linhaDocumento(const model::DocumentoOriginario& d) {
   const std::string valor = formatarMoeda(d.valor);
   if (d.grupo == "infNFe") return {"NF-e", formatarChave(d.chave), ""};
   if (d.grupo == "infDCe") return {"DC-e", formatarChave(d.chave), ""};
-  if (d.grupo == "infNF") return {juntarPresentes({"NF", d.modelo}, " mod. "), numero, valor};
+  if (d.grupo == "infNF") return {juntarPresentes({"NF", d.modelo}, " "), numero, valor};
   if (d.grupo == "infOutros") {
     return {std::string(rotuloDe(kOutrosDocumentos, d.modelo)),
             juntarPresentes({numero, d.descricao}, " — "), valor};

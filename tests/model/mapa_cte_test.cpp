@@ -163,6 +163,15 @@ TEST(MapaCte, CasosDeBorda) {
        }},
       {"toma3 para uma parte ausente", cte("<ide><toma3><toma>1</toma></toma3></ide>"),
        [](const DocumentoCte& d) { EXPECT_FALSE(d.dadosTomador.has_value()); }},
+      // A file with both groups: the code read for the label decides.
+      {"toma3 vale sobre um toma4",
+       cte("<ide><toma3><toma>2</toma></toma3><toma4><toma>4</toma><xNome>Q</xNome></toma4>"
+           "</ide><receb><xNome>B</xNome></receb>"),
+       [](const DocumentoCte& d) {
+         EXPECT_EQ(d.tomador, "Recebedor");
+         ASSERT_TRUE(d.dadosTomador.has_value());
+         EXPECT_EQ(d.dadosTomador->nome, "B");
+       }},
       {"toma03 da versao 2.00",
        cte("<ide><toma03><toma>0</toma></toma03></ide><rem><xNome>R</xNome></rem>"),
        [](const DocumentoCte& d) {

@@ -422,7 +422,7 @@ std::vector<Caso> casos() {
                  {.grupo = "infDCe", .chave = "35240111222333000181990010000012341000012345"}};
            },
        .textos = {{kDocs,
-                   "NF mod. 01|Série 1 Nº 123|100,00|NF|Nº 9||"
+                   "NF 01|Série 1 Nº 123|100,00|NF|Nº 9||"
                    "Declaração|Nº 55 — DECLARACAO DE CONTEUDO|1.234,50|42|||"
                    "DC-e|3524 0111 2223 3300 0181 9900 1000 0012 3410 0001 2345||||"}}},
 
