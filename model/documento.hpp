@@ -33,6 +33,7 @@ struct Endereco {
 
 struct Parte {
   std::string documento, nome, fantasia, ie, im;
+  std::string suframa;  // ISUF, the SUFRAMA registration
   Endereco endereco;
   std::string email;
 };
@@ -92,6 +93,7 @@ struct DocumentoNfe {
   std::optional<Protocolo> cancelamento;
   std::string infoComplementar, infoFisco;
   std::vector<Pagamento> pagamentos;
+  std::string troco;  // pag/vTroco
   std::string qrCode, urlConsulta;
   std::vector<std::string> notasReferenciadas;
   ReformaTributaria reformaTributaria;
@@ -116,27 +118,64 @@ struct QuantidadeCarga {
 };
 
 struct Carga {
-  std::string valorCarga, produtoPredominante;
+  std::string valorCarga, produtoPredominante, outrasCaracteristicas;
   std::vector<QuantidadeCarga> quantidades;
+};
+
+// One source document of the transport (infDoc of a CT-e, infDocRef of a
+// CT-e OS). `grupo` is the element it came from: "infNFe", "infNF",
+// "infOutros", "infDCe" or "infDocRef"; `modelo` is infNF/mod or
+// infOutros/tpDoc as written.
+// Members have initializers so that designated initializers may name only
+// the fields a group has.
+struct DocumentoOriginario {
+  std::string grupo{}, modelo{}, descricao{}, chave{}, numero{}, serie{}, dataEmissao{}, valor{};
+};
+
+// What the XML carries for its transport mode (infModal), one group each.
+struct DadosModal {
+  std::string rntrc{};                                        // rodo
+  std::string minuta{}, oca{}, classeTarifa{};                // aereo
+  std::string navio{}, afrmm{};                               // aquav
+  std::string fluxo{};                                        // ferrov
+  std::string inicio{}, fim{};                                // duto
+  std::string cotm{};                                         // multimodal
+  std::string taf{}, registroEstadual{}, placa{}, ufPlaca{};  // rodoOS (placa also rodo/veic)
+};
+
+// The service of a CT-e OS (infServico).
+struct Servico {
+  std::string descricao, quantidade;
 };
 
 struct DocumentoCte {
   std::string tipo = "cte";
   std::string chave, numero, serie, modelo, cfop, naturezaOperacao, dataEmissao, ambiente, modal,
-      tipoServico;
+      tipoServico, tipoCte;
   std::string tipoEmissao, dataContingencia, justificativaContingencia;
   Local origem, destino;
   std::optional<Parte> emitente, remetente, destinatario, expedidor, recebedor;
   std::string tomador, valorTotalPrestacao, valorReceber;
+  // The taker's own data: the party toma3 names, or toma4 / the CT-e OS toma.
+  std::optional<Parte> dadosTomador;
   std::vector<Componente> componentes;
   ImpostosCte impostos;
   Carga carga;
+  std::vector<DocumentoOriginario> documentos;
+  DadosModal dadosModal;
+  Servico servico;
+  std::vector<std::string> ufsPercurso;
   std::string observacoes;
   std::optional<Protocolo> protocolo, cancelamento;
   std::string qrCode;
 };
 
 using Documento = std::variant<DocumentoNfe, DocumentoCte>;
+
+// A CT-e OS (model 67) shares the record of the CT-e.
+inline bool ehCteOs(const DocumentoCte& d) {
+  return d.modelo == "67";
+}
 
 // Envelope fields shared by both families.
 inline const std::string& tipoDe(const Documento& d) {

@@ -33,7 +33,8 @@ constexpr CampoTexto<Parte> kParte[] = {{"documento", &Parte::documento},
                                         {"nome", &Parte::nome},
                                         {"fantasia", &Parte::fantasia},
                                         {"ie", &Parte::ie},
-                                        {"im", &Parte::im}};
+                                        {"im", &Parte::im},
+                                        {"suframa", &Parte::suframa}};
 
 constexpr CampoTexto<Protocolo> kProtocolo[] = {{"numero", &Protocolo::numero},
                                                 {"dataHora", &Protocolo::dataHora},
@@ -147,7 +148,35 @@ constexpr CampoTexto<DocumentoCte> kCteInicio[] = {
     {"tipoServico", &DocumentoCte::tipoServico},
     {"tipoEmissao", &DocumentoCte::tipoEmissao},
     {"dataContingencia", &DocumentoCte::dataContingencia},
-    {"justificativaContingencia", &DocumentoCte::justificativaContingencia}};
+    {"justificativaContingencia", &DocumentoCte::justificativaContingencia},
+    {"tipoCte", &DocumentoCte::tipoCte}};
+
+constexpr CampoTexto<DocumentoOriginario> kDocumentoOriginario[] = {
+    {"grupo", &DocumentoOriginario::grupo},
+    {"modelo", &DocumentoOriginario::modelo},
+    {"descricao", &DocumentoOriginario::descricao},
+    {"chave", &DocumentoOriginario::chave},
+    {"numero", &DocumentoOriginario::numero},
+    {"serie", &DocumentoOriginario::serie},
+    {"dataEmissao", &DocumentoOriginario::dataEmissao},
+    {"valor", &DocumentoOriginario::valor}};
+
+constexpr CampoTexto<DadosModal> kModal[] = {
+    {"rntrc", &DadosModal::rntrc}, {"minuta", &DadosModal::minuta},
+    {"oca", &DadosModal::oca},     {"classeTarifa", &DadosModal::classeTarifa},
+    {"navio", &DadosModal::navio}, {"afrmm", &DadosModal::afrmm},
+    {"fluxo", &DadosModal::fluxo}, {"inicio", &DadosModal::inicio},
+    {"fim", &DadosModal::fim},     {"cotm", &DadosModal::cotm},
+    {"taf", &DadosModal::taf},     {"registroEstadual", &DadosModal::registroEstadual},
+    {"placa", &DadosModal::placa}, {"ufPlaca", &DadosModal::ufPlaca}};
+
+constexpr CampoTexto<Servico> kServico[] = {{"descricao", &Servico::descricao},
+                                            {"quantidade", &Servico::quantidade}};
+
+// "quantidades" follows these.
+constexpr CampoTexto<Carga> kCarga[] = {{"valorCarga", &Carga::valorCarga},
+                                        {"produtoPredominante", &Carga::produtoPredominante},
+                                        {"outrasCaracteristicas", &Carga::outrasCaracteristicas}};
 
 // ---- Document to JSON ------------------------------------------------------
 
@@ -225,6 +254,7 @@ Json paraJson(const DocumentoNfe& d) {
   r["infoComplementar"] = d.infoComplementar;
   r["infoFisco"] = d.infoFisco;
   r["pagamentos"] = listaDeRegistros(d.pagamentos, kPagamento);
+  r["troco"] = d.troco;
   r["qrCode"] = d.qrCode;
   r["urlConsulta"] = d.urlConsulta;
   r["notasReferenciadas"] = d.notasReferenciadas;
@@ -242,13 +272,17 @@ Json paraJson(const DocumentoCte& d) {
   r["expedidor"] = paraJson(d.expedidor);
   r["recebedor"] = paraJson(d.recebedor);
   r["tomador"] = d.tomador;
+  r["dadosTomador"] = paraJson(d.dadosTomador);
   r["valorTotalPrestacao"] = d.valorTotalPrestacao;
   r["valorReceber"] = d.valorReceber;
   r["componentes"] = listaDeRegistros(d.componentes, kComponente);
   r["impostos"] = registro(d.impostos, kImpostos);
-  r["carga"] = Json{{"valorCarga", d.carga.valorCarga},
-                    {"produtoPredominante", d.carga.produtoPredominante},
-                    {"quantidades", listaDeRegistros(d.carga.quantidades, kQuantidade)}};
+  r["carga"] = registro(d.carga, kCarga);
+  r["carga"]["quantidades"] = listaDeRegistros(d.carga.quantidades, kQuantidade);
+  r["documentos"] = listaDeRegistros(d.documentos, kDocumentoOriginario);
+  r["dadosModal"] = registro(d.dadosModal, kModal);
+  r["servico"] = registro(d.servico, kServico);
+  r["ufsPercurso"] = d.ufsPercurso;
   r["observacoes"] = d.observacoes;
   r["protocolo"] = paraJson(d.protocolo);
   r["cancelamento"] = paraJson(d.cancelamento);
@@ -295,6 +329,15 @@ auto listaDe(const Json& j, const char* chave, F&& f) {
 template <typename T, std::size_t N>
 std::vector<T> registrosDe(const Json& j, const char* chave, const CampoTexto<T> (&campos)[N]) {
   return listaDe(j, chave, [&campos](const Json& x) { return deRegistro(x, campos); });
+}
+
+// The strings of the list at `chave`.
+std::vector<std::string> textosDe(const Json& j, const char* chave) {
+  std::vector<std::string> r;
+  if (const auto& v = campo(j, chave); v.is_array())
+    for (const auto& x : v)
+      if (x.is_string()) r.push_back(x.get<std::string>());
+  return r;
 }
 
 ValorArvore arvoreDe(const Json& j) {
@@ -346,11 +389,10 @@ DocumentoNfe nfeDe(const Json& j) {
   d.infoComplementar = texto(j, "infoComplementar");
   d.infoFisco = texto(j, "infoFisco");
   d.pagamentos = registrosDe(j, "pagamentos", kPagamento);
+  d.troco = texto(j, "troco");
   d.qrCode = texto(j, "qrCode");
   d.urlConsulta = texto(j, "urlConsulta");
-  if (const auto& notas = campo(j, "notasReferenciadas"); notas.is_array())
-    for (const auto& n : notas)
-      if (n.is_string()) d.notasReferenciadas.push_back(n.get<std::string>());
+  d.notasReferenciadas = textosDe(j, "notasReferenciadas");
   if (const auto& total = campo(campo(j, "reformaTributaria"), "total"); !total.is_null())
     d.reformaTributaria.total = arvoreDe(total);
   return d;
@@ -366,14 +408,18 @@ DocumentoCte cteDe(const Json& j) {
   d.expedidor = parteOpcional(campo(j, "expedidor"));
   d.recebedor = parteOpcional(campo(j, "recebedor"));
   d.tomador = texto(j, "tomador");
+  d.dadosTomador = parteOpcional(campo(j, "dadosTomador"));
   d.valorTotalPrestacao = texto(j, "valorTotalPrestacao");
   d.valorReceber = texto(j, "valorReceber");
   d.componentes = registrosDe(j, "componentes", kComponente);
   d.impostos = deRegistro(campo(j, "impostos"), kImpostos);
   const auto& carga = campo(j, "carga");
-  d.carga.valorCarga = texto(carga, "valorCarga");
-  d.carga.produtoPredominante = texto(carga, "produtoPredominante");
+  d.carga = deRegistro(carga, kCarga);
   d.carga.quantidades = registrosDe(carga, "quantidades", kQuantidade);
+  d.documentos = registrosDe(j, "documentos", kDocumentoOriginario);
+  d.dadosModal = deRegistro(campo(j, "dadosModal"), kModal);
+  d.servico = deRegistro(campo(j, "servico"), kServico);
+  d.ufsPercurso = textosDe(j, "ufsPercurso");
   d.observacoes = texto(j, "observacoes");
   d.protocolo = protocoloDe(campo(j, "protocolo"));
   d.cancelamento = protocoloDe(campo(j, "cancelamento"));

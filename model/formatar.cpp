@@ -347,10 +347,12 @@ std::string normalizarTexto(std::string_view texto) {
 std::string tituloDocumento(const Documento& doc, std::string_view nomeArquivo) {
   const std::string& numero = numeroDe(doc);
   const std::string& tipo = tipoDe(doc);
-  const char* rotulo = tipo == "nfe"    ? "NF-e"
-                       : tipo == "nfce" ? "NFC-e"
-                       : tipo == "cte"  ? "CT-e"
-                                        : nullptr;
+  const auto* cte = std::get_if<DocumentoCte>(&doc);
+  const char* rotulo = tipo == "nfe"                     ? "NF-e"
+                       : tipo == "nfce"                  ? "NFC-e"
+                       : cte != nullptr && ehCteOs(*cte) ? "CT-e OS"
+                       : tipo == "cte"                   ? "CT-e"
+                                                         : nullptr;
   if (!numero.empty() && rotulo != nullptr) {
     return std::string(rotulo) + ' ' + formatarNumeroDoc(numero);
   }

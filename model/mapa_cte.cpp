@@ -1,4 +1,5 @@
 #include <string_view>
+#include <vector>
 
 #include "model/mapas.hpp"
 #include "model/unicode.hpp"
@@ -11,15 +12,20 @@ namespace {
 // has no third fallback.
 std::optional<Parte> lerParteOpcional(const Valor& p, std::string_view elementoEndereco) {
   if (vazio(p)) return std::nullopt;
-  return lerParte(p, elementoEndereco, {});
+  auto r = lerParte(p, elementoEndereco, {});
+  // CT-e parties keep their phone beside the address, the issuer inside it.
+  if (r.endereco.fone.empty()) r.endereco.fone = p["fone"].texto();
+  return r;
+}
+
+// The code of the service taker; toma03 is the older spelling of toma3.
+std::string codigoDoTomador(const Valor& ide) {
+  return primeiroNaoVazio(
+      {ide["toma3"]["toma"], ide["toma03"]["toma"], ide["toma4"]["toma"], ide["tomador"]});
 }
 
 std::string rotuloDoTomador(const Valor& ide) {
-  std::string codigo;
-  for (const auto& v : {ide["toma3"]["toma"], ide["toma4"]["toma"], ide["tomador"]}) {
-    codigo = v.texto();
-    if (!codigo.empty()) break;
-  }
+  const std::string codigo = codigoDoTomador(ide);
   static constexpr std::pair<std::string_view, std::string_view> kTomadores[] = {
       {"0", "Remetente"},
       {"1", "Expedidor"},
@@ -44,6 +50,84 @@ std::string textoDeObservacoes(const Valor& compl_) {
   }
   if (auto xObs = compl_["xObs"].texto(); !xObs.empty()) linha(xObs);
   return r;
+}
+
+// The taker's data: the party the code names, or the taker's own group
+// (toma4, or toma in a CT-e OS) when it is another company.
+std::optional<Parte> dadosDoTomador(const Valor& inf, const DocumentoCte& d) {
+  if (inf["toma"].existe()) return lerParteOpcional(inf["toma"], "enderToma");
+  const auto ide = inf["ide"];
+  const std::string codigo = codigoDoTomador(ide);
+  if (codigo == "0") return d.remetente;
+  if (codigo == "1") return d.expedidor;
+  if (codigo == "2") return d.recebedor;
+  if (codigo == "3") return d.destinatario;
+  return lerParteOpcional(ide["toma4"], "enderToma");
+}
+
+// The source documents: infDoc of a CT-e (one kind per document, by schema),
+// infDocRef of a CT-e OS.
+std::vector<DocumentoOriginario> lerDocumentos(const Valor& norm) {
+  std::vector<DocumentoOriginario> r;
+  const auto infDoc = norm["infDoc"];
+  for (const auto& n : comoLista(infDoc["infNFe"])) {
+    r.push_back({.grupo = "infNFe", .chave = n["chave"].texto()});
+  }
+  for (const auto& n : comoLista(infDoc["infNF"])) {
+    r.push_back({.grupo = "infNF",
+                 .modelo = n["mod"].texto(),
+                 .numero = n["nDoc"].texto(),
+                 .serie = n["serie"].texto(),
+                 .dataEmissao = n["dEmi"].texto(),
+                 .valor = n["vNF"].texto()});
+  }
+  for (const auto& n : comoLista(infDoc["infOutros"])) {
+    r.push_back({.grupo = "infOutros",
+                 .modelo = n["tpDoc"].texto(),
+                 .descricao = n["descOutros"].texto(),
+                 .numero = n["nDoc"].texto(),
+                 .dataEmissao = n["dEmi"].texto(),
+                 .valor = n["vDocFisc"].texto()});
+  }
+  for (const auto& n : comoLista(infDoc["infDCe"])) {
+    r.push_back({.grupo = "infDCe", .chave = n["chave"].texto()});
+  }
+  for (const auto& n : comoLista(norm["infDocRef"])) {
+    r.push_back({.grupo = "infDocRef",
+                 .chave = n["chBPe"].texto(),
+                 .numero = n["nDoc"].texto(),
+                 .serie = n["serie"].texto(),
+                 .dataEmissao = n["dEmi"].texto(),
+                 .valor = n["vDoc"].texto()});
+  }
+  return r;
+}
+
+DadosModal lerModal(const Valor& infModal) {
+  const auto rodo = infModal["rodo"];
+  const auto aereo = infModal["aereo"];
+  const auto aquav = infModal["aquav"];
+  const auto duto = infModal["duto"];
+  const auto rodoOS = infModal["rodoOS"];
+  // A CT-e OS names one vehicle; an older road CT-e may list several.
+  const auto veiculos = comoLista(rodoOS.existe() ? rodoOS["veic"] : rodo["veic"]);
+  const auto veiculo = veiculos.empty() ? Valor() : veiculos.front();
+  DadosModal m;
+  m.rntrc = rodo["RNTRC"].texto();
+  m.minuta = aereo["nMinu"].texto();
+  m.oca = aereo["nOCA"].texto();
+  m.classeTarifa = aereo["tarifa"]["CL"].texto();
+  m.navio = aquav["xNavio"].texto();
+  m.afrmm = aquav["vAFRMM"].texto();
+  m.fluxo = infModal["ferrov"]["fluxo"].texto();
+  m.inicio = duto["dIni"].texto();
+  m.fim = duto["dFim"].texto();
+  m.cotm = infModal["multimodal"]["COTM"].texto();
+  m.taf = rodoOS["TAF"].texto();
+  m.registroEstadual = rodoOS["NroRegEstadual"].texto();
+  m.placa = veiculo["placa"].texto();
+  m.ufPlaca = veiculo["UF"].texto();
+  return m;
 }
 
 }  // namespace
@@ -81,6 +165,7 @@ DocumentoCte mapearCte(const Valor& topo) {
   d.justificativaContingencia = ide["xJust"].texto();
   d.modal = ide["modal"].texto();
   d.tipoServico = ide["tpServ"].texto();
+  d.tipoCte = ide["tpCTe"].texto();
   d.origem = {ide["xMunIni"].texto(), ide["UFIni"].texto()};
   d.destino = {ide["xMunFim"].texto(), ide["UFFim"].texto()};
   d.emitente = lerParteOpcional(inf["emit"], "enderEmit");
@@ -89,6 +174,7 @@ DocumentoCte mapearCte(const Valor& topo) {
   d.expedidor = lerParteOpcional(inf["exped"], "enderExped");
   d.recebedor = lerParteOpcional(inf["receb"], "enderReceb");
   d.tomador = rotuloDoTomador(ide);
+  d.dadosTomador = dadosDoTomador(inf, d);
   d.valorTotalPrestacao = inf["vPrest"]["vTPrest"].texto();
   d.valorReceber = inf["vPrest"]["vRec"].texto();
   for (const auto& comp : comoLista(inf["vPrest"]["Comp"])) {
@@ -99,8 +185,17 @@ DocumentoCte mapearCte(const Valor& topo) {
                 icms["pICMS"].texto(), icms["vICMS"].texto()};
   d.carga.valorCarga = carga["vCarga"].texto();
   d.carga.produtoPredominante = carga["proPred"].texto();
+  d.carga.outrasCaracteristicas = carga["xOutCat"].texto();
   for (const auto& q : comoLista(carga["infQ"])) {
     d.carga.quantidades.push_back({q["tpMed"].texto(), q["cUnid"].texto(), q["qCarga"].texto()});
+  }
+  const auto norm = inf["infCTeNorm"];
+  d.documentos = lerDocumentos(norm);
+  d.dadosModal = lerModal(norm["infModal"]);
+  d.servico = {norm["infServico"]["xDescServ"].texto(),
+               norm["infServico"]["infQ"]["qCarga"].texto()};
+  for (const auto& p : comoLista(ide["infPercurso"])) {
+    if (auto uf = p["UFPer"].texto(); !uf.empty()) d.ufsPercurso.push_back(uf);
   }
   d.observacoes = textoDeObservacoes(inf["compl"]);
   if (infProt.existe()) {

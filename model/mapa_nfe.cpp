@@ -1,5 +1,6 @@
 #include <charconv>
 #include <string_view>
+#include <vector>
 
 #include "model/formatar.hpp"
 #include "model/mapas.hpp"
@@ -179,8 +180,15 @@ DocumentoNfe mapearNfe(const Valor& topo, std::string tipo) {
   d.cancelamento = cancelamentoNoArquivo(wrapper, d.chave);
   d.infoComplementar = inf["infAdic"]["infCpl"].texto();
   d.infoFisco = inf["infAdic"]["infAdFisco"].texto();
-  for (const auto& pag : comoLista(inf["pag"]["detPag"])) {
-    d.pagamentos.push_back({pag["tPag"].texto(), pag["vPag"].texto()});
+  // Layout 4.00 lists the payments as detPag inside one pag; layout 3.10
+  // repeats pag itself, each with its own tPag and vPag.
+  for (const auto& pag : comoLista(inf["pag"])) {
+    auto detalhes = comoLista(pag["detPag"]);
+    if (detalhes.empty() && (pag["tPag"].existe() || pag["vPag"].existe())) detalhes = {pag};
+    for (const auto& det : detalhes) {
+      d.pagamentos.push_back({det["tPag"].texto(), det["vPag"].texto()});
+    }
+    if (auto troco = pag["vTroco"].texto(); !troco.empty()) d.troco = troco;
   }
   d.qrCode = supl["qrCode"].texto();
   d.urlConsulta = supl["urlChave"].texto();

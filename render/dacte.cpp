@@ -1,5 +1,8 @@
-// DACTE: the A4 form of a CT-e or CT-e OS. The observations section takes the
-// height the other blocks leave, so a one-page DACTE fills its page.
+// DACTE: the A4 form of a CT-e or CT-e OS (the "DACTE OS"). The observations
+// section takes the height the other blocks leave, so a one-page DACTE fills
+// its page. Each block is its own function, so the sheet is a plain sequence.
+#include <cstddef>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,8 +21,11 @@ namespace {
 using a4::div;
 using a4::texto;
 using model::formatarCep;
+using model::formatarChave;
 using model::formatarCnpjCpf;
+using model::formatarData;
 using model::formatarDataHora;
+using model::formatarFone;
 using model::formatarIE;
 using model::formatarMoeda;
 using model::formatarQuantidade;
@@ -28,15 +34,69 @@ using model::juntarEndereco;
 constexpr OpcoesCampo kCresce{.classes = "cresce"};
 constexpr OpcoesCampo kNum{.num = true};
 
-// Codes outside the table are shown as written.
+struct Rotulo {
+  std::string_view codigo, rotulo;
+};
+
+// The label of a code, looked up by its exact text; codes outside the table
+// are shown as written.
+template <std::size_t N>
+std::string_view rotuloDe(const Rotulo (&tabela)[N], std::string_view codigo) {
+  for (const auto& r : tabela) {
+    if (r.codigo == codigo) return r.rotulo;
+  }
+  return codigo;
+}
+
+constexpr Rotulo kModais[] = {{"01", "Rodoviário"},  {"02", "Aéreo"},      {"03", "Aquaviário"},
+                              {"04", "Ferroviário"}, {"05", "Dutoviário"}, {"06", "Multimodal"}};
+
+// Section titles are written out in capitals (their text, not only their
+// look, is what a PDF's text holds).
+constexpr Rotulo kModaisMaiusculos[] = {{"01", "RODOVIÁRIO"}, {"02", "AÉREO"},
+                                        {"03", "AQUAVIÁRIO"}, {"04", "FERROVIÁRIO"},
+                                        {"05", "DUTOVIÁRIO"}, {"06", "MULTIMODAL"}};
+
+constexpr Rotulo kTiposCte[] = {
+    {"0", "Normal"}, {"1", "Complementar"}, {"2", "Anulação"}, {"3", "Substituto"}};
+
+constexpr Rotulo kTiposServico[] = {{"0", "Normal"},
+                                    {"1", "Subcontratação"},
+                                    {"2", "Redespacho"},
+                                    {"3", "Redespacho Intermediário"},
+                                    {"4", "Serviço Vinculado a Multimodal"},
+                                    {"6", "Transporte de Pessoas"},
+                                    {"7", "Transporte de Valores"},
+                                    {"8", "Excesso de Bagagem"}};
+
+// cUnid of each infQ.
+constexpr Rotulo kUnidadesCarga[] = {{"00", "M3"},      {"01", "KG"},     {"02", "TON"},
+                                     {"03", "UNIDADE"}, {"04", "LITROS"}, {"05", "MMBTU"}};
+
+// infOutros/tpDoc.
+constexpr Rotulo kOutrosDocumentos[] = {{"00", "Declaração"},
+                                        {"10", "Dutoviário"},
+                                        {"59", "CF-e SAT"},
+                                        {"65", "NFC-e"},
+                                        {"99", "Outros"}};
+
 std::string_view rotuloModal(std::string_view modal) {
-  if (modal == "01") return "Rodoviário";
-  if (modal == "02") return "Aéreo";
-  if (modal == "03") return "Aquaviário";
-  if (modal == "04") return "Ferroviário";
-  if (modal == "05") return "Dutoviário";
-  if (modal == "06") return "Multimodal";
-  return modal;
+  return rotuloDe(kModais, modal);
+}
+
+// The texts that are not empty, joined by `separador`.
+std::string juntarPresentes(std::initializer_list<std::string> partes, std::string_view separador) {
+  std::string r;
+  for (const auto& p : partes) {
+    if (p.empty()) continue;
+    if (!r.empty()) r += separador;
+    r += p;
+  }
+  return r;
+}
+
+std::string comPrefixo(std::string_view prefixo, const std::string& valor) {
+  return valor.empty() ? std::string() : std::string(prefixo) + valor;
 }
 
 Html cabecalho(const model::DocumentoCte& doc) {
@@ -44,50 +104,180 @@ Html cabecalho(const model::DocumentoCte& doc) {
   // values.
   const model::Parte emitente = doc.emitente.value_or(model::Parte{});
   const auto& e = emitente.endereco;
-  Html ender =
-      texto(juntarEndereco(e.logradouro, e.numero, e.bairro)) + quebra() +
-      texto(e.municipio + " - " + e.uf) + quebra() +
+  Html ender = texto(juntarEndereco(e.logradouro, e.numero, e.bairro)) + quebra() +
+               texto(e.municipio + " - " + e.uf) + quebra();
+  // CEP, phone and SUFRAMA only when the issuer has them.
+  if (const auto contato = juntarPresentes(
+          {comPrefixo("CEP ", formatarCep(e.cep)), comPrefixo("FONE ", formatarFone(e.fone)),
+           comPrefixo("SUFRAMA ", emitente.suframa)},
+          " — ");
+      !contato.empty()) {
+    ender += texto(contato) + quebra();
+  }
+  ender +=
       texto("CNPJ " + formatarCnpjCpf(emitente.documento) + " — IE " + formatarIE(emitente.ie));
 
   Html nf = div("danfe-nf", texto("Nº " + doc.numero) + quebra() + texto("SÉRIE " + doc.serie) +
                                 quebra() + texto("MODAL: ") + texto(rotuloModal(doc.modal)));
+  Html tipos = texto("TIPO DO CT-E: ") + texto(rotuloDe(kTiposCte, doc.tipoCte)) + quebra() +
+               texto("TIPO DO SERVIÇO: ") + texto(rotuloDe(kTiposServico, doc.tipoServico));
+  if (!doc.dadosModal.rntrc.empty()) tipos += quebra() + texto("RNTRC: " + doc.dadosModal.rntrc);
 
   Html qr;
   if (!doc.qrCode.empty()) qr = div("dacte-qr", ImagemQr(doc.qrCode, 92));
 
+  const bool os = model::ehCteOs(doc);
   return a4::cabecalho(
       a4::blocoEmitente(emitente.nome, ender),
-      a4::blocoTitulo("DACTE", "Documento Auxiliar do Conhecimento de Transporte Eletrônico", nf),
+      a4::blocoTitulo(os ? "DACTE OS" : "DACTE",
+                      os ? "Documento Auxiliar do Conhecimento de Transporte Eletrônico para "
+                           "Outros Serviços"
+                         : "Documento Auxiliar do Conhecimento de Transporte Eletrônico",
+                      nf + div("dacte-tipos", tipos)),
       a4::blocoChave(doc.chave, qr));
+}
+
+// The receipt stub the receiver signs, at the top of the sheet. A CT-e OS
+// carries no cargo and has none.
+Html canhoto(const model::DocumentoCte& doc) {
+  return div("dacte-canhoto",
+             div("dacte-canhoto-texto",
+                 texto("DECLARO QUE RECEBI OS VOLUMES DESTE CONHECIMENTO EM PERFEITO ESTADO PELO "
+                       "QUE DOU POR CUMPRIDO O PRESENTE CONTRATO DE TRANSPORTE")) +
+                 Linha({Campo("NOME", std::nullopt), Campo("RG / CPF", std::nullopt),
+                        Campo("ASSINATURA / CARIMBO", std::nullopt, kCresce),
+                        Campo("CHEGADA DATA/HORA", std::nullopt),
+                        Campo("SAÍDA DATA/HORA", std::nullopt),
+                        Campo("CT-e", "Nº " + doc.numero + " SÉRIE " + doc.serie)})) +
+         div("canhoto-sep");
 }
 
 std::string lugar(const model::Local& l) {
   return l.municipio + " / " + l.uf;
 }
 
-Html parte(std::string_view titulo, const model::Parte& p) {
+// A party's block; the taker's also shows the phone.
+Html parte(std::string_view titulo, const model::Parte& p, bool comFone = false) {
   const auto& e = p.endereco;
-  return Secao(
-      titulo, "",
-      Linha({Campo("NOME / RAZÃO SOCIAL", p.nome, kCresce),
-             Campo("CNPJ / CPF", formatarCnpjCpf(p.documento)),
-             Campo("INSCRIÇÃO ESTADUAL", formatarIE(p.ie))}) +
-          Linha({Campo("ENDEREÇO", juntarEndereco(e.logradouro, e.numero, e.complemento), kCresce),
-                 Campo("MUNICÍPIO", e.municipio), Campo("UF", e.uf),
-                 Campo("CEP", formatarCep(e.cep))}));
+  std::vector<Html> identificacao = {Campo("NOME / RAZÃO SOCIAL", p.nome, kCresce),
+                                     Campo("CNPJ / CPF", formatarCnpjCpf(p.documento)),
+                                     Campo("INSCRIÇÃO ESTADUAL", formatarIE(p.ie))};
+  if (!p.suframa.empty()) identificacao.push_back(Campo("INSCRIÇÃO SUFRAMA", p.suframa));
+  std::vector<Html> endereco = {
+      Campo("ENDEREÇO", juntarEndereco(e.logradouro, e.numero, e.complemento), kCresce),
+      Campo("MUNICÍPIO", e.municipio), Campo("UF", e.uf), Campo("CEP", formatarCep(e.cep))};
+  if (comFone) endereco.push_back(Campo("FONE", formatarFone(e.fone)));
+  return Secao(titulo, "", Linha(identificacao) + Linha(endereco));
+}
+
+Html tomador(const model::DocumentoCte& doc) {
+  if (!doc.dadosTomador) return {};
+  return parte("TOMADOR DO SERVIÇO", *doc.dadosTomador, true);
+}
+
+// The service of a CT-e OS: what it is, how much, and the states crossed.
+Html servico(const model::DocumentoCte& doc) {
+  const auto& s = doc.servico;
+  if (s.descricao.empty() && s.quantidade.empty() && doc.ufsPercurso.empty()) return {};
+  std::string percurso;
+  for (const auto& uf : doc.ufsPercurso) percurso += (percurso.empty() ? "" : " / ") + uf;
+  return Secao("INFORMAÇÕES DA PRESTAÇÃO DO SERVIÇO", "",
+               Linha({Campo("DESCRIÇÃO DO SERVIÇO", s.descricao, kCresce),
+                      Campo("QUANTIDADE", formatarQuantidade(s.quantidade, 0, 4), kNum),
+                      Campo("PERCURSO", percurso)}));
 }
 
 Html carga(const model::Carga& c) {
   std::vector<Html> quantidades;
   for (const auto& q : c.quantidades) {
-    quantidades.push_back(
-        Campo(q.tipo.empty() ? q.unidade : q.tipo, formatarQuantidade(q.valor, 0, 4), kNum));
+    // The same measure comes in several units (kg and tonnes): each
+    // quantity carries its unit.
+    std::string valor = formatarQuantidade(q.valor, 0, 4);
+    if (!q.unidade.empty()) valor += " " + std::string(rotuloDe(kUnidadesCarga, q.unidade));
+    quantidades.push_back(Campo(q.tipo.empty() ? q.unidade : q.tipo, valor, kNum));
   }
   // The quantities row stays (empty) when the load lists none.
   return Secao("DADOS DA CARGA", "",
                Linha({Campo("VALOR TOTAL DA CARGA", formatarMoeda(c.valorCarga), kNum),
-                      Campo("PRODUTO PREDOMINANTE", c.produtoPredominante, kCresce)}) +
+                      Campo("PRODUTO PREDOMINANTE", c.produtoPredominante, kCresce),
+                      Campo("OUTRAS CARACTERÍSTICAS", c.outrasCaracteristicas, kCresce)}) +
                    Linha(quantidades));
+}
+
+// Type, identification (the grouped key, or series and number) and value of
+// one source document.
+struct LinhaDocumento {
+  std::string tipo, identificacao, valor;
+};
+
+LinhaDocumento linhaDocumento(const model::DocumentoOriginario& d) {
+  const std::string numero =
+      juntarPresentes({comPrefixo("Série ", d.serie), comPrefixo("Nº ", d.numero)}, " ");
+  const std::string valor = formatarMoeda(d.valor);
+  if (d.grupo == "infNFe") return {"NF-e", formatarChave(d.chave), ""};
+  if (d.grupo == "infDCe") return {"DC-e", formatarChave(d.chave), ""};
+  if (d.grupo == "infNF") return {juntarPresentes({"NF", d.modelo}, " "), numero, valor};
+  if (d.grupo == "infOutros") {
+    return {std::string(rotuloDe(kOutrosDocumentos, d.modelo)),
+            juntarPresentes({numero, d.descricao}, " — "), valor};
+  }
+  if (!d.chave.empty()) return {"BP-e", formatarChave(d.chave), valor};
+  return {"Documento", numero, valor};
+}
+
+// Two documents to a row, as the keys are long and the lists can be too.
+Html documentosOriginarios(const model::DocumentoCte& doc) {
+  if (doc.documentos.empty()) return {};
+  auto celulas = [](const LinhaDocumento& l) {
+    return elemento("td", "", texto(l.tipo)) + elemento("td", "desc", texto(l.identificacao)) +
+           elemento("td", "num", texto(l.valor));
+  };
+  Html cabeca;
+  for (int i = 0; i < 2; ++i) {
+    cabeca += elemento("th", "", texto("TIPO DOC")) +
+              elemento("th", "desc", texto("CHAVE / SÉRIE E NÚMERO")) +
+              elemento("th", "", texto("VALOR"));
+  }
+  Html corpo;
+  for (std::size_t i = 0; i < doc.documentos.size(); i += 2) {
+    Html linha = celulas(linhaDocumento(doc.documentos[i]));
+    linha += i + 1 < doc.documentos.size()
+                 ? celulas(linhaDocumento(doc.documentos[i + 1]))
+                 : elemento("td", "", {}) + elemento("td", "desc", {}) + elemento("td", "num", {});
+    corpo += elemento("tr", "", linha);
+  }
+  return Secao(
+      "DOCUMENTOS ORIGINÁRIOS", "",
+      elemento("table", "dacte-docs",
+               elemento("thead", "", elemento("tr", "", cabeca)) + elemento("tbody", "", corpo)));
+}
+
+// What the XML carries for its transport mode; no block when it carries
+// nothing.
+Html dadosDoModal(const model::DocumentoCte& doc) {
+  const auto& m = doc.dadosModal;
+  std::vector<Html> campos;
+  auto campo = [&campos](std::string_view rotulo, const std::string& valor) {
+    if (!valor.empty()) campos.push_back(Campo(rotulo, valor));
+  };
+  campo("RNTRC DA EMPRESA", m.rntrc);
+  campo("TERMO DE AUTORIZAÇÃO DE FRETAMENTO (TAF)", m.taf);
+  campo("Nº DO REGISTRO ESTADUAL", m.registroEstadual);
+  campo("PLACA DO VEÍCULO", m.placa);
+  campo("UF DO VEÍCULO", m.ufPlaca);
+  campo("Nº DA MINUTA", m.minuta);
+  campo("Nº OCA", m.oca);
+  campo("CLASSE DA TARIFA", m.classeTarifa);
+  campo("NAVIO", m.navio);
+  campo("VALOR DO AFRMM", formatarMoeda(m.afrmm));
+  campo("FLUXO FERROVIÁRIO", m.fluxo);
+  if (!m.inicio.empty() || !m.fim.empty()) {
+    campo("PERÍODO", formatarData(m.inicio) + " a " + formatarData(m.fim));
+  }
+  campo("Nº DO COTM", m.cotm);
+  if (campos.empty()) return {};
+  return Secao("DADOS DO MODAL " + std::string(rotuloDe(kModaisMaiusculos, doc.modal)), "",
+               Linha(campos));
 }
 
 Html componentes(const model::DocumentoCte& doc) {
@@ -120,7 +310,9 @@ Html icms(const model::DocumentoCte& doc) {
 }  // namespace
 
 std::string renderizarDacte(const model::DocumentoCte& doc) {
-  Html folha = cabecalho(doc) + avisosFolha(model::situacaoDe(doc));
+  Html folha;
+  if (!model::ehCteOs(doc)) folha += canhoto(doc);
+  folha += cabecalho(doc) + avisosFolha(model::situacaoDe(doc));
   folha += Linha({Campo("NATUREZA DA OPERAÇÃO", doc.naturezaOperacao, kCresce),
                   Campo("CFOP", doc.cfop), Campo("EMISSÃO", formatarDataHora(doc.dataEmissao)),
                   Campo("TOMADOR DO SERVIÇO", doc.tomador)});
@@ -136,9 +328,13 @@ std::string renderizarDacte(const model::DocumentoCte& doc) {
   if (doc.destinatario) folha += parte("DESTINATÁRIO", *doc.destinatario);
   if (doc.expedidor) folha += parte("EXPEDIDOR", *doc.expedidor);
   if (doc.recebedor) folha += parte("RECEBEDOR", *doc.recebedor);
+  folha += tomador(doc);
+  folha += servico(doc);
   folha += carga(doc.carga);
+  folha += documentosOriginarios(doc);
   folha += componentes(doc);
   folha += icms(doc);
+  folha += dadosDoModal(doc);
   folha += Secao("OBSERVAÇÕES", "dacte-obs-cresce",
                  elemento("p", "obs", texto(model::normalizarTexto(doc.observacoes))));
   return elemento("div", "dacte folha-a4", folha).str();

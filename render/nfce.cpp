@@ -1,7 +1,9 @@
-// DANFE NFC-e: the 80 mm consumer receipt. It carries neither the document
-// number nor the issue date; the protocol's date is the only date on it.
+// DANFE NFC-e: the 80 mm consumer receipt. The identification line carries
+// the issue date, which an offline receipt (no protocol yet) has no other
+// place for.
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "model/formatar.hpp"
 #include "render/avisos.hpp"
@@ -63,8 +65,10 @@ Html emitente(const DocumentoNfe& doc) {
   // one shape from receipt to receipt.
   const std::string endereco =
       a.logradouro + " " + a.numero + " " + a.bairro + " — " + a.municipio + "/" + a.uf;
+  Html ie;
+  if (!e.ie.empty()) ie = div({}, texto("IE " + model::formatarIE(e.ie)));
   return div("nfce-emit", elemento("strong", {}, texto(e.nome)) +
-                              div({}, texto("CNPJ " + model::formatarCnpjCpf(e.documento))) +
+                              div({}, texto("CNPJ " + model::formatarCnpjCpf(e.documento))) + ie +
                               div({}, texto(endereco)));
 }
 
@@ -89,22 +93,40 @@ Html itens(const DocumentoNfe& doc) {
       elemento("thead", {}, elemento("tr", {}, cabecalho)) + elemento("tbody", {}, corpo));
 }
 
-Html linhaTotal(std::string_view rotulo, std::string_view valor) {
-  return div({}, elemento("span", {}, texto(rotulo)) + elemento("span", {}, texto(valor)));
+Html linhaTotal(std::string_view rotulo, std::string_view valor, std::string_view classes = {}) {
+  return div(classes, elemento("span", {}, texto(rotulo)) + elemento("span", {}, texto(valor)));
 }
 
-std::string reais(std::string_view valor) {
-  return "R$ " + model::formatarMoeda(valor);
-}
-
+// Read top to bottom as the buyer adds it up: the products, what comes off
+// and on, the amount to pay, how it was paid and the change.
 Html totais(const DocumentoNfe& doc) {
+  using model::formatarMoeda;
   const auto& t = doc.totais;
   Html linhas = linhaTotal("Qtd. total de itens", std::to_string(doc.itens.size())) +
-                linhaTotal("Valor total", reais(t.valorTotal));
-  if (model::positivo(t.valorDesconto)) linhas += linhaTotal("Desconto", reais(t.valorDesconto));
-  for (const auto& p : doc.pagamentos)
-    linhas += linhaTotal(rotuloPagamento(p.forma), reais(p.valor));
+                linhaTotal("Valor total R$", formatarMoeda(t.valorProdutos));
+  const std::pair<std::string_view, const std::string&> ajustes[] = {
+      {"Desconto R$", t.valorDesconto},
+      {"Frete R$", t.valorFrete},
+      {"Seguro R$", t.valorSeguro},
+      {"Outras despesas R$", t.valorOutros}};
+  for (const auto& [rotulo, valor] : ajustes) {
+    if (model::positivo(valor)) linhas += linhaTotal(rotulo, formatarMoeda(valor));
+  }
+  linhas += linhaTotal("Valor a pagar R$", formatarMoeda(t.valorTotal), "nfce-a-pagar");
+  if (!doc.pagamentos.empty()) {
+    linhas += linhaTotal("FORMA DE PAGAMENTO", "VALOR PAGO R$", "nfce-pag-titulo");
+    for (const auto& p : doc.pagamentos)
+      linhas += linhaTotal(rotuloPagamento(p.forma), formatarMoeda(p.valor));
+  }
+  if (!doc.troco.empty()) linhas += linhaTotal("Troco R$", formatarMoeda(doc.troco));
   return div("nfce-totais", linhas);
+}
+
+Html identificacao(const DocumentoNfe& doc) {
+  return div("nfce-ident",
+             div({}, texto("NFC-e nº " + model::formatarNumeroDoc(doc.numero) + " Série " +
+                           doc.serie + " " + model::formatarDataHora(doc.dataEmissao))) +
+                 div({}, texto("Via consumidor")));
 }
 
 Html chave(const DocumentoNfe& doc) {
@@ -129,7 +151,7 @@ std::string renderizarNfce(const DocumentoNfe& doc) {
                                     model::formatarMoeda(doc.totais.valorTributos)));
   }
 
-  c += chave(doc);
+  c += chave(doc) + identificacao(doc);
 
   if (doc.protocolo) {
     c += div("nfce-prot", texto("Protocolo de autorização: " + doc.protocolo->numero) + quebra() +
@@ -139,16 +161,18 @@ std::string renderizarNfce(const DocumentoNfe& doc) {
   // The consultation URL goes into the QR exactly as the document holds it.
   if (!doc.qrCode.empty()) c += div("nfce-qr", ImagemQr(doc.qrCode, 130));
 
-  if (!doc.destinatario.documento.empty()) {
-    c += div("nfce-consumidor",
-             texto("CONSUMIDOR: " + model::formatarCnpjCpf(doc.destinatario.documento) + " " +
-                   doc.destinatario.nome));
-  }
+  c += div("nfce-consumidor",
+           texto(doc.destinatario.documento.empty()
+                     ? std::string("CONSUMIDOR NÃO IDENTIFICADO")
+                     : "CONSUMIDOR: " + model::formatarCnpjCpf(doc.destinatario.documento) + " " +
+                           doc.destinatario.nome));
 
-  // No pre-wrap here: the note flows as one paragraph.
-  if (!doc.infoComplementar.empty()) {
-    c += div("nfce-info", texto(model::normalizarTexto(doc.infoComplementar)));
-  }
+  // Fiscal information first, as on the DANFE. No pre-wrap here: the note
+  // flows as one paragraph.
+  std::string info = doc.infoFisco;
+  if (!info.empty() && !doc.infoComplementar.empty()) info += '\n';
+  info += doc.infoComplementar;
+  if (!info.empty()) c += div("nfce-info", texto(model::normalizarTexto(info)));
 
   c += avisosCupom(model::situacaoDe(doc));
 

@@ -126,8 +126,19 @@ done <<'CASOS'
 nfe.pdf|DANFE|3524 0112 3456 7800 0199 5500 1000 0012 3410 0001 2347
 nfce.pdf|Documento Auxiliar da Nota Fiscal de Consumidor Eletrônica|3524 0112 3456 7800 0199 6500 1000 0000 7710 0000 0777
 cte.pdf|DACTE|3524 0112 3456 7800 0199 5700 1000 0004 5610 0000 4566
-cteos.pdf|DACTE|3524 0112 3456 7800 0199 6700 1000 0000 8910 0000 0899
+cteos.pdf|DACTE OS|3524 0112 3456 7800 0199 6700 1000 0000 8910 0000 0899
 sub/copia.pdf|DANFE|3524 0112 3456 7800 0199 5500 1000 0012 3410 0001 2347
+CASOS
+# What a reader looks for, in the printed text: the receipt's number and
+# date, the DACTE's stub and source key, the DACTE OS's taker.
+while IFS='|' read -r pdf texto; do
+  confere "$pdf traz \"$texto\"" pdf_contem "$lote/$pdf" "$texto"
+done <<'CASOS'
+nfce.pdf|NFC-e nº 77 Série 1 20/01/2024 18:05:40
+nfce.pdf|Valor a pagar R$
+cte.pdf|DECLARO QUE RECEBI OS VOLUMES DESTE CONHECIMENTO
+cte.pdf|3524 0198 7654 3200 0155 5500 1000 0098 7610 0009 8768
+cteos.pdf|Colégio Monte Claro
 CASOS
 
 # A run without window given nothing usable says so for each argument and

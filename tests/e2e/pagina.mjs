@@ -142,7 +142,7 @@ caso("as configuracoes chegam ao host e dao seus avisos", async () => {
 });
 caso("Abrir XML abre o arquivo escolhido no dialogo", async () => {
   await clicar("button[aria-label='Abrir XML']");
-  await ate(async () => (await rotulos()).includes("CT-e 89"), "a aba do CT-e OS");
+  await ate(async () => (await rotulos()).includes("CT-e OS 89"), "a aba do CT-e OS");
   await ate(() => driver.saida.includes("[dialogo] abrir: "), "a linha do diálogo de abrir");
 });
 
@@ -152,7 +152,7 @@ caso("um arquivo arrastado de outro programa abre uma aba, sem sair da pagina", 
   // Dropped on the document area of the window (at the screen's corner).
   const r = spawnSync(arrastar, [cteos, "500", "400"], { env: ambiente, timeout: 30000 });
   assert.equal(r.status, 0, String(r.stderr));
-  await ate(async () => (await rotulos()).includes("CT-e 89"), "a aba do arquivo arrastado");
+  await ate(async () => (await rotulos()).includes("CT-e OS 89"), "a aba do arquivo arrastado");
   assert.equal(await pagina.executar("return location.href;"), "dorvane://app/index.html");
 });
 

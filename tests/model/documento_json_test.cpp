@@ -74,7 +74,9 @@ TEST(DocumentoDeJson, CamposQueFaltamFicamVazios) {
   const Caso casos[] = {
       {"objeto vazio", "{}", DocumentoNfe{}},
       {"nfce so com o tipo", R"({"tipo":"nfce"})", nfce},
-      {"cte com registros nulos", R"({"tipo":"cte","remetente":null,"protocolo":null})",
+      {"cte com registros nulos",
+       R"({"tipo":"cte","remetente":null,"protocolo":null,"dadosTomador":null,
+        "documentos":[1,null],"dadosModal":null,"ufsPercurso":[2,null]})",
        DocumentoCte{}},
       {"tipos errados", R"({"tipo":"nfe","chave":35,"emitente":"x","itens":[{"numero":"1",
         "descricao":"Caneta"},null,7],"notasReferenciadas":[1,null],"protocolo":false})",

@@ -315,9 +315,10 @@ TEST(Formatar, TituloDocumento) {
     d.numero = numero;
     return Documento(d);
   };
-  const auto cte = [](const char* numero) {
+  const auto cte = [](const char* numero, const char* modelo = "57") {
     DocumentoCte d;
     d.numero = numero;
+    d.modelo = modelo;
     return Documento(d);
   };
   struct Caso {
@@ -329,6 +330,9 @@ TEST(Formatar, TituloDocumento) {
       {nfe("nfe", "1234"), "nota.xml", "NF-e 1.234"},
       {nfe("nfce", "000000001"), "nota.xml", "NFC-e 1"},
       {cte("1234567"), "nota.xml", "CT-e 1.234.567"},
+      {cte("8", "67"), "os.xml", "CT-e OS 8"},
+      {cte("", "67"), "os.xml", "os"},
+      {cte("8", ""), "nota.xml", "CT-e 8"},
       {nfe("nfe", ""), "Nota.XML", "Nota"},
       {cte(""), "conhecimento.Xml", "conhecimento"},
       {nfe("nfe", ""), "nota.xml.xml", "nota.xml"},

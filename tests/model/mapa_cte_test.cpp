@@ -2,8 +2,10 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "apoio_arquivos.hpp"
+#include "model/documento_json.hpp"
 #include "model/leitor.hpp"
 
 namespace dorvane::model {
@@ -34,6 +36,11 @@ TEST(MapaCte, ExemploCompleto) {
   EXPECT_FALSE(d.recebedor.has_value());
   EXPECT_EQ(d.remetente->endereco.complemento, "Galpão 3");
   EXPECT_EQ(d.tomador, "Remetente");
+  ASSERT_TRUE(d.dadosTomador.has_value());
+  EXPECT_EQ(d.dadosTomador->nome, d.remetente->nome) << "toma3 names the sender";
+  ASSERT_EQ(d.documentos.size(), 1U);
+  EXPECT_EQ(d.documentos[0].grupo, "infNFe");
+  EXPECT_EQ(d.documentos[0].chave, "35240198765432000155550010000098761000098768");
   ASSERT_EQ(d.componentes.size(), 3U);
   EXPECT_EQ(d.componentes[2].nome, "GRIS");
   EXPECT_EQ(d.impostos.icmsCst, "00");
@@ -59,6 +66,9 @@ TEST(MapaCte, CteOs) {
   EXPECT_EQ(d.emitente->nome, "Viação Litoral Tranquilo Ltda");
   EXPECT_FALSE(d.remetente || d.destinatario || d.expedidor || d.recebedor);
   EXPECT_EQ(d.tomador, "") << "a CT-e OS names its taker elsewhere";
+  ASSERT_TRUE(d.dadosTomador.has_value());
+  EXPECT_EQ(d.dadosTomador->nome, "Colégio Monte Claro");
+  EXPECT_EQ(d.dadosTomador->documento, "98765432000155");
   EXPECT_EQ(d.carga.valorCarga, "");
   EXPECT_TRUE(d.carga.quantidades.empty());
   EXPECT_EQ(d.impostos.icmsCst, "40");
@@ -137,10 +147,153 @@ TEST(MapaCte, CasosDeBorda) {
        [](const DocumentoCte& d) { EXPECT_EQ(d.impostos.icmsCst, "90"); }},
       {"qr dentro do infCte", cte("<infCTeSupl><qrCodCTe> q </qrCodCTe></infCTeSupl>"),
        [](const DocumentoCte& d) { EXPECT_EQ(d.qrCode, "q"); }},
+      {"sem tomador nem dados", cte("<ide/><rem><xNome>R</xNome></rem>"),
+       [](const DocumentoCte& d) { EXPECT_FALSE(d.dadosTomador.has_value()); }},
+      // The party keeps its phone beside the address; toma3 points at it.
+      {"toma3 com os dados do destinatario",
+       cte("<ide><toma3><toma>3</toma></toma3></ide><dest><CNPJ>1</CNPJ><xNome>D</xNome>"
+           "<fone>1133334444</fone><ISUF>101362102</ISUF><enderDest><xMun>M</xMun></enderDest>"
+           "</dest>"),
+       [](const DocumentoCte& d) {
+         ASSERT_TRUE(d.dadosTomador.has_value());
+         EXPECT_EQ(d.dadosTomador->nome, "D");
+         EXPECT_EQ(d.dadosTomador->endereco.fone, "1133334444");
+         EXPECT_EQ(d.dadosTomador->endereco.municipio, "M");
+         EXPECT_EQ(d.destinatario->suframa, "101362102");
+       }},
+      {"toma3 para uma parte ausente", cte("<ide><toma3><toma>1</toma></toma3></ide>"),
+       [](const DocumentoCte& d) { EXPECT_FALSE(d.dadosTomador.has_value()); }},
+      // A file with both groups: the code read for the label decides.
+      {"toma3 vale sobre um toma4",
+       cte("<ide><toma3><toma>2</toma></toma3><toma4><toma>4</toma><xNome>Q</xNome></toma4>"
+           "</ide><receb><xNome>B</xNome></receb>"),
+       [](const DocumentoCte& d) {
+         EXPECT_EQ(d.tomador, "Recebedor");
+         ASSERT_TRUE(d.dadosTomador.has_value());
+         EXPECT_EQ(d.dadosTomador->nome, "B");
+       }},
+      {"toma03 da versao 2.00",
+       cte("<ide><toma03><toma>0</toma></toma03></ide><rem><xNome>R</xNome></rem>"),
+       [](const DocumentoCte& d) {
+         EXPECT_EQ(d.tomador, "Remetente");
+         ASSERT_TRUE(d.dadosTomador.has_value());
+         EXPECT_EQ(d.dadosTomador->nome, "R");
+       }},
+      {"toma4 com os proprios dados",
+       cte("<ide><toma4><toma>4</toma><CNPJ>92382301841312</CNPJ><IE>ISENTO</IE>"
+           "<xNome>PAGADORA</xNome><fone>6599999999</fone><enderToma><xLgr>RUA M</xLgr>"
+           "<CEP>78000000</CEP><UF>MT</UF></enderToma></toma4></ide><rem><xNome>R</xNome></rem>"),
+       [](const DocumentoCte& d) {
+         EXPECT_EQ(d.tomador, "Outros");
+         ASSERT_TRUE(d.dadosTomador.has_value());
+         EXPECT_EQ(d.dadosTomador->nome, "PAGADORA");
+         EXPECT_EQ(d.dadosTomador->documento, "92382301841312");
+         EXPECT_EQ(d.dadosTomador->ie, "ISENTO");
+         EXPECT_EQ(d.dadosTomador->endereco.logradouro, "RUA M");
+         EXPECT_EQ(d.dadosTomador->endereco.cep, "78000000");
+         EXPECT_EQ(d.dadosTomador->endereco.fone, "6599999999");
+       }},
+      {"cte os: toma, servico, percurso, documentos e rodoviario",
+       "<CTeOS><infCte><ide><mod>67</mod><tpCTe>0</tpCTe><tpServ>6</tpServ>"
+       "<infPercurso><UFPer>MG</UFPer></infPercurso><infPercurso><UFPer>RJ</UFPer></infPercurso>"
+       "</ide><toma><CPF>01234567890</CPF><xNome>T</xNome><fone>4635272126</fone>"
+       "<enderToma><UF>PR</UF></enderToma></toma><infCTeNorm><infServico>"
+       "<xDescServ>FRETE</xDescServ><infQ><qCarga>10.0000</qCarga></infQ></infServico>"
+       "<infDocRef><nDoc>3131</nDoc><serie>7</serie><dEmi>2017-10-26</dEmi><vDoc>1.00</vDoc>"
+       "</infDocRef><infDocRef><chBPe>99</chBPe></infDocRef><infModal><rodoOS><TAF>32164</TAF>"
+       "<NroRegEstadual>55</NroRegEstadual><veic><placa>XXX9999</placa><UF>SP</UF></veic>"
+       "</rodoOS></infModal></infCTeNorm></infCte></CTeOS>",
+       [](const DocumentoCte& d) {
+         EXPECT_TRUE(ehCteOs(d));
+         EXPECT_EQ(d.tipoServico, "6");
+         ASSERT_TRUE(d.dadosTomador.has_value());
+         EXPECT_EQ(d.dadosTomador->documento, "01234567890");
+         EXPECT_EQ(d.dadosTomador->endereco.uf, "PR");
+         EXPECT_EQ(d.dadosTomador->endereco.fone, "4635272126");
+         EXPECT_EQ(d.servico.descricao, "FRETE");
+         EXPECT_EQ(d.servico.quantidade, "10.0000");
+         EXPECT_EQ(d.ufsPercurso, (std::vector<std::string>{"MG", "RJ"}));
+         ASSERT_EQ(d.documentos.size(), 2U);
+         EXPECT_EQ(d.documentos[0].grupo, "infDocRef");
+         EXPECT_EQ(d.documentos[0].numero, "3131");
+         EXPECT_EQ(d.documentos[0].serie, "7");
+         EXPECT_EQ(d.documentos[0].dataEmissao, "2017-10-26");
+         EXPECT_EQ(d.documentos[0].valor, "1.00");
+         EXPECT_EQ(d.documentos[1].chave, "99");
+         EXPECT_EQ(d.dadosModal.taf, "32164");
+         EXPECT_EQ(d.dadosModal.registroEstadual, "55");
+         EXPECT_EQ(d.dadosModal.placa, "XXX9999");
+         EXPECT_EQ(d.dadosModal.ufPlaca, "SP");
+       }},
+      {"documentos de cada grupo",
+       cte("<infCTeNorm><infDoc><infNF><mod>01</mod><serie>1</serie><nDoc>12</nDoc>"
+           "<dEmi>2024-01-02</dEmi><vNF>100.00</vNF></infNF><infNFe><chave>A1</chave></infNFe>"
+           "<infNFe><chave>A2</chave></infNFe><infOutros><tpDoc>99</tpDoc>"
+           "<descOutros>RECIBO</descOutros><nDoc>7</nDoc><vDocFisc>5.00</vDocFisc></infOutros>"
+           "<infDCe><chave>D1</chave></infDCe></infDoc></infCTeNorm>"),
+       [](const DocumentoCte& d) {
+         ASSERT_EQ(d.documentos.size(), 5U);
+         EXPECT_EQ(d.documentos[0].chave, "A1");
+         EXPECT_EQ(d.documentos[1].chave, "A2");
+         const auto& nf = d.documentos[2];
+         EXPECT_EQ(nf.grupo, "infNF");
+         EXPECT_EQ(
+             nf.modelo + "|" + nf.serie + "|" + nf.numero + "|" + nf.dataEmissao + "|" + nf.valor,
+             "01|1|12|2024-01-02|100.00");
+         const auto& outro = d.documentos[3];
+         EXPECT_EQ(outro.grupo, "infOutros");
+         EXPECT_EQ(outro.modelo + "|" + outro.descricao + "|" + outro.numero + "|" + outro.valor,
+                   "99|RECIBO|7|5.00");
+         EXPECT_EQ(d.documentos[4].grupo, "infDCe");
+         EXPECT_EQ(d.documentos[4].chave, "D1");
+       }},
+      {"carga com outras caracteristicas e tipo do cte",
+       cte("<ide><tpCTe>1</tpCTe></ide><infCTeNorm><infCarga><xOutCat>FRAGIL</xOutCat>"
+           "</infCarga></infCTeNorm>"),
+       [](const DocumentoCte& d) {
+         EXPECT_EQ(d.tipoCte, "1");
+         EXPECT_EQ(d.carga.outrasCaracteristicas, "FRAGIL");
+         EXPECT_FALSE(ehCteOs(d));
+       }},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
     c.conferir(lerCte(c.xml));
+  }
+}
+
+// One infModal group per document; each gives only its own fields.
+TEST(MapaCte, DadosDeCadaModal) {
+  struct Caso {
+    const char* nome;
+    std::string modal;
+    DadosModal esperado;
+  } casos[] = {
+      {"rodoviario",
+       "<rodo><RNTRC>12345678</RNTRC><veic><placa>ABC1020</placa><UF>PR</UF></veic>"
+       "<veic><placa>DEF</placa></veic></rodo>",
+       {.rntrc = "12345678", .placa = "ABC1020", .ufPlaca = "PR"}},
+      {"aereo",
+       "<aereo><nMinu>T1</nMinu><nOCA>O2</nOCA><tarifa><CL>G</CL></tarifa></aereo>",
+       {.minuta = "T1", .oca = "O2", .classeTarifa = "G"}},
+      {"aquaviario",
+       "<aquav><vAFRMM>1200.00</vAFRMM><xNavio>N</xNavio></aquav>",
+       {.navio = "N", .afrmm = "1200.00"}},
+      {"ferroviario", "<ferrov><tpTraf>0</tpTraf><fluxo>F1</fluxo></ferrov>", {.fluxo = "F1"}},
+      {"dutoviario",
+       "<duto><dIni>2024-01-01</dIni><dFim>2024-01-31</dFim></duto>",
+       {.inicio = "2024-01-01", .fim = "2024-01-31"}},
+      {"multimodal", "<multimodal><COTM>1234</COTM></multimodal>", {.cotm = "1234"}},
+      {"nenhum", "", {}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const auto d = lerCte(cte("<infCTeNorm><infModal>" + c.modal + "</infModal></infCTeNorm>"));
+    EXPECT_EQ(documentoParaJson(d), documentoParaJson([&c] {
+                DocumentoCte e = lerCte(cte("<infCTeNorm/>"));
+                e.dadosModal = c.esperado;
+                return e;
+              }()));
   }
 }
 

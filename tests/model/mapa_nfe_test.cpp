@@ -165,10 +165,38 @@ TEST(MapaNfe, CasosDeBorda) {
        [](const DocumentoNfe& d) { EXPECT_EQ(d.destinatario.documento, "AB123"); }},
       {"dois ide leem vazio", nfe("<ide><nNF>1</nNF></ide><ide><nNF>2</nNF></ide>"),
        [](const DocumentoNfe& d) { EXPECT_EQ(d.numero, ""); }},
-      {"pagamentos so sob um pag",
+      {"pagamentos de cada pag",
        nfe("<pag><detPag><tPag>01</tPag></detPag></pag><pag><detPag><tPag>02</tPag></detPag></"
            "pag>"),
-       [](const DocumentoNfe& d) { EXPECT_TRUE(d.pagamentos.empty()); }},
+       [](const DocumentoNfe& d) {
+         ASSERT_EQ(d.pagamentos.size(), 2U);
+         EXPECT_EQ(d.pagamentos[1].forma, "02");
+       }},
+      // Layout 3.10: no detPag, one pag per payment.
+      {"pagamentos da versao 3.10",
+       nfe("<pag><tPag>01</tPag><vPag>10.00</vPag></pag><pag><tPag>03</tPag><vPag>5.00</vPag>"
+           "<card><tBand>01</tBand></card></pag>"),
+       [](const DocumentoNfe& d) {
+         ASSERT_EQ(d.pagamentos.size(), 2U);
+         EXPECT_EQ(d.pagamentos[0].forma + " " + d.pagamentos[0].valor, "01 10.00");
+         EXPECT_EQ(d.pagamentos[1].forma + " " + d.pagamentos[1].valor, "03 5.00");
+       }},
+      {"troco e pag vazio",
+       nfe("<pag><detPag><tPag>01</tPag><vPag>50.00</vPag></detPag><vTroco>8.00</vTroco></pag>"
+           "<pag/>"),
+       [](const DocumentoNfe& d) {
+         ASSERT_EQ(d.pagamentos.size(), 1U);
+         EXPECT_EQ(d.troco, "8.00");
+       }},
+      {"sem troco", nfe("<pag><detPag><tPag>01</tPag></detPag></pag>"),
+       [](const DocumentoNfe& d) { EXPECT_EQ(d.troco, ""); }},
+      {"fisco e suframa",
+       nfe("<dest><ISUF>101362102</ISUF></dest><infAdic><infAdFisco>ME OU EPP</infAdFisco>"
+           "</infAdic>"),
+       [](const DocumentoNfe& d) {
+         EXPECT_EQ(d.destinatario.suframa, "101362102");
+         EXPECT_EQ(d.infoFisco, "ME OU EPP");
+       }},
       {"issqn",
        nfe("<total><ISSQNtot><vServ>100.00</vServ><vBC>100.00</vBC><vISS>5.00</vISS></ISSQNtot></"
            "total>"),

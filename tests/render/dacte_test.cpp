@@ -45,21 +45,31 @@ model::DocumentoCte conhecimentoBase() {
   d.emitente = parte("TRANSPORTADORA EMITENTE SA", "12345678000199",
                      {"Rua A", "10", "Galpão 2", "Centro", "São Paulo", "SP", "01234567", "", ""});
   d.emitente->ie = "123456789012";
+  d.emitente->endereco.fone = "1133334444";
   d.remetente = parte("REMETENTE LTDA", "11222333000181",
                       {"Rua A", "10", "Sala 2", "Vila X", "Campinas", "SP", "13000000", "", ""});
   d.remetente->ie = "ISENTO";
+  d.remetente->endereco.fone = "1933334444";
   d.destinatario =
       parte("DESTINO PF", "12345678909", {"Rua C", "", "", "", "Curitiba", "PR", "", "", ""});
   d.expedidor = parte("EXPEDIDOR SA", "", {});
   d.recebedor = parte("RECEBEDOR SA", "", {});
   d.tomador = "Remetente";
+  d.dadosTomador = d.remetente;
+  d.tipoCte = "0";
+  d.tipoServico = "0";
   d.valorTotalPrestacao = "1500";
   d.valorReceber = "1450.5";
   d.componentes = {{"FRETE PESO", "1200.00"}, {"PEDAGIO", "300"}};
   d.impostos = {.icmsCst = "00", .bcIcms = "1500.00", .aliqIcms = "12.00", .valorIcms = "180"};
   d.carga = {.valorCarga = "25000.00",
              .produtoPredominante = "ELETRONICOS",
+             .outrasCaracteristicas = "FRAGIL",
              .quantidades = {{"PESO BRUTO", "01", "1500.0000"}, {"", "03", "12"}}};
+  d.documentos = {{.grupo = "infNFe", .chave = "35240111222333000181550010000012341000012345"},
+                  {.grupo = "infNFe", .chave = "35240111222333000181550010000012351000012346"},
+                  {.grupo = "infOutros", .modelo = "99", .numero = "77", .valor = "10.5"}};
+  d.dadosModal.rntrc = "12345678";
   d.observacoes = "A: 1\nB: 2\nTexto";
   d.protocolo = model::Protocolo{"135240000012345", "2024-01-05T10:00:00-03:00",
                                  "100 - Autorizado o uso do CT-e"};
@@ -79,20 +89,29 @@ struct Caso {
 };
 
 const std::string kCarga = "DADOS DA CARGA";
+const std::string kServicoOs = "INFORMAÇÕES DA PRESTAÇÃO DO SERVIÇO";
+const std::string kChaveBpe = "35240111222333000181630010000012341000012345";
+const std::string kChaveBpeFormatada = "3524 0111 2223 3300 0181 6300 1000 0012 3410 0001 2345";
 const std::string kIcms = "INFORMAÇÕES RELATIVAS AO ICMS";
 const std::string kComponentes = "//table[@class='itens']/tbody/tr/td";
 const std::string kQuantidades =
     "//section[h2='DADOS DA CARGA']/div[@class='linha'][2]/div/span[@class='campo-rotulo']";
+const std::string kDocs = "//table[@class='dacte-docs']/tbody/tr/td";
+const std::string kModal = "DADOS DO MODAL RODOVIÁRIO";
+const std::string kTomador = "TOMADOR DO SERVIÇO";
+// The stub above the header frame.
+const std::string kInicio = "dacte-canhoto | canhoto-sep | cabecalho";
 const std::string kFinal =
-    "DADOS DA CARGA | COMPONENTES DO VALOR DA PRESTAÇÃO | INFORMAÇÕES RELATIVAS AO ICMS | "
-    "OBSERVAÇÕES";
+    "DADOS DA CARGA | DOCUMENTOS ORIGINÁRIOS | COMPONENTES DO VALOR DA PRESTAÇÃO | "
+    "INFORMAÇÕES RELATIVAS AO ICMS | DADOS DO MODAL RODOVIÁRIO | OBSERVAÇÕES";
+const std::string kPartes = "REMETENTE | DESTINATÁRIO | EXPEDIDOR | RECEBEDOR | TOMADOR DO SERVIÇO";
+const std::string kChaveA = "3524 0111 2223 3300 0181 5500 1000 0012 3410 0001 2345";
+const std::string kChaveB = "3524 0111 2223 3300 0181 5500 1000 0012 3510 0001 2346";
 
 std::vector<Caso> casos() {
   return {
       {.nome = "ConhecimentoCompleto",
-       .blocos = "cabecalho | linha | linha | linha | REMETENTE | DESTINATÁRIO | EXPEDIDOR | "
-                 "RECEBEDOR | " +
-                 kFinal,
+       .blocos = kInicio + " | linha | linha | linha | " + kPartes + " | " + kFinal,
        .caixas =
            {
                {"", "NATUREZA DA OPERAÇÃO", "PRESTACAO DE SERVICO DE TRANSPORTE", "cresce"},
@@ -119,8 +138,26 @@ std::vector<Caso> casos() {
                {"RECEBEDOR", "NOME / RAZÃO SOCIAL", "RECEBEDOR SA", ""},
                {kCarga, "VALOR TOTAL DA CARGA", "25.000,00", "campo-num"},
                {kCarga, "PRODUTO PREDOMINANTE", "ELETRONICOS", "cresce"},
-               {kCarga, "PESO BRUTO", "1.500", "campo-num"},
-               {kCarga, "03", "12", "campo-num"},
+               {kCarga, "OUTRAS CARACTERÍSTICAS", "FRAGIL", "cresce"},
+               {kCarga, "PESO BRUTO", "1.500 KG", "campo-num"},
+               {kCarga, "03", "12 UNIDADE", "campo-num"},
+               {kTomador, "NOME / RAZÃO SOCIAL", "REMETENTE LTDA", "cresce"},
+               {kTomador, "CNPJ / CPF", "11.222.333/0001-81", ""},
+               {kTomador, "INSCRIÇÃO ESTADUAL", "ISENTO", ""},
+               {kTomador, "ENDEREÇO", "Rua A, 10 - Sala 2", "cresce"},
+               {kTomador, "MUNICÍPIO", "Campinas", ""},
+               {kTomador, "UF", "SP", ""},
+               {kTomador, "CEP", "13000-000", ""},
+               {kTomador, "FONE", "(19) 3333-4444", ""},
+               {"REMETENTE", "FONE", "(nenhuma)", ""},
+               {"REMETENTE", "INSCRIÇÃO SUFRAMA", "(nenhuma)", ""},
+               {kModal, "RNTRC DA EMPRESA", "12345678", ""},
+               {".dacte-canhoto", "NOME", " ", ""},
+               {".dacte-canhoto", "RG / CPF", " ", ""},
+               {".dacte-canhoto", "ASSINATURA / CARIMBO", " ", "cresce"},
+               {".dacte-canhoto", "CHEGADA DATA/HORA", " ", ""},
+               {".dacte-canhoto", "SAÍDA DATA/HORA", " ", ""},
+               {".dacte-canhoto", "CT-e", "Nº 000000123 SÉRIE 1", ""},
                {kIcms, "SITUAÇÃO TRIBUTÁRIA", "00", ""},
                {kIcms, "BASE DE CÁLCULO", "1.500,00", "campo-num"},
                {kIcms, "ALÍQ. ICMS", "12", "campo-num"},
@@ -132,10 +169,20 @@ std::vector<Caso> casos() {
                {"cab-mini-label", "IDENTIFICAÇÃO DO EMITENTE"},
                {"emit-nome", "TRANSPORTADORA EMITENTE SA"},
                {"emit-ender",
-                "Rua A, 10 - Centro\nSão Paulo - SP\nCNPJ 12.345.678/0001-99 — IE 123.456.789.012"},
+                "Rua A, 10 - Centro\nSão Paulo - SP\nCEP 01234-567 — FONE (11) 3333-4444\nCNPJ "
+                "12.345.678/0001-99 — IE 123.456.789.012"},
                {"danfe-titulo", "DACTE"},
                {"danfe-sub", "Documento Auxiliar do Conhecimento de Transporte Eletrônico"},
                {"danfe-nf", "Nº 000000123\nSÉRIE 1\nMODAL: Rodoviário"},
+               {"dacte-tipos", "TIPO DO CT-E: Normal\nTIPO DO SERVIÇO: Normal\nRNTRC: 12345678"},
+               {"//div[@class='cab-danfe']/*[last()]/@class", "dacte-tipos"},
+               {"dacte-canhoto-texto",
+                "DECLARO QUE RECEBI OS VOLUMES DESTE CONHECIMENTO EM PERFEITO ESTADO PELO QUE DOU "
+                "POR CUMPRIDO O PRESENTE CONTRATO DE TRANSPORTE"},
+               {"//table[@class='dacte-docs']/thead/tr/th",
+                "TIPO DOC|CHAVE / SÉRIE E NÚMERO|VALOR|TIPO DOC|CHAVE / SÉRIE E NÚMERO|VALOR"},
+               // Two documents to a row; the odd one leaves its pair's cells empty.
+               {kDocs, "NF-e|" + kChaveA + "||NF-e|" + kChaveB + "||Outros|Nº 77|10,50|||"},
                {"//div[@class='cab-chave']/*[1]/@height", "50px"},
                {"chave-label", "CHAVE DE ACESSO"},
                {"chave-valor", "3524 0112 3456 7800 0199 5700 1000 0001 2310 0000 1234"},
@@ -150,7 +197,7 @@ std::vector<Caso> casos() {
                {"//table[@class='itens']/tbody/tr[last()]/@class", "total-linha"},
                {"//section[h2='OBSERVAÇÕES']/p[@class='obs']", "A: 1\nB: 2\nTexto"},
            },
-       .ausentes = {"aviso-homologacao", "canhoto", "duplicatas"}},
+       .ausentes = {"aviso-homologacao", "canhoto", "duplicatas", "//table[@class='itens'][2]"}},
 
       {.nome = "ModalForaDaTabela",
        .ajuste = [](auto& d) { d.modal = "07"; },
@@ -161,14 +208,54 @@ std::vector<Caso> casos() {
        .textos = {{"danfe-nf", "Nº 000000123\nSÉRIE 1\nMODAL: "}}},
 
       {.nome = "ModalMultimodal",
-       .ajuste = [](auto& d) { d.modal = "06"; },
-       .textos = {{"danfe-nf", "Nº 000000123\nSÉRIE 1\nMODAL: Multimodal"}}},
+       .ajuste =
+           [](auto& d) {
+             d.modal = "06";
+             d.dadosModal = {.cotm = "1234-1234"};
+           },
+       .caixas = {{"DADOS DO MODAL MULTIMODAL", "Nº DO COTM", "1234-1234", ""}},
+       .textos = {{"danfe-nf", "Nº 000000123\nSÉRIE 1\nMODAL: Multimodal"},
+                  {"dacte-tipos", "TIPO DO CT-E: Normal\nTIPO DO SERVIÇO: Normal"}}},
+
+      {.nome = "ModalAereo",
+       .ajuste =
+           [](auto& d) {
+             d.modal = "02";
+             d.dadosModal = {.minuta = "TEST123", .oca = "OCA56789", .classeTarifa = "G"};
+           },
+       .textos = {{"//section[h2='DADOS DO MODAL AÉREO']//span[@class='campo-rotulo']",
+                   "Nº DA MINUTA|Nº OCA|CLASSE DA TARIFA"},
+                  {"//section[h2='DADOS DO MODAL AÉREO']//span[@class='campo-valor']",
+                   "TEST123|OCA56789|G"}}},
+
+      {.nome = "ModalAquaviario",
+       .ajuste =
+           [](auto& d) {
+             d.modal = "03";
+             d.dadosModal = {.navio = "Navio Mercante 123", .afrmm = "1200"};
+           },
+       .caixas = {{"DADOS DO MODAL AQUAVIÁRIO", "NAVIO", "Navio Mercante 123", ""},
+                  {"DADOS DO MODAL AQUAVIÁRIO", "VALOR DO AFRMM", "1.200,00", ""}}},
+
+      {.nome = "ModalFerroviario",
+       .ajuste =
+           [](auto& d) {
+             d.modal = "04";
+             d.dadosModal = {.fluxo = "F-001"};
+           },
+       .caixas = {{"DADOS DO MODAL FERROVIÁRIO", "FLUXO FERROVIÁRIO", "F-001", ""}}},
+
+      {.nome = "ModalDutoviario",
+       .ajuste =
+           [](auto& d) {
+             d.modal = "05";
+             d.dadosModal = {.inicio = "2024-01-01", .fim = "2024-01-31"};
+           },
+       .caixas = {{"DADOS DO MODAL DUTOVIÁRIO", "PERÍODO", "01/01/2024 a 31/01/2024", ""}}},
 
       {.nome = "SemProtocolo",
        .ajuste = [](auto& d) { d.protocolo.reset(); },
-       .blocos = "cabecalho | avisos | linha | linha | REMETENTE | DESTINATÁRIO | EXPEDIDOR | "
-                 "RECEBEDOR | " +
-                 kFinal,
+       .blocos = kInicio + " | avisos | linha | linha | " + kPartes + " | " + kFinal,
        .caixas = {{"", "PROTOCOLO DE AUTORIZAÇÃO DE USO", "(nenhuma)", ""},
                   {"", "SITUAÇÃO", "(nenhuma)", ""}},
        .textos =
@@ -181,7 +268,8 @@ std::vector<Caso> casos() {
              d.expedidor.reset();
              d.recebedor.reset();
            },
-       .blocos = "cabecalho | linha | linha | linha | REMETENTE | DESTINATÁRIO | " + kFinal},
+       .blocos = kInicio + " | linha | linha | linha | REMETENTE | DESTINATÁRIO | " + kTomador +
+                 " | " + kFinal},
 
       {.nome = "SoRecebedor",
        .ajuste =
@@ -190,24 +278,178 @@ std::vector<Caso> casos() {
              d.destinatario.reset();
              d.expedidor.reset();
            },
-       .blocos = "cabecalho | linha | linha | linha | RECEBEDOR | " + kFinal},
+       .blocos = kInicio + " | linha | linha | linha | RECEBEDOR | " + kTomador + " | " + kFinal},
 
+      // A CT-e OS: its own title, no stub, the taker from its own group, the
+      // service and its documents; the load section stays, empty.
       {.nome = "CteOs",
        .ajuste =
            [](auto& d) {
+             d.modelo = "67";
+             d.tipoServico = "6";
              d.remetente.reset();
              d.destinatario.reset();
              d.expedidor.reset();
              d.recebedor.reset();
              d.tomador = "";
+             d.dadosTomador = parte("VIAGENS PF", "01234567890",
+                                    {"Rua P", "S/N", "", "Centro", "Francisco Beltrao", "PR",
+                                     "85601300", "4635272126", ""});
              d.carga = {};
+             d.servico = {"TRANSPORTE DE PASSAGEIROS", "45.0000"};
+             d.ufsPercurso = {"SC", "MG"};
+             d.dadosModal = {.taf = "999999999999", .placa = "XXX9999", .ufPlaca = "SP"};
+             d.documentos = {{.grupo = "infDocRef",
+                              .numero = "3131",
+                              .serie = "7",
+                              .dataEmissao = "2017-10-26",
+                              .valor = "0.00"},
+                             {.grupo = "infDocRef", .chave = kChaveBpe}};
            },
-       .blocos = "cabecalho | linha | linha | linha | " + kFinal,
+       .blocos = "cabecalho | linha | linha | linha | TOMADOR DO SERVIÇO | "
+                 "INFORMAÇÕES DA PRESTAÇÃO DO SERVIÇO | DADOS DA CARGA | DOCUMENTOS ORIGINÁRIOS | "
+                 "COMPONENTES DO VALOR DA PRESTAÇÃO | INFORMAÇÕES RELATIVAS AO ICMS | " +
+                 kModal + " | OBSERVAÇÕES",
        .caixas = {{"", "TOMADOR DO SERVIÇO", "", ""},
                   {kCarga, "VALOR TOTAL DA CARGA", "", ""},
-                  {kCarga, "PRODUTO PREDOMINANTE", "", ""}}},
+                  {kCarga, "PRODUTO PREDOMINANTE", "", ""},
+                  {kTomador, "NOME / RAZÃO SOCIAL", "VIAGENS PF", ""},
+                  {kTomador, "CNPJ / CPF", "012.345.678-90", ""},
+                  {kTomador, "ENDEREÇO", "Rua P, S/N", ""},
+                  {kTomador, "FONE", "(46) 3527-2126", ""},
+                  {kServicoOs, "DESCRIÇÃO DO SERVIÇO", "TRANSPORTE DE PASSAGEIROS", "cresce"},
+                  {kServicoOs, "QUANTIDADE", "45", "campo-num"},
+                  {kServicoOs, "PERCURSO", "SC / MG", ""},
+                  {kModal, "TERMO DE AUTORIZAÇÃO DE FRETAMENTO (TAF)", "999999999999", ""},
+                  {kModal, "PLACA DO VEÍCULO", "XXX9999", ""},
+                  {kModal, "UF DO VEÍCULO", "SP", ""},
+                  {kModal, "RNTRC DA EMPRESA", "(nenhuma)", ""},
+                  {kModal, "Nº DO REGISTRO ESTADUAL", "(nenhuma)", ""}},
+       .textos = {{"danfe-titulo", "DACTE OS"},
+                  {"danfe-sub",
+                   "Documento Auxiliar do Conhecimento de Transporte Eletrônico para Outros "
+                   "Serviços"},
+                  {"dacte-tipos", "TIPO DO CT-E: Normal\nTIPO DO SERVIÇO: Transporte de Pessoas"},
+                  {kDocs, "Documento|Série 7 Nº 3131|0,00|BP-e|" + kChaveBpeFormatada + "|"}},
+       .ausentes = {"dacte-canhoto", "canhoto-sep"}},
+
+      {.nome = "OsSemServicoNemModal",
+       .ajuste =
+           [](auto& d) {
+             d.modelo = "67";
+             d.dadosModal = {};
+             d.documentos.clear();
+           },
+       .blocos = "cabecalho | linha | linha | linha | " + kPartes +
+                 " | DADOS DA CARGA | COMPONENTES DO VALOR DA PRESTAÇÃO | "
+                 "INFORMAÇÕES RELATIVAS AO ICMS | OBSERVAÇÕES",
+       .textos = {{"dacte-tipos", "TIPO DO CT-E: Normal\nTIPO DO SERVIÇO: Normal"}}},
+
+      {.nome = "SemTomadorNemDocumentosNemModal",
+       .ajuste =
+           [](auto& d) {
+             d.dadosTomador.reset();
+             d.documentos.clear();
+             d.dadosModal = {};
+           },
+       .blocos = kInicio +
+                 " | linha | linha | linha | REMETENTE | DESTINATÁRIO | EXPEDIDOR | RECEBEDOR | "
+                 "DADOS DA CARGA | COMPONENTES DO VALOR DA PRESTAÇÃO | "
+                 "INFORMAÇÕES RELATIVAS AO ICMS | OBSERVAÇÕES",
+       .textos = {{"dacte-tipos", "TIPO DO CT-E: Normal\nTIPO DO SERVIÇO: Normal"}},
+       .ausentes = {"dacte-docs", "//h2[starts-with(., 'DADOS DO MODAL')]"}},
+
+      // Another company pays: its own data, not a party's.
+      {.nome = "TomadorOutros",
+       .ajuste =
+           [](auto& d) {
+             d.tomador = "Outros";
+             d.dadosTomador = parte("PAGADORA SA", "92382301841312",
+                                    {"RUA M", "1111", "", "BELA MARINA", "CUIABA", "MT", "78000000",
+                                     "6599999999", "BRASIL"});
+             d.dadosTomador->ie = "ISENTO";
+           },
+       .caixas = {{"", "TOMADOR DO SERVIÇO", "Outros", ""},
+                  {kTomador, "NOME / RAZÃO SOCIAL", "PAGADORA SA", ""},
+                  {kTomador, "CNPJ / CPF", "92.382.301/8413-12", ""},
+                  {kTomador, "INSCRIÇÃO ESTADUAL", "ISENTO", ""},
+                  {kTomador, "ENDEREÇO", "RUA M, 1111", ""},
+                  {kTomador, "MUNICÍPIO", "CUIABA", ""},
+                  {kTomador, "UF", "MT", ""},
+                  {kTomador, "CEP", "78000-000", ""},
+                  {kTomador, "FONE", "(65) 9999-9999", ""}}},
+
+      {.nome = "TiposForaDaTabela",
+       .ajuste =
+           [](auto& d) {
+             d.tipoCte = "2";
+             d.tipoServico = "3";
+             d.dadosModal.rntrc = "";
+           },
+       .textos = {{"dacte-tipos",
+                   "TIPO DO CT-E: Anulação\nTIPO DO SERVIÇO: Redespacho Intermediário"}}},
+
+      {.nome = "TiposDesconhecidos",
+       .ajuste =
+           [](auto& d) {
+             d.tipoCte = "9";
+             d.tipoServico = "";
+           },
+       .textos = {{"dacte-tipos", "TIPO DO CT-E: 9\nTIPO DO SERVIÇO: \nRNTRC: 12345678"}}},
+
+      {.nome = "Suframa",
+       .ajuste =
+           [](auto& d) {
+             d.emitente->suframa = "200000000";
+             d.emitente->endereco.cep = "";
+             d.destinatario->suframa = "101362102";
+           },
+       .caixas = {{"DESTINATÁRIO", "INSCRIÇÃO SUFRAMA", "101362102", ""},
+                  {"REMETENTE", "INSCRIÇÃO SUFRAMA", "(nenhuma)", ""}},
+       .textos = {{"emit-ender",
+                   "Rua A, 10 - Centro\nSão Paulo - SP\nFONE (11) 3333-4444 — SUFRAMA "
+                   "200000000\nCNPJ 12.345.678/0001-99 — IE 123.456.789.012"}}},
+
+      {.nome = "DocumentosDeCadaGrupo",
+       .ajuste =
+           [](auto& d) {
+             d.documentos = {
+                 {.grupo = "infNF", .modelo = "01", .numero = "123", .serie = "1", .valor = "100"},
+                 {.grupo = "infNF", .numero = "9"},
+                 {.grupo = "infOutros",
+                  .modelo = "00",
+                  .descricao = "DECLARACAO DE CONTEUDO",
+                  .numero = "55",
+                  .valor = "1234.5"},
+                 {.grupo = "infOutros", .modelo = "42"},
+                 {.grupo = "infDCe", .chave = "35240111222333000181990010000012341000012345"}};
+           },
+       .textos = {{kDocs,
+                   "NF 01|Série 1 Nº 123|100,00|NF|Nº 9||"
+                   "Declaração|Nº 55 — DECLARACAO DE CONTEUDO|1.234,50|42|||"
+                   "DC-e|3524 0111 2223 3300 0181 9900 1000 0012 3410 0001 2345||||"}}},
 
       {.nome = "QuantidadeSemTipoUsaUnidade", .textos = {{kQuantidades, "PESO BRUTO|03"}}},
+
+      // One measure in two units: the unit tells them apart; a code outside
+      // the table is shown as written, no code adds nothing.
+      {.nome = "QuantidadesComUnidade",
+       .ajuste =
+           [](auto& d) {
+             d.carga.quantidades = {{"PESO LIQUIDO", "01", "1056.8800"},
+                                    {"PESO LIQUIDO", "02", "1.0568"},
+                                    {"VOLUME", "00", "5"},
+                                    {"LITROS", "04", "2"},
+                                    {"ENERGIA", "05", "3"},
+                                    {"X", "07", "1"},
+                                    {"Y", "", "1"}};
+           },
+       .caixas = {{kCarga, "PESO LIQUIDO", "1.056,88 KG|1,0568 TON", ""},
+                  {kCarga, "VOLUME", "5 M3", ""},
+                  {kCarga, "LITROS", "2 LITROS", ""},
+                  {kCarga, "ENERGIA", "3 MMBTU", ""},
+                  {kCarga, "X", "1 07", ""},
+                  {kCarga, "Y", "1", ""}}},
 
       {.nome = "SemQuantidadesLinhaVazia",
        .ajuste = [](auto& d) { d.carga.quantidades.clear(); },
@@ -230,9 +472,7 @@ std::vector<Caso> casos() {
 
       {.nome = "Homologacao",
        .ajuste = [](auto& d) { d.ambiente = "2"; },
-       .blocos = "cabecalho | avisos | linha | linha | linha | REMETENTE | DESTINATÁRIO | "
-                 "EXPEDIDOR | RECEBEDOR | " +
-                 kFinal,
+       .blocos = kInicio + " | avisos | linha | linha | linha | " + kPartes + " | " + kFinal,
        .textos = {{"aviso-homologacao", "AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL"}}},
 
       {.nome = "SemQrCode",

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <utility>
@@ -40,8 +41,12 @@ DocumentoNfe receita() {
   d.modelo = "65";
   d.chave = kChave;
   d.ambiente = "1";
+  d.numero = "000001234";
+  d.serie = "1";
+  d.dataEmissao = "2024-03-05T10:14:02-03:00";
   d.emitente.nome = "Mercado Bom Preço";
   d.emitente.documento = "12345678000199";
+  d.emitente.ie = "123456789012";
   auto& e = d.emitente.endereco;
   e.logradouro = "Rua A";
   e.numero = "10";
@@ -49,6 +54,7 @@ DocumentoNfe receita() {
   e.municipio = "São Paulo";
   e.uf = "SP";
   d.itens = {item(1, "001", "Arroz"), item(2, "002", "Feijão"), item(3, "003", "Café")};
+  d.totais.valorProdutos = "30.00";
   d.totais.valorTotal = "30.00";
   d.totais.valorDesconto = "0.00";
   d.pagamentos = {{"01", "30.00"}};
@@ -106,9 +112,20 @@ INSTANTIATE_TEST_SUITE_P(
     Casos, NfceBloco,
     ::testing::Values(
         CasoBloco{"Emitente", [](DocumentoNfe&) {}, "nfce-emit",
+                  "Mercado Bom Preço|CNPJ 12.345.678/0001-99|IE 123.456.789.012|Rua A 10 Centro — "
+                  "São Paulo/SP"},
+        CasoBloco{"EmitenteSemIe", [](DocumentoNfe& d) { d.emitente.ie = ""; }, "nfce-emit",
                   "Mercado Bom Preço|CNPJ 12.345.678/0001-99|Rua A 10 Centro — São Paulo/SP"},
+        CasoBloco{"EmitenteIeIsento", [](DocumentoNfe& d) { d.emitente.ie = "ISENTO"; },
+                  "nfce-emit",
+                  "Mercado Bom Preço|CNPJ 12.345.678/0001-99|IE ISENTO|Rua A 10 Centro — "
+                  "São Paulo/SP"},
         // The separators stand even when the address is empty.
-        CasoBloco{"EmitenteSemEndereco", [](DocumentoNfe& d) { d.emitente.endereco = {}; },
+        CasoBloco{"EmitenteSemEndereco",
+                  [](DocumentoNfe& d) {
+                    d.emitente.endereco = {};
+                    d.emitente.ie = "";
+                  },
                   "nfce-emit", "Mercado Bom Preço|CNPJ 12.345.678/0001-99|   — /"},
         CasoBloco{"Titulo", [](DocumentoNfe&) {}, "nfce-titulo",
                   "Documento Auxiliar da Nota Fiscal de Consumidor Eletrônica"},
@@ -124,6 +141,14 @@ INSTANTIATE_TEST_SUITE_P(
                       kChaveFormatada},
         CasoBloco{"ChaveSemUrl", [](DocumentoNfe& d) { d.urlConsulta = ""; }, "nfce-chave",
                   "Consulte pela Chave de Acesso em portal da SEFAZ|" + kChaveFormatada},
+        CasoBloco{"Identificacao", [](DocumentoNfe&) {}, "nfce-ident",
+                  "NFC-e nº 1.234 Série 1 05/03/2024 10:14:02|Via consumidor"},
+        // An offline receipt has no protocol: this is the date it carries.
+        CasoBloco{"IdentificacaoSemProtocolo", [](DocumentoNfe& d) { d.protocolo.reset(); },
+                  "nfce-ident", "NFC-e nº 1.234 Série 1 05/03/2024 10:14:02|Via consumidor"},
+        CasoBloco{"IdentificacaoVazia",
+                  [](DocumentoNfe& d) { d.numero = d.serie = d.dataEmissao = ""; }, "nfce-ident",
+                  "NFC-e nº  Série  |Via consumidor"},
         CasoBloco{"Protocolo", [](DocumentoNfe&) {}, "nfce-prot",
                   "Protocolo de autorização: 135240000012345\n05/03/2024 10:15:00"},
         CasoBloco{"SemProtocolo", [](DocumentoNfe& d) { d.protocolo.reset(); }, "nfce-prot",
@@ -138,14 +163,24 @@ INSTANTIATE_TEST_SUITE_P(
         CasoBloco{"ConsumidorCpfSemNome",
                   [](DocumentoNfe& d) { d.destinatario.documento = "12345678909"; },
                   "nfce-consumidor", "CONSUMIDOR: 123.456.789-09 "},
-        CasoBloco{"ConsumidorNaoIdentificado",
-                  [](DocumentoNfe& d) { d.destinatario.nome = "Maria"; }, "nfce-consumidor",
-                  std::nullopt},
+        CasoBloco{"ConsumidorNaoIdentificado", [](DocumentoNfe&) {}, "nfce-consumidor",
+                  "CONSUMIDOR NÃO IDENTIFICADO"},
+        // A name without a document identifies no one.
+        CasoBloco{"ConsumidorSoComNome", [](DocumentoNfe& d) { d.destinatario.nome = "Maria"; },
+                  "nfce-consumidor", "CONSUMIDOR NÃO IDENTIFICADO"},
         CasoBloco{
             "InfoComplementar",
             [](DocumentoNfe& d) { d.infoComplementar = "Obrigado  \r\n\r\n  Volte sempre  "; },
             "nfce-info", "Obrigado\n  Volte sempre"},
         CasoBloco{"SemInfoComplementar", [](DocumentoNfe&) {}, "nfce-info", std::nullopt},
+        CasoBloco{"InfoFisco", [](DocumentoNfe& d) { d.infoFisco = "EMITIDO POR ME OU EPP  \n"; },
+                  "nfce-info", "EMITIDO POR ME OU EPP"},
+        CasoBloco{"InfoFiscoAntesDaComplementar",
+                  [](DocumentoNfe& d) {
+                    d.infoFisco = "Fisco";
+                    d.infoComplementar = "Obrigado";
+                  },
+                  "nfce-info", "Fisco\nObrigado"},
         CasoBloco{"Homologacao", [](DocumentoNfe& d) { d.ambiente = "2"; }, "avisos",
                   "EMITIDA EM AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL"},
         CasoBloco{"Producao", [](DocumentoNfe&) {}, "avisos", std::nullopt},
@@ -180,64 +215,111 @@ TEST_P(NfceTotais, Linhas) {
   EXPECT_EQ(linhasDosTotais(primeiroPorClasse(f->doc, "nfce-totais")), c.linhas);
 }
 
+// The lines shared by most cases: items, products, amount to pay, the
+// payments' heading.
+Linhas linhas(std::initializer_list<std::pair<std::string, std::string>> meio,
+              std::initializer_list<std::pair<std::string, std::string>> pagamentos) {
+  Linhas r = {{"Qtd. total de itens", "3"}, {"Valor total R$", "30,00"}};
+  r.insert(r.end(), meio.begin(), meio.end());
+  r.emplace_back("Valor a pagar R$", "30,00");
+  if (pagamentos.size() > 0) r.emplace_back("FORMA DE PAGAMENTO", "VALOR PAGO R$");
+  r.insert(r.end(), pagamentos.begin(), pagamentos.end());
+  return r;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Casos, NfceTotais,
     ::testing::Values(
+        CasoTotais{"TresItens", [](DocumentoNfe&) {}, linhas({}, {{"Dinheiro", "30,00"}})},
         CasoTotais{
-            "TresItens",
-            [](DocumentoNfe&) {},
-            {{"Qtd. total de itens", "3"}, {"Valor total", "R$ 30,00"}, {"Dinheiro", "R$ 30,00"}}},
-        CasoTotais{"SemItensNemPagamentos",
-                   [](DocumentoNfe& d) {
-                     d.itens.clear();
-                     d.pagamentos.clear();
-                     d.totais.valorTotal = "";
-                   },
-                   {{"Qtd. total de itens", "0"}, {"Valor total", "R$ "}}},
+            "SemItensNemPagamentos",
+            [](DocumentoNfe& d) {
+              d.itens.clear();
+              d.pagamentos.clear();
+              d.totais.valorProdutos = d.totais.valorTotal = "";
+            },
+            {{"Qtd. total de itens", "0"}, {"Valor total R$", ""}, {"Valor a pagar R$", ""}}},
+        // The products before the discount, then what is paid: the reader
+        // no longer takes the total for the amount to pay.
         CasoTotais{"DescontoPositivo",
-                   [](DocumentoNfe& d) { d.totais.valorDesconto = "5.00"; },
+                   [](DocumentoNfe& d) {
+                     d.totais.valorProdutos = "35.00";
+                     d.totais.valorDesconto = "5.00";
+                   },
                    {{"Qtd. total de itens", "3"},
-                    {"Valor total", "R$ 30,00"},
-                    {"Desconto", "R$ 5,00"},
-                    {"Dinheiro", "R$ 30,00"}}},
-        // Only a plain positive number counts as a discount.
-        CasoTotais{
-            "DescontoComVirgula",
-            [](DocumentoNfe& d) { d.totais.valorDesconto = "5,00"; },
-            {{"Qtd. total de itens", "3"}, {"Valor total", "R$ 30,00"}, {"Dinheiro", "R$ 30,00"}}},
-        CasoTotais{
-            "DescontoVazio",
-            [](DocumentoNfe& d) { d.totais.valorDesconto = ""; },
-            {{"Qtd. total de itens", "3"}, {"Valor total", "R$ 30,00"}, {"Dinheiro", "R$ 30,00"}}},
+                    {"Valor total R$", "35,00"},
+                    {"Desconto R$", "5,00"},
+                    {"Valor a pagar R$", "30,00"},
+                    {"FORMA DE PAGAMENTO", "VALOR PAGO R$"},
+                    {"Dinheiro", "30,00"}}},
+        // Only a plain positive number counts as a discount or a charge.
+        CasoTotais{"AjustesNaoPositivos",
+                   [](DocumentoNfe& d) {
+                     d.totais.valorDesconto = "5,00";
+                     d.totais.valorFrete = "0.00";
+                     d.totais.valorSeguro = "-1";
+                     d.totais.valorOutros = "";
+                   },
+                   linhas({}, {{"Dinheiro", "30,00"}})},
+        CasoTotais{"TrocoZeroAindaAparece", [](DocumentoNfe& d) { d.troco = "0.00"; },
+                   [] {
+                     auto r = linhas({}, {{"Dinheiro", "30,00"}});
+                     r.emplace_back("Troco R$", "0,00");
+                     return r;
+                   }()},
         CasoTotais{"CartaoEPix",
                    [](DocumentoNfe& d) {
                      d.pagamentos = {{"03", "20.00"}, {"17", "10"}};
                    },
-                   {{"Qtd. total de itens", "3"},
-                    {"Valor total", "R$ 30,00"},
-                    {"Cartão de Crédito", "R$ 20,00"},
-                    {"PIX Dinâmico", "R$ 10,00"}}},
+                   linhas({}, {{"Cartão de Crédito", "20,00"}, {"PIX Dinâmico", "10,00"}})},
         // Codes are looked up by their exact text.
         CasoTotais{"CodigosForaDaTabela",
                    [](DocumentoNfe& d) {
                      d.pagamentos = {{"06", "1"}, {"1", "2"}, {"", "3"}};
                    },
-                   {{"Qtd. total de itens", "3"},
-                    {"Valor total", "R$ 30,00"},
-                    {"06", "R$ 1,00"},
-                    {"1", "R$ 2,00"},
-                    {"", "R$ 3,00"}}},
+                   linhas({}, {{"06", "1,00"}, {"1", "2,00"}, {"", "3,00"}})},
         CasoTotais{"CreditoLojaDuasFormas",
                    [](DocumentoNfe& d) {
                      d.pagamentos = {{"05", "1"}, {"21", "2"}, {"18", "3"}, {"99", "4"}};
                    },
-                   {{"Qtd. total de itens", "3"},
-                    {"Valor total", "R$ 30,00"},
-                    {"Crédito Loja", "R$ 1,00"},
-                    {"Crédito em Loja", "R$ 2,00"},
-                    {"Transferência / Carteira Digital", "R$ 3,00"},
-                    {"Outros", "R$ 4,00"}}}),
+                   linhas({}, {{"Crédito Loja", "1,00"},
+                               {"Crédito em Loja", "2,00"},
+                               {"Transferência / Carteira Digital", "3,00"},
+                               {"Outros", "4,00"}})}),
     [](const auto& caso) { return std::string(caso.param.nome); });
+
+// Everything a till can put on one receipt: the lines add up as printed
+// (104,00 - 12,00 + 6,50 + 1,50 + 2,00 = 102,00; paid 120,00, change 18,00).
+TEST(NfceTotais, ContaCompletaDoComprador) {
+  DocumentoNfe d = receita();
+  d.totais.valorProdutos = "104.00";
+  d.totais.valorDesconto = "12.00";
+  d.totais.valorFrete = "6.50";
+  d.totais.valorSeguro = "1.50";
+  d.totais.valorOutros = "2";
+  d.totais.valorTotal = "102.00";
+  d.pagamentos = {{"03", "50.00"}, {"17", "30.00"}, {"01", "40.00"}};
+  d.troco = "18.00";
+  const auto f = lerFragmento(renderizarNfce(d));
+  const auto totais = primeiroPorClasse(f->doc, "nfce-totais");
+  EXPECT_EQ(linhasDosTotais(totais), (Linhas{{"Qtd. total de itens", "3"},
+                                             {"Valor total R$", "104,00"},
+                                             {"Desconto R$", "12,00"},
+                                             {"Frete R$", "6,50"},
+                                             {"Seguro R$", "1,50"},
+                                             {"Outras despesas R$", "2,00"},
+                                             {"Valor a pagar R$", "102,00"},
+                                             {"FORMA DE PAGAMENTO", "VALOR PAGO R$"},
+                                             {"Cartão de Crédito", "50,00"},
+                                             {"PIX Dinâmico", "30,00"},
+                                             {"Dinheiro", "40,00"},
+                                             {"Troco R$", "18,00"}}));
+  // The amount to pay and the payments' heading are set off by their class.
+  EXPECT_EQ(textoTodo(totais.find_child_by_attribute("div", "class", "nfce-a-pagar")),
+            "Valor a pagar R$102,00");
+  EXPECT_EQ(textoTodo(totais.find_child_by_attribute("div", "class", "nfce-pag-titulo")),
+            "FORMA DE PAGAMENTOVALOR PAGO R$");
+}
 
 struct CasoItem {
   const char* nome;
@@ -333,8 +415,8 @@ TEST(NfceEstrutura, BlocosNaOrdemComTudoPresente) {
   }
   EXPECT_EQ(filhos, (std::vector<std::string>{
                         "div.nfce-emit", "div.nfce-titulo", "table.nfce-itens", "div.nfce-totais",
-                        "div.nfce-tributos", "div.nfce-chave", "div.nfce-prot", "div.nfce-qr",
-                        "div.nfce-consumidor", "div.nfce-info", "div.avisos"}));
+                        "div.nfce-tributos", "div.nfce-chave", "div.nfce-ident", "div.nfce-prot",
+                        "div.nfce-qr", "div.nfce-consumidor", "div.nfce-info", "div.avisos"}));
   EXPECT_STREQ(cupom.child("div").child("strong").name(), "strong");
 }
 
@@ -344,8 +426,9 @@ TEST(NfceEstrutura, SoOsBlocosFixosNumaNotaMinima) {
   const auto f = lerFragmento(renderizarNfce(d));
   std::vector<std::string> filhos;
   for (auto b : f->doc.first_child().children()) filhos.emplace_back(b.attribute("class").value());
-  EXPECT_EQ(filhos, (std::vector<std::string>{"nfce-emit", "nfce-titulo", "nfce-itens",
-                                              "nfce-totais", "nfce-chave"}));
+  EXPECT_EQ(filhos,
+            (std::vector<std::string>{"nfce-emit", "nfce-titulo", "nfce-itens", "nfce-totais",
+                                      "nfce-chave", "nfce-ident", "nfce-consumidor"}));
 }
 
 TEST(NfceChave, CodigoDeBarrasCom34DeAltura) {

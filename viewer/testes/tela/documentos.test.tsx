@@ -15,6 +15,7 @@ describe.skipIf(SEM_NUCLEO)(`documents on screen ${SEM_NUCLEO ? AVISO_SEM_NUCLEO
     { amostra: "nfe" as const, rotulo: "NF-e 1.234", folha: ".folha-a4", base: 733 },
     { amostra: "nfce" as const, rotulo: "NFC-e 77", folha: ".cupom", base: 302 },
     { amostra: "cte" as const, rotulo: "CT-e 456", folha: ".folha-a4", base: 733 },
+    { amostra: "cteos" as const, rotulo: "CT-e OS 89", folha: ".folha-a4", base: 733 },
   ])("$rotulo is shown and fitted against a width of $base", ({ amostra, rotulo, folha, base }) => {
     vi.spyOn(HTMLElement.prototype, "clientWidth", "get").mockReturnValue(240);
     janelaDe(240);
