@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds Dorvane with warnings as errors, checks the formatting, runs the
 # whole test suite twice (under C/UTC and under pt_BR/Sao Paulo, since dates
-# and numbers must not depend on either), then prints every sample form
-# through WebKitGTK and checks the PDFs.
+# and numbers must not depend on either), prints every sample form through
+# WebKitGTK and checks the PDFs, then fuzzes the core for a minute.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,3 +22,6 @@ LC_ALL=pt_BR.UTF-8 TZ=America/Sao_Paulo ctest --test-dir build/ci --output-on-fa
 
 echo "== printed forms in WebKitGTK (A4, text, page breaks)"
 bash scripts/conferir-formularios.sh build/ci/tools/dorvane-doc/dorvane-doc build/ci/conferencia
+
+echo "== fuzzing the core (60 s per target)"
+bash scripts/fuzz.sh 60 build/fuzz
