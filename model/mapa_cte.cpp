@@ -105,6 +105,8 @@ DocumentoCte mapearCte(const Valor& topo) {
                             infProt["cStat"].texto() + " - " + infProt["xMotivo"].texto()};
   }
   d.qrCode = std::string(aparar(supl["qrCodCTe"].texto()));
+  d.ibsCbs = lerIbsCbs(inf["imp"]["IBSCBS"]);
+  d.valorTotalDocumento = inf["imp"]["vTotDFe"].texto();
   return d;
 }
 

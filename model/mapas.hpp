@@ -3,6 +3,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,10 @@ std::string primeiroNaoVazio(std::initializer_list<Valor> valores);
 // `elementoEndereco`.
 Parte lerParte(const Valor& parte, std::string_view elementoEndereco,
                std::string_view terceiroDocumento);
+
+// The IBS/CBS group (`IBSCBS` of an NF-e item or of a CT-e); nothing when the
+// element is missing or empty.
+std::optional<IbsCbs> lerIbsCbs(const Valor& grupo);
 
 // The "nothing or empty text" test used for absent parts.
 inline bool vazio(const Valor& v) {

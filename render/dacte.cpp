@@ -9,6 +9,7 @@
 #include "render/formulario_a4.hpp"
 #include "render/formularios.hpp"
 #include "render/primitivas.hpp"
+#include "render/reforma_tributaria.hpp"
 
 namespace dorvane::render {
 
@@ -138,6 +139,7 @@ std::string renderizarDacte(const model::DocumentoCte& doc) {
   folha += carga(doc.carga);
   folha += componentes(doc);
   folha += icms(doc);
+  folha += reforma::secaoDacte(doc);
   folha += Secao("OBSERVAÇÕES", "dacte-obs-cresce",
                  elemento("p", "obs", texto(model::normalizarTexto(doc.observacoes))));
   if (doc.ambiente == "2") folha += a4::avisoHomologacao();

@@ -13,6 +13,8 @@ namespace {
 using teste::lerFragmento;
 
 constexpr const char* kChave = "35240112345678000199550010000012341000012345";
+// The key of an issuer whose CNPJ has letters (positions 7 to 20).
+constexpr const char* kChaveAlfa = "352607XT9CDVWJ000172550010000012341000012345";
 
 struct CasoGeometria {
   const char* nome;
@@ -87,7 +89,14 @@ INSTANTIATE_TEST_SUITE_P(
         CasoGeometria{"UmPar", "00", 50, "74", 46},
         // 90 modules give exactly 144 units: no rounding up past a whole number.
         CasoGeometria{"CincoParesLarguraExata", "0123456789", 50, "144", 90}),
-    [](const auto& caso) { return std::string(caso.param.nome); });
+        // START C, 352607, CODE B, XT9CDVWJ, CODE C, 15 pairs: 28 data symbols.
+        CasoGeometria{"ChaveComLetras", kChaveAlfa, 50, "549", 11 + 28 * 11 + 11 + 13},
+        // One digit cannot go in set C: START B and the digit.
+        CasoGeometria{"UmDigito", "7", 50, "74", 46},
+        // An odd run of digits: START C, 21 pairs, CODE B, the last digit.
+        CasoGeometria{"Chave43", std::string(kChave).substr(0, 43), 50, "461", 11 + 23 * 11 + 24}),
+    [](const auto& caso) {
+  return std::string(caso.param.nome); });
 
 class CodigoBarrasInvalido : public ::testing::TestWithParam<std::string> {};
 
@@ -97,9 +106,8 @@ TEST_P(CodigoBarrasInvalido, SvgVazioSemAtributos) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, CodigoBarrasInvalido,
-                         ::testing::Values("", "1", std::string(kChave).substr(0, 43),
-                                           std::string(kChave).replace(10, 1, "A"), "1234 5678",
-                                           " 1234", "1234\n", "-1234", "12.34",
+                         ::testing::Values("", "1234 5678", "XT9C-DVWJ", "Ç1", " 1234", "1234\n",
+                                           "-1234", "12.34",
                                            "\xEF\xBC\x91\xEF\xBC\x92",  // full-width digits "１２"
                                            std::string("12\0"
                                                        "34",
@@ -148,7 +156,15 @@ INSTANTIATE_TEST_SUITE_P(
         std::pair<std::string, int>{"8182838485868788899091929394959697989900", 50},
         // Check symbols 100, 101 and 102: (105 + 98) mod 103 = 100 ...
         std::pair<std::string, int>{"98", 50}, std::pair<std::string, int>{"99", 50},
-        std::pair<std::string, int>{"0050", 50}));
+        std::pair<std::string, int>{"0050", 50},
+        // Letters go in set B, runs of digits in set C.
+        std::pair<std::string, int>{kChaveAlfa, 50}, std::pair<std::string, int>{kChaveAlfa, 34},
+        std::pair<std::string, int>{"532607ABCDEFGHIJ0164650010000000011000000017", 50},
+        std::pair<std::string, int>{"352607A1B2C3D4E5F635550010000012341000012345", 50},
+        std::pair<std::string, int>{"xt9cdvwj000172", 50},
+        std::pair<std::string, int>{std::string(kChave).substr(0, 43), 50},
+        std::pair<std::string, int>{"7", 50}, std::pair<std::string, int>{"123", 50},
+        std::pair<std::string, int>{"A", 50}, std::pair<std::string, int>{"1234A", 50}));
 
 }  // namespace
 }  // namespace dorvane::render

@@ -136,7 +136,7 @@ std::vector<Caso> casos() {
                {"danfe-titulo", "DACTE"},
                {"danfe-sub", "Documento Auxiliar do Conhecimento de Transporte Eletrônico"},
                {"danfe-nf", "Nº 000000123\nSÉRIE 1\nMODAL: Rodoviário"},
-               {"//div[@class='cab-chave']/*[1]/@height", "50px"},
+               {"//div[@class='cab-chave']/*[1]/@height", "68px"},
                {"chave-label", "CHAVE DE ACESSO"},
                {"chave-valor", "3524 0112 3456 7800 0199 5700 1000 0001 2310 0000 1234"},
                {"//div[@class='cab-chave']/div[@class='dacte-qr']/img[@class='qrcode']/@width",

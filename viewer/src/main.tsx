@@ -3,6 +3,7 @@ import "../../render/estilo/base.css";
 import "../../render/estilo/danfe.css";
 import "../../render/estilo/nfce.css";
 import "../../render/estilo/dacte.css";
+import "../../render/estilo/reforma.css";
 import "./tela/tela.css";
 
 import { createRoot } from "react-dom/client";
