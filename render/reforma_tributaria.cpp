@@ -116,7 +116,7 @@ Html secaoDanfe(const model::DocumentoNfe& doc) {
     return formatarMoeda(textoEm(t, caminho));
   };
   std::vector<Html> principais = {
-      Campo("BASE DE CÁLCULO DO IBS / CBS", moeda({"vBCIBSCBS"}), kNum),
+      Campo("BASE DE CÁLCULO IBS/CBS", moeda({"vBCIBSCBS"}), kNum),
       Campo("VALOR DO IBS UF", moeda({"gIBS", "gIBSUF", "vIBSUF"}), kNum),
       Campo("VALOR DO IBS MUNICIPAL", moeda({"gIBS", "gIBSMun", "vIBSMun"}), kNum),
       Campo("VALOR TOTAL DO IBS", moeda({"gIBS", "vIBS"}), kNum),

@@ -88,15 +88,14 @@ INSTANTIATE_TEST_SUITE_P(
         CasoGeometria{"Chave44Altura34", kChave, 34, "444", 277},
         CasoGeometria{"UmPar", "00", 50, "74", 46},
         // 90 modules give exactly 144 units: no rounding up past a whole number.
-        CasoGeometria{"CincoParesLarguraExata", "0123456789", 50, "144", 90}),
+        CasoGeometria{"CincoParesLarguraExata", "0123456789", 50, "144", 90},
         // START C, 352607, CODE B, XT9CDVWJ, CODE C, 15 pairs: 28 data symbols.
         CasoGeometria{"ChaveComLetras", kChaveAlfa, 50, "549", 11 + 28 * 11 + 11 + 13},
         // One digit cannot go in set C: START B and the digit.
         CasoGeometria{"UmDigito", "7", 50, "74", 46},
         // An odd run of digits: START C, 21 pairs, CODE B, the last digit.
         CasoGeometria{"Chave43", std::string(kChave).substr(0, 43), 50, "461", 11 + 23 * 11 + 24}),
-    [](const auto& caso) {
-  return std::string(caso.param.nome); });
+    [](const auto& caso) { return std::string(caso.param.nome); });
 
 class CodigoBarrasInvalido : public ::testing::TestWithParam<std::string> {};
 

@@ -53,7 +53,7 @@ TEST(ReformaTributaria, DanfeSecaoLogoAposOImposto) {
             std::string::npos)
       << b;
   // Zero credits and deferrals are left out; the positive one has its box.
-  const Pares esperado = {{"BASE DE CÁLCULO DO IBS / CBS", "885,00"},
+  const Pares esperado = {{"BASE DE CÁLCULO IBS/CBS", "885,00"},
                           {"VALOR DO IBS UF", "0,89"},
                           {"VALOR DO IBS MUNICIPAL", "0,00"},
                           {"VALOR TOTAL DO IBS", "0,89"},
@@ -122,7 +122,10 @@ TEST(ReformaTributaria, NotaDoItemJuntaLoteEInformacao) {
   model::Item tudo;
   tudo.rastro = "Lote=A";
   tudo.infoAdic = "X";
-  tudo.ibsCbs = model::IbsCbs{.classificacao = "200001", .aliqCbs = "0.9", .valorCbs = "9"};
+  tudo.ibsCbs = model::IbsCbs{};
+  tudo.ibsCbs->classificacao = "200001";
+  tudo.ibsCbs->aliqCbs = "0.9";
+  tudo.ibsCbs->valorCbs = "9";
   d.itens = {so, tudo};
   const auto f = lerFragmento(renderizarDanfe(d));
   const auto notas = porClasse(f->doc, "item-info");
