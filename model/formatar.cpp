@@ -262,8 +262,11 @@ std::string formatarFone(std::string_view texto) {
 }
 
 std::string limparChave(std::string_view texto) {
+  // A key opens with its state's two-digit code: letters before the first
+  // digit (the "NFe" of an Id attribute) are no part of it.
   std::string saida;
   for (char c : texto) {
+    if (saida.empty() && !ehDigito(c)) continue;
     if (ehAlfanumerico(maiuscula(c))) saida += maiuscula(c);
   }
   return saida;

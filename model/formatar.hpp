@@ -23,8 +23,9 @@ std::string formatarCnpjCpf(std::string_view texto);
 std::string formatarCep(std::string_view texto);
 // 11: (NN) NNNNN-NNNN; 10: (NN) NNNN-NNNN; 8: NNNN-NNNN; else the digits.
 std::string formatarFone(std::string_view texto);
-// The ASCII letters and digits of an access key, letters in upper case (a key
-// carries the issuer's CNPJ, which may hold letters).
+// The ASCII letters and digits of an access key from its first digit on,
+// letters in upper case (a key carries the issuer's CNPJ, which may hold
+// letters; a prefix such as "NFe" is dropped).
 std::string limparChave(std::string_view texto);
 // `limparChave` in groups of four separated by one space.
 std::string formatarChave(std::string_view texto);

@@ -7,10 +7,17 @@
 Each document is drawn by `dorvane-doc html`, printed to PDF through
 WebKitGTK as the viewer prints (scripts/conferir_formularios.py imprimir;
 needs a display, run under xvfb-run), page 1 is rendered at 200 dpi with
-pdftoppm, and zbarimg must read the document's key from the whole page, as
-a clerk's hand scanner would. With --corpus every NF-e, NFC-e and CT-e of
-the folder is tried (other files are skipped); exit 77 when the folder is
-missing. Prints one line per document and a summary; exits 1 on a failure.
+pdftoppm (a receipt's last page, where its key stands after the items), and
+zbarimg must read the document's key from the whole page, as a clerk's hand
+scanner would. With --corpus every NF-e, NFC-e and CT-e of the folder is
+tried (other files are skipped); exit 77 when the folder is missing. That
+run prints every sample, a few minutes' work, so it is not part of the
+suite:
+
+  xvfb-run -a /usr/bin/python3 tests/e2e/codigo_de_barras.py \
+      build/dev/tools/dorvane-doc/dorvane-doc /tmp/codigos --corpus ../shared/fixtures
+
+Prints one line per document and a summary; exits 1 on a failure.
 """
 import json
 import os
@@ -44,9 +51,17 @@ def preparar(doc_tool, pasta, xml):
     return nome, doc.get("chave", ""), doc.get("tipo", ""), html
 
 
-def ler_codigos(pdf, png_base):
-    r = rodar(["pdftoppm", "-r", str(DPI), "-f", "1", "-l", "1", "-gray", "-png",
-               "-singlefile", pdf, png_base])
+def ultima_pagina(pdf):
+    r = rodar(["pdfinfo", pdf])
+    for linha in r.stdout.splitlines():
+        if linha.startswith("Pages:"):
+            return int(linha.split()[1])
+    return 1
+
+
+def ler_codigos(pdf, png_base, pagina):
+    r = rodar(["pdftoppm", "-r", str(DPI), "-f", str(pagina), "-l", str(pagina), "-gray",
+               "-png", "-singlefile", pdf, png_base])
     if r.returncode != 0:
         return None
     r = rodar(["zbarimg", "--raw", "-q", "-Sdisable", "-Scode128.enable", png_base + ".png"])
@@ -65,7 +80,7 @@ def main(argv):
         xmls = sorted(os.path.join(origem, n) for n in os.listdir(origem) if n.endswith(".xml"))
     else:
         xmls = argv[3:]
-    for ferramenta in ("pdftoppm", "zbarimg"):
+    for ferramenta in ("pdftoppm", "pdfinfo", "zbarimg"):
         if shutil.which(ferramenta) is None:
             print(f"{ferramenta} ausente")
             return 77
@@ -84,7 +99,12 @@ def main(argv):
     falhas = 0
     for nome, chave, tipo, html in documentos:
         pdf = html[:-len(".html")] + ".pdf"
-        codigos = ler_codigos(pdf, os.path.join(pasta, nome)) if os.path.exists(pdf) else None
+        # The A4 forms carry the key at the top of page 1; the receipt after
+        # its items, so on its last page.
+        codigos = None
+        if os.path.exists(pdf):
+            pagina = ultima_pagina(pdf) if tipo == "nfce" else 1
+            codigos = ler_codigos(pdf, os.path.join(pasta, nome), pagina)
         if codigos is None:
             situacao = "SEM PDF"
         elif chave in codigos:

@@ -100,6 +100,8 @@ TEST(Formatar, CnpjAlfanumericoCpfEOutros) {
   };
   verificarTextos(casos);
   EXPECT_EQ(limparChave("352607xt9cdvwj-0001"), "352607XT9CDVWJ0001");
+  EXPECT_EQ(limparChave("NFe352607XT9C"), "352607XT9C");
+  EXPECT_EQ(formatarChave("CTe 3526 07XT 9CDV"), "3526 07XT 9CDV");
 }
 
 TEST(Formatar, ParaNumero) {

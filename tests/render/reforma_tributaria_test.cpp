@@ -201,8 +201,9 @@ TEST(ReformaTributaria, AmostrasDoCorpus) {
       EXPECT_FALSE(porClasse(f->doc, "item-info").empty()) << "no item line";
       // Values are money: "885,00", never the raw "885.00".
       for (const auto& [rotulo, valor] : teste::campos(s)) {
-        if (!valor.empty())
+        if (!valor.empty()) {
           EXPECT_NE(valor.find(','), std::string::npos) << rotulo << " = " << valor;
+        }
       }
     }
     ++vistos;
