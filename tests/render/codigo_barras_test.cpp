@@ -97,6 +97,45 @@ INSTANTIATE_TEST_SUITE_P(
         CasoGeometria{"Chave43", std::string(kChave).substr(0, 43), 50, "461", 11 + 23 * 11 + 24}),
     [](const auto& caso) { return std::string(caso.param.nome); });
 
+// The symbol module by module (1 dark, 0 light), read back from the bars.
+std::string modulosDesenhados(const std::string& svg) {
+  const auto f = lerFragmento(svg);
+  std::string m;
+  for (const auto r : f->doc.child("svg").child("g").children()) {
+    const auto x = static_cast<std::size_t>(std::lround(r.attribute("x").as_double() / 1.6));
+    const auto w = static_cast<std::size_t>(std::lround(r.attribute("width").as_double() / 1.6));
+    m.resize(x, '0');
+    m.append(w, '1');
+  }
+  return m;
+}
+
+// Whole symbols, written out from the symbology's tables: the start code,
+// the data symbols, the check symbol and the stop pattern.
+TEST(CodigoBarras, ConjuntosEscolhidos) {
+  struct Caso {
+    const char* valor;
+    const char* modulos;
+  } casos[] = {
+      // START C, 00, 50, check 2, stop: a value of digits is all set C.
+      {"0050", "110100111001101100110011000101110111101011101100011101011"},
+      // START B, "A", "1", check 68, stop.
+      {"A1", "110100100001010001100010011100110100001001101100011101011"},
+      // START C, 12, 34, 56, CODE B, "A", "B": three pairs save two symbols.
+      {"123456AB",
+       "110100111001011001110010001011000111000101101011110111010100011000100010110001010111100011"
+       "00011101011"},
+      // "12AB34": set C saves nothing here, so set B alone, with no switch.
+      {"12AB34",
+       "110100100001001110011011001110010101000110001000101100011001011100110010011101010111100011"
+       "00011101011"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.valor);
+    EXPECT_EQ(modulosDesenhados(CodigoBarras(c.valor).str()), c.modulos);
+  }
+}
+
 class CodigoBarrasInvalido : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(CodigoBarrasInvalido, SvgVazioSemAtributos) {
