@@ -1,5 +1,6 @@
 #include "render/reforma_tributaria.hpp"
 
+#include <algorithm>
 #include <initializer_list>
 #include <optional>
 #include <string>
