@@ -45,6 +45,14 @@ struct Protocolo {
   std::string codigoSituacao = {};
 };
 
+// The IBS/CBS group of an NF-e item or of a CT-e (2026 tax reform):
+// `IBSCBS` with its CST and tax classification, and the rates and values of
+// its `gIBSCBS` (state and municipal IBS, CBS).
+struct IbsCbs {
+  std::string cst, classificacao, base, aliqIbsUf, valorIbsUf, aliqIbsMun, valorIbsMun, valorIbs,
+      aliqCbs, valorCbs;
+};
+
 // ---- NF-e and NFC-e ------------------------------------------------------
 
 struct Item {
@@ -52,12 +60,15 @@ struct Item {
   std::string codigo, descricao, ncm, cst, cfop, unidade, quantidade, valorUnitario, valorTotal,
       desconto, bcIcms, valorIcms, aliqIcms, valorIpi, aliqIpi, bcIcmsSt, valorIcmsSt, infoAdic,
       rastro;
+  std::optional<IbsCbs> ibsCbs;  // absent when the item has no IBSCBS group
+  std::string aliqIs, valorIs;   // selective tax (IS) of the item
 };
 
 struct Totais {
   std::string bcIcms, valorIcms, bcIcmsSt, valorIcmsSt, valorProdutos, valorFrete, valorSeguro,
       valorDesconto, valorOutros, valorIpi, valorPis, valorCofins, valorTotal, valorTributos,
       valorServicos, bcIssqn, valorIssqn;
+  std::string valorIs;  // ISTot/vIS: the selective tax sits beside the IBS/CBS totals
 };
 
 struct Duplicata {
@@ -168,6 +179,8 @@ struct DocumentoCte {
   std::string observacoes;
   std::optional<Protocolo> protocolo, cancelamento;
   std::string qrCode;
+  std::optional<IbsCbs> ibsCbs;     // imp/IBSCBS: a CT-e's IBS/CBS is its totals
+  std::string valorTotalDocumento;  // imp/vTotDFe: the service with IBS/CBS
 };
 
 using Documento = std::variant<DocumentoNfe, DocumentoCte>;

@@ -60,7 +60,20 @@ constexpr CampoTexto<Item> kItem[] = {{"codigo", &Item::codigo},
                                       {"bcIcmsSt", &Item::bcIcmsSt},
                                       {"valorIcmsSt", &Item::valorIcmsSt},
                                       {"infoAdic", &Item::infoAdic},
-                                      {"rastro", &Item::rastro}};
+                                      {"rastro", &Item::rastro},
+                                      {"aliqIs", &Item::aliqIs},
+                                      {"valorIs", &Item::valorIs}};
+
+constexpr CampoTexto<IbsCbs> kIbsCbs[] = {{"cst", &IbsCbs::cst},
+                                          {"classificacao", &IbsCbs::classificacao},
+                                          {"base", &IbsCbs::base},
+                                          {"aliqIbsUf", &IbsCbs::aliqIbsUf},
+                                          {"valorIbsUf", &IbsCbs::valorIbsUf},
+                                          {"aliqIbsMun", &IbsCbs::aliqIbsMun},
+                                          {"valorIbsMun", &IbsCbs::valorIbsMun},
+                                          {"valorIbs", &IbsCbs::valorIbs},
+                                          {"aliqCbs", &IbsCbs::aliqCbs},
+                                          {"valorCbs", &IbsCbs::valorCbs}};
 
 constexpr CampoTexto<Totais> kTotais[] = {{"bcIcms", &Totais::bcIcms},
                                           {"valorIcms", &Totais::valorIcms},
@@ -78,7 +91,8 @@ constexpr CampoTexto<Totais> kTotais[] = {{"bcIcms", &Totais::bcIcms},
                                           {"valorTributos", &Totais::valorTributos},
                                           {"valorServicos", &Totais::valorServicos},
                                           {"bcIssqn", &Totais::bcIssqn},
-                                          {"valorIssqn", &Totais::valorIssqn}};
+                                          {"valorIssqn", &Totais::valorIssqn},
+                                          {"valorIs", &Totais::valorIs}};
 
 constexpr CampoTexto<Transporte> kTransporte[] = {{"modalidade", &Transporte::modalidade},
                                                   {"transportador", &Transporte::transportador},
@@ -230,6 +244,10 @@ Json paraJson(const Protocolo& p) {
   return registro(p, kProtocolo);
 }
 
+Json paraJson(const IbsCbs& g) {
+  return registro(g, kIbsCbs);
+}
+
 template <typename T>
 Json paraJson(const std::optional<T>& v) {
   return v ? paraJson(*v) : Json(nullptr);
@@ -238,6 +256,7 @@ Json paraJson(const std::optional<T>& v) {
 Json paraJson(const Item& i) {
   Json r = {{"numero", i.numero}};
   escreverTextos(r, i, kItem);
+  r["ibsCbs"] = paraJson(i.ibsCbs);
   return r;
 }
 
@@ -287,6 +306,8 @@ Json paraJson(const DocumentoCte& d) {
   r["protocolo"] = paraJson(d.protocolo);
   r["cancelamento"] = paraJson(d.cancelamento);
   r["qrCode"] = d.qrCode;
+  r["ibsCbs"] = paraJson(d.ibsCbs);
+  r["valorTotalDocumento"] = d.valorTotalDocumento;
   return r;
 }
 
@@ -370,8 +391,14 @@ std::optional<Protocolo> protocoloDe(const Json& j) {
   return deRegistro(j, kProtocolo);
 }
 
+std::optional<IbsCbs> ibsCbsDe(const Json& j) {
+  if (!j.is_object()) return std::nullopt;
+  return deRegistro(j, kIbsCbs);
+}
+
 Item itemDe(const Json& j) {
   auto i = deRegistro(j, kItem);
+  i.ibsCbs = ibsCbsDe(campo(j, "ibsCbs"));
   if (const auto& n = campo(j, "numero"); n.is_number_integer()) i.numero = n.get<long long>();
   return i;
 }
@@ -424,6 +451,8 @@ DocumentoCte cteDe(const Json& j) {
   d.protocolo = protocoloDe(campo(j, "protocolo"));
   d.cancelamento = protocoloDe(campo(j, "cancelamento"));
   d.qrCode = texto(j, "qrCode");
+  d.ibsCbs = ibsCbsDe(campo(j, "ibsCbs"));
+  d.valorTotalDocumento = texto(j, "valorTotalDocumento");
   return d;
 }
 

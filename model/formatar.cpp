@@ -16,6 +16,15 @@ bool ehDigito(char c) {
   return c >= '0' && c <= '9';
 }
 
+char maiuscula(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// ASCII digit or upper-case letter: the characters of a CNPJ and of a key.
+bool ehAlfanumerico(char c) {
+  return ehDigito(c) || (c >= 'A' && c <= 'Z');
+}
+
 // True when `t` has two ASCII digits at `pos`.
 bool doisDigitos(std::string_view t, std::size_t pos) {
   return pos + 2 <= t.size() && ehDigito(t[pos]) && ehDigito(t[pos + 1]);
@@ -200,10 +209,22 @@ std::string somenteDigitos(std::string_view texto) {
 }
 
 std::string formatarCnpjCpf(std::string_view texto) {
-  const std::string d = somenteDigitos(texto);
-  if (d.size() == 14) return aplicarMascara(d, "NN.NNN.NNN/NNNN-NN");
-  if (d.size() == 11) return aplicarMascara(d, "NNN.NNN.NNN-NN");
-  return d;
+  std::string c;
+  for (char ch : texto) {
+    if (ch == '.' || ch == '/' || ch == '-' || ch == ' ' || ch == '\t') continue;
+    c += maiuscula(ch);
+  }
+  const auto digitos = [&c](std::size_t de, std::size_t ate) {
+    return std::all_of(c.begin() + static_cast<long>(de), c.begin() + static_cast<long>(ate),
+                       ehDigito);
+  };
+  // Since 2026 the root and branch of a CNPJ may hold letters; the two check
+  // digits stay digits.
+  if (c.size() == 14 && std::all_of(c.begin(), c.begin() + 12, ehAlfanumerico) && digitos(12, 14)) {
+    return aplicarMascara(c, "NN.NNN.NNN/NNNN-NN");
+  }
+  if (c.size() == 11 && digitos(0, 11)) return aplicarMascara(c, "NNN.NNN.NNN-NN");
+  return std::string(texto);
 }
 
 std::string formatarCep(std::string_view texto) {
@@ -225,8 +246,19 @@ std::string formatarFone(std::string_view texto) {
   }
 }
 
+std::string limparChave(std::string_view texto) {
+  // A key opens with its state's two-digit code: letters before the first
+  // digit (the "NFe" of an Id attribute) are no part of it.
+  std::string saida;
+  for (char c : texto) {
+    if (saida.empty() && !ehDigito(c)) continue;
+    if (ehAlfanumerico(maiuscula(c))) saida += maiuscula(c);
+  }
+  return saida;
+}
+
 std::string formatarChave(std::string_view texto) {
-  const std::string d = somenteDigitos(texto);
+  const std::string d = limparChave(texto);
   std::string saida;
   saida.reserve(d.size() + d.size() / 4);
   for (std::size_t i = 0; i < d.size(); ++i) {

@@ -14,13 +14,20 @@ namespace dorvane::model {
 // The text with every character other than ASCII 0-9 removed.
 std::string somenteDigitos(std::string_view texto);
 
-// 14 digits: NN.NNN.NNN/NNNN-NN; 11 digits: NNN.NNN.NNN-NN; else the digits.
+// The text without its mask punctuation (". / -" and blanks), upper case:
+// 12 of [0-9A-Z] then 2 digits is a CNPJ, NN.NNN.NNN/NNNN-NN (letters kept
+// in place); 11 digits a CPF, NNN.NNN.NNN-NN. Anything else is returned as
+// written, so no character of a foreign identifier is ever lost.
 std::string formatarCnpjCpf(std::string_view texto);
 // 8 digits: NNNNN-NNN; else the digits.
 std::string formatarCep(std::string_view texto);
 // 11: (NN) NNNNN-NNNN; 10: (NN) NNNN-NNNN; 8: NNNN-NNNN; else the digits.
 std::string formatarFone(std::string_view texto);
-// The digits in groups of four separated by one space.
+// The ASCII letters and digits of an access key from its first digit on,
+// letters in upper case (a key carries the issuer's CNPJ, which may hold
+// letters; a prefix such as "NFe" is dropped).
+std::string limparChave(std::string_view texto);
+// `limparChave` in groups of four separated by one space.
 std::string formatarChave(std::string_view texto);
 // 12 digits: NNN.NNN.NNN.NNN; else the digits; with no digit, the text unchanged.
 std::string formatarIE(std::string_view texto);

@@ -203,6 +203,8 @@ DocumentoCte mapearCte(const Valor& topo) {
   }
   d.cancelamento = cancelamentoNoArquivo(wrapper, d.chave);
   d.qrCode = std::string(aparar(supl["qrCodCTe"].texto()));
+  d.ibsCbs = lerIbsCbs(inf["imp"]["IBSCBS"]);
+  d.valorTotalDocumento = inf["imp"]["vTotDFe"].texto();
   return d;
 }
 

@@ -74,6 +74,10 @@ Item lerItem(const Valor& v) {
   i.valorIcmsSt = icms["vICMSST"].texto();
   i.infoAdic = det["infAdProd"].texto();
   i.rastro = textoDeRastro(prod.valor());
+  i.ibsCbs = lerIbsCbs(imposto["IBSCBS"]);
+  const auto is = imposto["IS"];
+  i.aliqIs = is["pIS"].texto();
+  i.valorIs = is["vIS"].texto();
   return i;
 }
 
@@ -98,6 +102,7 @@ Totais lerTotais(const Valor& total) {
   r.valorServicos = iss["vServ"].texto();
   r.bcIssqn = iss["vBC"].texto();
   r.valorIssqn = iss["vISS"].texto();
+  r.valorIs = total["ISTot"]["vIS"].texto();
   return r;
 }
 

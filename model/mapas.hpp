@@ -3,6 +3,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,9 @@ Protocolo lerProtocolo(const Valor& inf, std::string_view elementoData);
 // The registration of a cancellation event for `chave` that the processed
 // wrapper holds beside the document, if any.
 std::optional<Protocolo> cancelamentoNoArquivo(const Valor& wrapper, std::string_view chave);
+// The IBS/CBS group (`IBSCBS` of an NF-e item or of a CT-e); nothing when the
+// element is missing or empty.
+std::optional<IbsCbs> lerIbsCbs(const Valor& grupo);
 
 // The "nothing or empty text" test used for absent parts.
 inline bool vazio(const Valor& v) {

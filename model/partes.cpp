@@ -28,4 +28,17 @@ Parte lerParte(const Valor& v, std::string_view elementoEndereco,
   return r;
 }
 
+std::optional<IbsCbs> lerIbsCbs(const Valor& v) {
+  if (vazio(v)) return std::nullopt;
+  const Registro grupo(v);
+  const Registro g(grupo["gIBSCBS"]);
+  const Registro uf(g["gIBSUF"]);
+  const Registro mun(g["gIBSMun"]);
+  const Registro cbs(g["gCBS"]);
+  return IbsCbs{grupo["CST"].texto(),   grupo["cClassTrib"].texto(), g["vBC"].texto(),
+                uf["pIBSUF"].texto(),   uf["vIBSUF"].texto(),        mun["pIBSMun"].texto(),
+                mun["vIBSMun"].texto(), g["vIBS"].texto(),           cbs["pCBS"].texto(),
+                cbs["vCBS"].texto()};
+}
+
 }  // namespace dorvane::model

@@ -1,5 +1,6 @@
-// Code 128 bar code of the access key, code set C only (the key is all
-// digits, so set C halves the symbol count against sets A/B).
+// Code 128 bar code of the access key. Set C carries two digits per symbol,
+// set B one character: a key of digits only is all set C, and the letters of
+// a key whose issuer has an alphanumeric CNPJ go in set B.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -12,8 +13,8 @@ namespace dorvane::render {
 namespace {
 
 // Bar/space widths in modules of the 107 Code 128 symbol values (ISO/IEC
-// 15417), bar first; each symbol spans 11 modules. 105 is START C; the
-// stop pattern, 13 modules with its final bar, is kept apart.
+// 15417), bar first; each symbol spans 11 modules. The stop pattern, 13
+// modules with its final bar, is kept apart.
 constexpr std::array<const char*, 106> kPadroes = {
     "212222", "222122", "222221", "121223", "121322", "131222", "122213", "122312", "132212",
     "221213", "221312", "231212", "112232", "122132", "122231", "113222", "123122", "123221",
@@ -27,6 +28,9 @@ constexpr std::array<const char*, 106> kPadroes = {
     "121142", "121241", "114212", "124112", "124211", "411212", "421112", "421211", "212141",
     "214121", "412121", "111143", "111341", "131141", "114113", "114311", "411113", "411311",
     "113141", "114131", "311141", "411131", "211412", "211214", "211232"};
+constexpr int kCodigoC = 99;   // in set B: switch to set C
+constexpr int kCodigoB = 100;  // in set C: switch to set B
+constexpr int kStartB = 104;
 constexpr int kStartC = 105;
 constexpr const char* kParada = "2331112";
 
@@ -43,16 +47,73 @@ std::string decimos(long long d) {
   return s;
 }
 
-bool paresDeDigitos(std::string_view v) {
-  if (v.empty() || v.size() % 2 != 0) return false;
+bool ehDigito(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// What a key can hold: ASCII letters and digits, and at least one.
+bool codificavel(std::string_view v) {
+  if (v.empty()) return false;
   for (char c : v) {
-    if (c < '0' || c > '9') return false;
+    if (!ehDigito(c) && !(c >= 'A' && c <= 'Z') && !(c >= 'a' && c <= 'z')) return false;
   }
   return true;
 }
 
+// Cost of encoding the rest of the value: symbols first, then code-set
+// switches, so that among the shortest encodings the one that switches least
+// is chosen.
+struct Custo {
+  int simbolos = 0, trocas = 0;
+  auto operator<=>(const Custo&) const = default;
+  Custo mais(int s, int t) const { return {simbolos + s, trocas + t}; }
+};
+
+enum Conjunto : std::size_t { kB = 0, kC = 1 };
+
+// Symbol values (start and data; no check) of the shortest Code 128 encoding
+// with sets B and C: set C takes pairs of digits, set B one character each.
+// A value of digits only and of even length is START C and its pairs.
+std::vector<int> simbolos(std::string_view v) {
+  const std::size_t n = v.size();
+  const auto par = [&v, n](std::size_t i) {
+    return i + 1 < n && ehDigito(v[i]) && ehDigito(v[i + 1]);
+  };
+  constexpr Custo kInviavel{1 << 20, 0};
+  // custo[i][c]: the rest from position i while in set c.
+  std::vector<std::array<Custo, 2>> custo(n + 1, {Custo{}, Custo{}});
+  for (std::size_t i = n; i-- > 0;) {
+    const Custo emB = custo[i + 1][kB].mais(1, 0);
+    const Custo emC = par(i) ? custo[i + 2][kC].mais(1, 0) : kInviavel;
+    custo[i][kB] = std::min(emB, emC.mais(1, 1));
+    custo[i][kC] = std::min(emC, emB.mais(1, 1));
+  }
+
+  std::vector<int> r;
+  Conjunto atual = par(0) && custo[0][kC] <= custo[0][kB] ? kC : kB;
+  r.push_back(atual == kC ? kStartC : kStartB);
+  for (std::size_t i = 0; i < n;) {
+    // Stay in the current set whenever that is as cheap as switching.
+    const Custo ficar = atual == kB ? custo[i + 1][kB].mais(1, 0)
+                        : par(i)    ? custo[i + 2][kC].mais(1, 0)
+                                    : kInviavel;
+    if (ficar != custo[i][atual]) {
+      r.push_back(atual == kC ? kCodigoB : kCodigoC);
+      atual = atual == kC ? kB : kC;
+    }
+    if (atual == kC) {
+      r.push_back((v[i] - '0') * 10 + (v[i + 1] - '0'));
+      i += 2;
+    } else {
+      r.push_back(v[i] - ' ');
+      i += 1;
+    }
+  }
+  return r;
+}
+
 // The dark/light module sequence of the whole symbol.
-std::vector<bool> modulos(std::string_view digitos) {
+std::vector<bool> modulos(std::string_view valor) {
   std::vector<bool> m;
   auto acrescentar = [&m](const char* larguras) {
     bool escuro = true;
@@ -60,13 +121,11 @@ std::vector<bool> modulos(std::string_view digitos) {
       m.insert(m.end(), static_cast<std::size_t>(*p - '0'), escuro);
     }
   };
-  acrescentar(kPadroes[kStartC]);
-  long long soma = kStartC;
-  long long posicao = 1;
-  for (std::size_t i = 0; i < digitos.size(); i += 2, ++posicao) {
-    int valor = (digitos[i] - '0') * 10 + (digitos[i + 1] - '0');
-    soma += valor * posicao;
-    acrescentar(kPadroes[static_cast<std::size_t>(valor)]);
+  const std::vector<int> s = simbolos(valor);
+  long long soma = s.front();
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    soma += static_cast<long long>(s[i]) * static_cast<long long>(i);
+    acrescentar(kPadroes[static_cast<std::size_t>(s[i])]);
   }
   acrescentar(kPadroes[static_cast<std::size_t>(soma % 103)]);
   acrescentar(kParada);
@@ -76,7 +135,7 @@ std::vector<bool> modulos(std::string_view digitos) {
 }  // namespace
 
 Html CodigoBarras(std::string_view valor, int altura) {
-  if (!paresDeDigitos(valor)) return elemento("svg", "barcode");
+  if (!codificavel(valor)) return elemento("svg", "barcode");
 
   const std::vector<bool> m = modulos(valor);
   const long long larguraDecimos = static_cast<long long>(m.size()) * kModuloDecimos;

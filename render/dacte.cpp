@@ -13,6 +13,7 @@
 #include "render/formulario_a4.hpp"
 #include "render/formularios.hpp"
 #include "render/primitivas.hpp"
+#include "render/reforma_tributaria.hpp"
 
 namespace dorvane::render {
 
@@ -334,6 +335,7 @@ std::string renderizarDacte(const model::DocumentoCte& doc) {
   folha += documentosOriginarios(doc);
   folha += componentes(doc);
   folha += icms(doc);
+  folha += reforma::secaoDacte(doc);
   folha += dadosDoModal(doc);
   folha += Secao("OBSERVAÇÕES", "dacte-obs-cresce",
                  elemento("p", "obs", texto(model::normalizarTexto(doc.observacoes))));

@@ -10,6 +10,7 @@
 #include "render/formulario_a4.hpp"
 #include "render/formularios.hpp"
 #include "render/primitivas.hpp"
+#include "render/reforma_tributaria.hpp"
 
 namespace dorvane::render {
 
@@ -155,11 +156,16 @@ Html transporte(const model::Transporte& t) {
                           Campo("PESO LÍQUIDO", formatarQuantidade(t.pesoLiquido, 3, 3), kNum)}));
 }
 
-// Batch text and additional product information, under the description.
+// Batch text, additional product information and the item's IBS/CBS/IS,
+// under the description.
 std::string notaDoItem(const model::Item& it) {
-  if (it.rastro.empty()) return it.infoAdic;
-  if (it.infoAdic.empty()) return it.rastro;
-  return it.rastro + " — " + it.infoAdic;
+  std::string nota;
+  for (const std::string& parte : {it.rastro, it.infoAdic, reforma::linhaDoItem(it)}) {
+    if (parte.empty()) continue;
+    if (!nota.empty()) nota += " — ";
+    nota += parte;
+  }
+  return nota;
 }
 
 Html itens(const model::DocumentoNfe& doc, const Layout& l) {
@@ -232,7 +238,7 @@ std::string informacoesAdicionais(const model::DocumentoNfe& doc) {
   acrescentar(doc.infoFisco);
   acrescentar(doc.infoComplementar);
   for (const auto& chave : doc.notasReferenciadas) {
-    acrescentar("NF-e REF: " + model::somenteDigitos(chave));
+    acrescentar("NF-e REF: " + model::limparChave(chave));
   }
   if (positivo(doc.totais.valorTributos)) {
     acrescentar("Valor Aproximado dos Tributos: R$ " + formatarMoeda(doc.totais.valorTributos) +
@@ -286,7 +292,8 @@ std::string renderizarDanfe(const model::DocumentoNfe& doc) {
   Html folha = cabecalho(doc) + avisosFolha(model::situacaoDe(doc)) + linhaOperacao(doc) +
                linhaInscricoes(doc) + destinatario(doc, l);
   if (!doc.duplicatas.empty()) folha += duplicatas(doc);
-  folha += imposto(doc.totais) + transporte(doc.transporte) + itens(doc, l);
+  folha +=
+      imposto(doc.totais) + reforma::secaoDanfe(doc) + transporte(doc.transporte) + itens(doc, l);
   if (l.issqn) folha += issqn(doc);
   folha += dadosAdicionais(doc);
   folha += div("canhoto-sep") + canhoto(doc);

@@ -35,7 +35,8 @@ inline Html blocoTitulo(std::string_view titulo, std::string_view subtitulo, con
 // Right block: bar code and grouped digits of the access key, then whatever
 // the form adds below them.
 inline Html blocoChave(std::string_view chave, const Html& resto = {}) {
-  return div("cab-chave", CodigoBarras(chave, 50) + div("chave-label", texto("CHAVE DE ACESSO")) +
+  return div("cab-chave", CodigoBarras(chave, kAlturaCodigoChave) +
+                              div("chave-label", texto("CHAVE DE ACESSO")) +
                               div("chave-valor", texto(model::formatarChave(chave))) + resto);
 }
 

@@ -9,6 +9,7 @@
 #include "render/avisos.hpp"
 #include "render/formularios.hpp"
 #include "render/primitivas.hpp"
+#include "render/reforma_tributaria.hpp"
 
 namespace dorvane::render {
 
@@ -135,7 +136,7 @@ Html chave(const DocumentoNfe& doc) {
       (doc.urlConsulta.empty() ? std::string("portal da SEFAZ") : doc.urlConsulta);
   return div("nfce-chave", div({}, texto(consulta)) +
                                div("mono", texto(model::formatarChave(doc.chave))) +
-                               CodigoBarras(doc.chave, 34));
+                               CodigoBarras(doc.chave, kAlturaCodigoChave));
 }
 
 }  // namespace
@@ -143,7 +144,7 @@ Html chave(const DocumentoNfe& doc) {
 std::string renderizarNfce(const DocumentoNfe& doc) {
   Html c = emitente(doc) +
            div("nfce-titulo", texto("Documento Auxiliar da Nota Fiscal de Consumidor Eletrônica")) +
-           itens(doc) + totais(doc);
+           itens(doc) + totais(doc) + reforma::linhasCupom(doc);
 
   // "0.00" is a declared amount and is shown; only an absent one is left out.
   if (!doc.totais.valorTributos.empty()) {

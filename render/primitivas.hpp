@@ -31,10 +31,16 @@ Html Linha(const std::vector<Html>& campos);
 // no h2 when `titulo` is empty.
 Html Secao(std::string_view titulo, std::string_view classes, const Html& conteudo);
 
-// Inline SVG (class "barcode") of `valor` in Code 128 set C, bars `altura`
-// units high; an empty <svg class="barcode"></svg> unless `valor` is an even
-// number of ASCII digits.
+// Inline SVG (class "barcode") of `valor` in Code 128, the shortest encoding
+// in sets C (pairs of digits) and B (one character), bars `altura` units high
+// and modules 1.6 units wide; an empty <svg class="barcode"></svg> unless
+// `valor` is one or more ASCII letters and digits.
 Html CodigoBarras(std::string_view valor, int altura = 50);
+
+// Bar height of the access key on every form. The stylesheet prints the bar
+// code 10.8 mm high (`.barcode`), so a 1.6-unit module prints 0.254 mm: the
+// least a hand scanner reads on A4 is 0.25 mm and 10 mm.
+inline constexpr int kAlturaCodigoChave = 68;
 
 // <img class="qrcode" src="data:image/png;base64,..." width height alt="QR Code"/>
 // of `valor` (level M); nothing at all for an empty or unencodable text.

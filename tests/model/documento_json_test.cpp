@@ -34,6 +34,20 @@ TEST(DocumentoDeJson, CadaExemploVoltaIgual) {
   }
 }
 
+// The IBS/CBS of items and of a CT-e go to the page and come back whole.
+TEST(DocumentoDeJson, GruposIbsCbsVoltamIguais) {
+  for (const char* nome : {"nfe-cnpj-alfanumerico-ibscbs.xml", "nfce-cnpj-alfanumerico-ibscbs.xml",
+                           "cte-cnpj-alfanumerico-ibscbs.xml"}) {
+    SCOPED_TRACE(nome);
+    const auto xml = teste::lerArquivoDeTeste(std::string(DORVANE_FIXTURES) + "/" + nome);
+    confereIdaEVolta(xml);
+    const auto json = documentoParaJson(*lerDocumento(xml));
+    EXPECT_NE(json.find("\"ibsCbs\":{\"cst\":\"000\",\"classificacao\":\"000001\""),
+              std::string::npos)
+        << json;
+  }
+}
+
 TEST(DocumentoDeJson, CadaArquivoDoCorpusVoltaIgual) {
   // The corpus holds the IBS/CBS groups kept as read, in their own order.
   if (!fs::is_directory(DORVANE_CORPUS)) GTEST_SKIP() << "no corpus at " << DORVANE_CORPUS;

@@ -42,7 +42,7 @@ TEST(Formatar, SomenteDigitosEMascaras) {
       {formatarCnpjCpf, "cnpjCpf", "12345678909", "123.456.789-09"},
       {formatarCnpjCpf, "cnpjCpf", "12.345.678/0001-99", "12.345.678/0001-99"},
       {formatarCnpjCpf, "cnpjCpf", "123.456.789-09", "123.456.789-09"},
-      {formatarCnpjCpf, "cnpjCpf", "AB12345", "12345"},
+      {formatarCnpjCpf, "cnpjCpf", "AB12345", "AB12345"},
       {formatarCnpjCpf, "cnpjCpf", "1234567800019", "1234567800019"},
       {formatarCnpjCpf, "cnpjCpf", "", ""},
 
@@ -64,6 +64,10 @@ TEST(Formatar, SomenteDigitosEMascaras) {
       {formatarChave, "chave", "123456", "1234 56"},
       {formatarChave, "chave", "12345678", "1234 5678"},
       {formatarChave, "chave", "", ""},
+      // A key whose issuer has a letter CNPJ keeps its letters in place.
+      {formatarChave, "chave", "352607XT9CDVWJ000172550010000012341000012345",
+       "3526 07XT 9CDV WJ00 0172 5500 1000 0012 3410 0001 2345"},
+      {formatarChave, "chave", "3526 07xt9cdvwj0001725500", "3526 07XT 9CDV WJ00 0172 5500"},
 
       {formatarIE, "ie", "123456789012", "123.456.789.012"},
       {formatarIE, "ie", "ISENTO", "ISENTO"},
@@ -71,6 +75,33 @@ TEST(Formatar, SomenteDigitosEMascaras) {
       {formatarIE, "ie", " - ", " - "},
   };
   verificarTextos(casos);
+}
+
+// Since 2026 the first twelve characters of a CNPJ may be letters; nothing
+// the file holds is ever dropped from the printed value.
+TEST(Formatar, CnpjAlfanumericoCpfEOutros) {
+  const CasoDeTexto casos[] = {
+      {formatarCnpjCpf, "cnpjCpf", "XT9CDVWJ000172", "XT.9CD.VWJ/0001-72"},
+      {formatarCnpjCpf, "cnpjCpf", "992Z30KX000193", "99.2Z3.0KX/0001-93"},
+      {formatarCnpjCpf, "cnpjCpf", "xt9cdvwj000172", "XT.9CD.VWJ/0001-72"},
+      {formatarCnpjCpf, "cnpjCpf", "XT.9CD.VWJ/0001-72", "XT.9CD.VWJ/0001-72"},
+      {formatarCnpjCpf, "cnpjCpf", "12ABC34501DE35", "12.ABC.345/01DE-35"},
+      {formatarCnpjCpf, "cnpjCpf", " 12345678000199 ", "12.345.678/0001-99"},
+      // Check digits are digits: otherwise the value is shown as written.
+      {formatarCnpjCpf, "cnpjCpf", "XT9CDVWJ0001AB", "XT9CDVWJ0001AB"},
+      // A CPF has digits only.
+      {formatarCnpjCpf, "cnpjCpf", "1234567890A", "1234567890A"},
+      {formatarCnpjCpf, "cnpjCpf", "123.456.789-0", "123.456.789-0"},
+      // Foreign identifiers and anything else: as written, letters, accents
+      // and punctuation kept.
+      {formatarCnpjCpf, "cnpjCpf", "PASSAPORTE X-99", "PASSAPORTE X-99"},
+      {formatarCnpjCpf, "cnpjCpf", "Ñ123456789012", "Ñ123456789012"},
+      {formatarCnpjCpf, "cnpjCpf", "XT9CDVWJ0001720", "XT9CDVWJ0001720"},
+  };
+  verificarTextos(casos);
+  EXPECT_EQ(limparChave("352607xt9cdvwj-0001"), "352607XT9CDVWJ0001");
+  EXPECT_EQ(limparChave("NFe352607XT9C"), "352607XT9C");
+  EXPECT_EQ(formatarChave("CTe 3526 07XT 9CDV"), "3526 07XT 9CDV");
 }
 
 TEST(Formatar, ParaNumero) {

@@ -145,6 +145,23 @@ TEST(MapaCte, CasosDeBorda) {
        [](const DocumentoCte& d) { ASSERT_EQ(d.componentes.size(), 1U); }},
       {"icms simples nacional", cte("<imp><ICMS><ICMSSN><CSOSN>90</CSOSN></ICMSSN></ICMS></imp>"),
        [](const DocumentoCte& d) { EXPECT_EQ(d.impostos.icmsCst, "90"); }},
+      {"IBS/CBS e total do documento",
+       cte("<imp><IBSCBS><CST>000</CST><cClassTrib>000001</cClassTrib><gIBSCBS><vBC>221.19</vBC>"
+           "<gIBSUF><pIBSUF>1.00</pIBSUF><vIBSUF>2.21</vIBSUF></gIBSUF><gIBSMun>"
+           "<pIBSMun>0.50</pIBSMun><vIBSMun>1.11</vIBSMun></gIBSMun><vIBS>3.32</vIBS><gCBS>"
+           "<pCBS>2.50</pCBS><vCBS>5.53</vCBS></gCBS></gIBSCBS></IBSCBS><vTotDFe>230.04</vTotDFe>"
+           "</imp>"),
+       [](const DocumentoCte& d) {
+         ASSERT_TRUE(d.ibsCbs.has_value());
+         EXPECT_EQ(d.ibsCbs->classificacao, "000001");
+         EXPECT_EQ(d.ibsCbs->base, "221.19");
+         EXPECT_EQ(d.ibsCbs->valorIbsMun, "1.11");
+         EXPECT_EQ(d.ibsCbs->valorIbs, "3.32");
+         EXPECT_EQ(d.ibsCbs->aliqCbs, "2.50");
+         EXPECT_EQ(d.valorTotalDocumento, "230.04");
+       }},
+      {"sem IBS/CBS", cte("<imp><IBSCBS/></imp>"),
+       [](const DocumentoCte& d) { EXPECT_FALSE(d.ibsCbs.has_value()); }},
       {"qr dentro do infCte", cte("<infCTeSupl><qrCodCTe> q </qrCodCTe></infCTeSupl>"),
        [](const DocumentoCte& d) { EXPECT_EQ(d.qrCode, "q"); }},
       {"sem tomador nem dados", cte("<ide/><rem><xNome>R</xNome></rem>"),

@@ -214,6 +214,33 @@ TEST(MapaNfe, CasosDeBorda) {
          EXPECT_EQ(t.entradas[0].nome, "vBCIBSCBS");
          EXPECT_EQ(t.entradas[1].valor.entradas[0].valor.texto, "1.00");
        }},
+      {"IBS/CBS e IS do item e IS total",
+       nfe("<det nItem=\"1\"><imposto><IS><pIS>5</pIS><vIS>150</vIS></IS><IBSCBS><CST>000</CST>"
+           "<cClassTrib>000001</cClassTrib><gIBSCBS><vBC>800</vBC><gIBSUF><pIBSUF>2</pIBSUF>"
+           "<gDif><vDif>8</vDif></gDif><vIBSUF>16</vIBSUF></gIBSUF><gIBSMun><pIBSMun>0.5</pIBSMun>"
+           "<vIBSMun>4</vIBSMun></gIBSMun><vIBS>20</vIBS><gCBS><pCBS>0.9</pCBS><vCBS>7.20</vCBS>"
+           "</gCBS></gIBSCBS></IBSCBS></imposto></det><det nItem=\"2\"/>"
+           "<total><ISTot><vIS>150.00</vIS></ISTot></total>"),
+       [](const DocumentoNfe& d) {
+         ASSERT_EQ(d.itens.size(), 2U);
+         ASSERT_TRUE(d.itens[0].ibsCbs.has_value());
+         const IbsCbs& g = *d.itens[0].ibsCbs;
+         EXPECT_EQ(g.cst, "000");
+         EXPECT_EQ(g.classificacao, "000001");
+         EXPECT_EQ(g.base, "800");
+         EXPECT_EQ(g.aliqIbsUf, "2");
+         EXPECT_EQ(g.valorIbsUf, "16");
+         EXPECT_EQ(g.aliqIbsMun, "0.5");
+         EXPECT_EQ(g.valorIbsMun, "4");
+         EXPECT_EQ(g.valorIbs, "20");
+         EXPECT_EQ(g.aliqCbs, "0.9");
+         EXPECT_EQ(g.valorCbs, "7.20");
+         EXPECT_EQ(d.itens[0].aliqIs, "5");
+         EXPECT_EQ(d.itens[0].valorIs, "150");
+         EXPECT_FALSE(d.itens[1].ibsCbs.has_value());
+         EXPECT_EQ(d.itens[1].valorIs, "");
+         EXPECT_EQ(d.totais.valorIs, "150.00");
+       }},
       {"qrCode em cdata mantem espacos",
        "<NFe><infNFe><ide><mod>65</mod></ide></infNFe><infNFeSupl><qrCode><![CDATA[ abc "
        "]]></qrCode></infNFeSupl></NFe>",

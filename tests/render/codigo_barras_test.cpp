@@ -13,6 +13,8 @@ namespace {
 using teste::lerFragmento;
 
 constexpr const char* kChave = "35240112345678000199550010000012341000012345";
+// The key of an issuer whose CNPJ has letters (positions 7 to 20).
+constexpr const char* kChaveAlfa = "352607XT9CDVWJ000172550010000012341000012345";
 
 struct CasoGeometria {
   const char* nome;
@@ -86,8 +88,53 @@ INSTANTIATE_TEST_SUITE_P(
         CasoGeometria{"Chave44Altura34", kChave, 34, "444", 277},
         CasoGeometria{"UmPar", "00", 50, "74", 46},
         // 90 modules give exactly 144 units: no rounding up past a whole number.
-        CasoGeometria{"CincoParesLarguraExata", "0123456789", 50, "144", 90}),
+        CasoGeometria{"CincoParesLarguraExata", "0123456789", 50, "144", 90},
+        // START C, 352607, CODE B, XT9CDVWJ, CODE C, 15 pairs: 28 data symbols.
+        CasoGeometria{"ChaveComLetras", kChaveAlfa, 50, "549", 11 + 28 * 11 + 11 + 13},
+        // One digit cannot go in set C: START B and the digit.
+        CasoGeometria{"UmDigito", "7", 50, "74", 46},
+        // An odd run of digits: START C, 21 pairs, CODE B, the last digit.
+        CasoGeometria{"Chave43", std::string(kChave).substr(0, 43), 50, "461", 11 + 23 * 11 + 24}),
     [](const auto& caso) { return std::string(caso.param.nome); });
+
+// The symbol module by module (1 dark, 0 light), read back from the bars.
+std::string modulosDesenhados(const std::string& svg) {
+  const auto f = lerFragmento(svg);
+  std::string m;
+  for (const auto r : f->doc.child("svg").child("g").children()) {
+    const auto x = static_cast<std::size_t>(std::lround(r.attribute("x").as_double() / 1.6));
+    const auto w = static_cast<std::size_t>(std::lround(r.attribute("width").as_double() / 1.6));
+    m.resize(x, '0');
+    m.append(w, '1');
+  }
+  return m;
+}
+
+// Whole symbols, written out from the symbology's tables: the start code,
+// the data symbols, the check symbol and the stop pattern.
+TEST(CodigoBarras, ConjuntosEscolhidos) {
+  struct Caso {
+    const char* valor;
+    const char* modulos;
+  } casos[] = {
+      // START C, 00, 50, check 2, stop: a value of digits is all set C.
+      {"0050", "110100111001101100110011000101110111101011101100011101011"},
+      // START B, "A", "1", check 68, stop.
+      {"A1", "110100100001010001100010011100110100001001101100011101011"},
+      // START C, 12, 34, 56, CODE B, "A", "B": three pairs save two symbols.
+      {"123456AB",
+       "110100111001011001110010001011000111000101101011110111010100011000100010110001010111100011"
+       "00011101011"},
+      // "12AB34": set C saves nothing here, so set B alone, with no switch.
+      {"12AB34",
+       "110100100001001110011011001110010101000110001000101100011001011100110010011101010111100011"
+       "00011101011"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.valor);
+    EXPECT_EQ(modulosDesenhados(CodigoBarras(c.valor).str()), c.modulos);
+  }
+}
 
 class CodigoBarrasInvalido : public ::testing::TestWithParam<std::string> {};
 
@@ -97,9 +144,8 @@ TEST_P(CodigoBarrasInvalido, SvgVazioSemAtributos) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, CodigoBarrasInvalido,
-                         ::testing::Values("", "1", std::string(kChave).substr(0, 43),
-                                           std::string(kChave).replace(10, 1, "A"), "1234 5678",
-                                           " 1234", "1234\n", "-1234", "12.34",
+                         ::testing::Values("", "1234 5678", "XT9C-DVWJ", "Ç1", " 1234", "1234\n",
+                                           "-1234", "12.34",
                                            "\xEF\xBC\x91\xEF\xBC\x92",  // full-width digits "１２"
                                            std::string("12\0"
                                                        "34",
@@ -148,7 +194,15 @@ INSTANTIATE_TEST_SUITE_P(
         std::pair<std::string, int>{"8182838485868788899091929394959697989900", 50},
         // Check symbols 100, 101 and 102: (105 + 98) mod 103 = 100 ...
         std::pair<std::string, int>{"98", 50}, std::pair<std::string, int>{"99", 50},
-        std::pair<std::string, int>{"0050", 50}));
+        std::pair<std::string, int>{"0050", 50},
+        // Letters go in set B, runs of digits in set C.
+        std::pair<std::string, int>{kChaveAlfa, 50}, std::pair<std::string, int>{kChaveAlfa, 34},
+        std::pair<std::string, int>{"532607ABCDEFGHIJ0164650010000000011000000017", 50},
+        std::pair<std::string, int>{"352607A1B2C3D4E5F635550010000012341000012345", 50},
+        std::pair<std::string, int>{"xt9cdvwj000172", 50},
+        std::pair<std::string, int>{std::string(kChave).substr(0, 43), 50},
+        std::pair<std::string, int>{"7", 50}, std::pair<std::string, int>{"123", 50},
+        std::pair<std::string, int>{"A", 50}, std::pair<std::string, int>{"1234A", 50}));
 
 }  // namespace
 }  // namespace dorvane::render

@@ -183,7 +183,7 @@ std::vector<Caso> casos() {
                 "TIPO DOC|CHAVE / SÉRIE E NÚMERO|VALOR|TIPO DOC|CHAVE / SÉRIE E NÚMERO|VALOR"},
                // Two documents to a row; the odd one leaves its pair's cells empty.
                {kDocs, "NF-e|" + kChaveA + "||NF-e|" + kChaveB + "||Outros|Nº 77|10,50|||"},
-               {"//div[@class='cab-chave']/*[1]/@height", "50px"},
+               {"//div[@class='cab-chave']/*[1]/@height", "68px"},
                {"chave-label", "CHAVE DE ACESSO"},
                {"chave-valor", "3524 0112 3456 7800 0199 5700 1000 0001 2310 0000 1234"},
                {"//div[@class='cab-chave']/div[@class='dacte-qr']/img[@class='qrcode']/@width",

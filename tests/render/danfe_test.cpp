@@ -208,7 +208,7 @@ std::vector<Caso> casos() {
                {"danfe-tipo-legenda", "0 - ENTRADA\n1 - SAÍDA"},
                {"danfe-tipo-box", "1"},
                {"danfe-nf", "Nº 1.234\nSÉRIE 1\nFOLHA 1/1"},
-               {"//div[@class='cab-chave']/*[1]/@height", "50px"},
+               {"//div[@class='cab-chave']/*[1]/@height", "68px"},
                {"chave-label", "CHAVE DE ACESSO"},
                {"chave-valor", "3524 0312 3456 7800 0199 5500 1000 0012 3410 0001 2345"},
                {"chave-consulta",

@@ -431,12 +431,12 @@ TEST(NfceEstrutura, SoOsBlocosFixosNumaNotaMinima) {
                                       "nfce-chave", "nfce-ident", "nfce-consumidor"}));
 }
 
-TEST(NfceChave, CodigoDeBarrasCom34DeAltura) {
+TEST(NfceChave, CodigoDeBarrasNaAlturaDaChave) {
   const auto f = lerFragmento(renderizarNfce(receita()));
   const auto svg = primeiroPorClasse(f->doc, "nfce-chave").child("svg");
   ASSERT_TRUE(svg);
   EXPECT_STREQ(svg.attribute("class").value(), "barcode");
-  EXPECT_STREQ(svg.attribute("height").value(), "34px");
+  EXPECT_STREQ(svg.attribute("height").value(), "68px");
   EXPECT_STREQ(svg.attribute("width").value(), "444px");
   EXPECT_STREQ(primeiroPorClasse(f->doc, "mono").parent().attribute("class").value(), "nfce-chave");
 }

@@ -4,6 +4,7 @@ import "../../render/estilo/danfe.css";
 import "../../render/estilo/nfce.css";
 import "../../render/estilo/dacte.css";
 import "../../render/estilo/avisos.css";
+import "../../render/estilo/reforma.css";
 import "./tela/tela.css";
 
 import { createRoot } from "react-dom/client";
