@@ -1,13 +1,19 @@
 // DACTE: the A4 form of a CT-e or CT-e OS. The observations section takes the
-// height the other blocks leave, so a one-page DACTE fills its page.
+// height the other blocks leave, so a one-page DACTE fills its page. A
+// document that does not fit one sheet is split into sheets (render/folhas),
+// each with the header frame and the operation lines; the components and
+// the observations continue from sheet to sheet.
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "model/formatar.hpp"
+#include "render/folhas.hpp"
 #include "render/formulario_a4.hpp"
 #include "render/formularios.hpp"
+#include "render/metricas_texto.hpp"
 #include "render/primitivas.hpp"
 
 namespace dorvane::render {
@@ -38,7 +44,7 @@ std::string_view rotuloModal(std::string_view modal) {
   return modal;
 }
 
-Html cabecalho(const model::DocumentoCte& doc) {
+Html cabecalho(const model::DocumentoCte& doc, const std::string& folha) {
   // A file without issuer still gets the header's fixed texts around empty
   // values.
   const model::Parte emitente = doc.emitente.value_or(model::Parte{});
@@ -49,7 +55,8 @@ Html cabecalho(const model::DocumentoCte& doc) {
       texto("CNPJ " + formatarCnpjCpf(emitente.documento) + " — IE " + formatarIE(emitente.ie));
 
   Html nf = div("danfe-nf", texto("Nº " + doc.numero) + quebra() + texto("SÉRIE " + doc.serie) +
-                                quebra() + texto("MODAL: ") + texto(rotuloModal(doc.modal)));
+                                quebra() + texto("MODAL: ") + texto(rotuloModal(doc.modal)) +
+                                quebra() + texto(folha));
 
   Html qr;
   if (!doc.qrCode.empty()) qr = div("dacte-qr", ImagemQr(doc.qrCode, 92));
@@ -89,15 +96,21 @@ Html carga(const model::Carga& c) {
                    Linha(quantidades));
 }
 
-Html componentes(const model::DocumentoCte& doc) {
+// Components [inicio, fim) of the list whose last entry is the total line.
+Html componentes(const model::DocumentoCte& doc, std::size_t inicio, std::size_t fim) {
   auto linha = [](std::string_view classes, std::string_view nome, std::string_view valor) {
     return elemento("tr", classes,
                     elemento("td", "desc", texto(nome)) + elemento("td", "num", texto(valor)));
   };
   Html corpo;
-  for (const auto& c : doc.componentes) corpo += linha("", c.nome, formatarMoeda(c.valor));
-  corpo += linha("total-linha", "VALOR TOTAL DA PRESTAÇÃO DO SERVIÇO",
-                 formatarMoeda(doc.valorTotalPrestacao));
+  for (std::size_t i = inicio; i < fim; ++i) {
+    if (i < doc.componentes.size()) {
+      corpo += linha("", doc.componentes[i].nome, formatarMoeda(doc.componentes[i].valor));
+    } else {
+      corpo += linha("total-linha", "VALOR TOTAL DA PRESTAÇÃO DO SERVIÇO",
+                     formatarMoeda(doc.valorTotalPrestacao));
+    }
+  }
   Html cabeca = elemento(
       "tr", "", elemento("th", "desc", texto("NOME")) + elemento("th", "", texto("VALOR")));
   return Secao(
@@ -116,32 +129,130 @@ Html icms(const model::DocumentoCte& doc) {
                             {.classes = "destaque", .num = true})}));
 }
 
+// ---- Sheets -------------------------------------------------------------------
+
+namespace m = metricas;
+
+constexpr double kPx = m::kMmPorPx;
+// Heights from the stylesheet (CSS px), as in the DANFE.
+constexpr double kValor = 13.1 * kPx;  // one line of a field box's value
+constexpr double kLinhaCampos = (4 + 9.2 + 1) * kPx + kValor;
+constexpr double kLinhaDestaque = (4 + 9.2 + 15.4 + 1) * kPx;
+constexpr double kTituloSecao = 13 * kPx;
+constexpr double kFimSecao = 1 * kPx;
+constexpr double kAviso = (12.3 + 6 + 1) * kPx;
+// The header frame: its middle block sets the height, or the QR image
+// under the key when there is one.
+constexpr double kCabecalhoSemQr = 132 * kPx;
+constexpr double kCabecalhoComQr = 200 * kPx;
+constexpr double kLinhaTabela = (7 * 4.0 / 3 * 1.15 + 3) * kPx;
+constexpr double kTitulosTabela = (6 * 4.0 / 3 * 1.15 + 3) * kPx;
+constexpr double kFonteObs = 7.5;
+constexpr double kLarguraObs = 194.0 - 8 * kPx;
+constexpr double kFolgaLargura = 1.05;
+
+// A row of boxes: the value that wraps most sets its height. Each box is
+// given with its share of the row's width.
+double alturaLinha(std::initializer_list<std::pair<std::string_view, double>> caixas) {
+  std::size_t linhas = 1;
+  for (const auto& [valor, largura] : caixas) {
+    linhas = std::max(linhas, m::linhas(valor, (largura - 8 * kPx) / kFolgaLargura, 8.5));
+  }
+  return kLinhaCampos + static_cast<double>(linhas - 1) * kValor;
+}
+
+double alturaParte(const model::Parte& p) {
+  const auto& e = p.endereco;
+  return kTituloSecao + alturaLinha({{p.nome, 194.0 * 3 / 5}, {formatarIE(p.ie), 194.0 / 5}}) +
+         alturaLinha({{juntarEndereco(e.logradouro, e.numero, e.complemento), 194.0 / 2},
+                      {e.municipio, 194.0 / 6}}) +
+         kFimSecao;
+}
+
 }  // namespace
 
 std::string renderizarDacte(const model::DocumentoCte& doc) {
-  Html folha = cabecalho(doc);
-  folha += Linha({Campo("NATUREZA DA OPERAÇÃO", doc.naturezaOperacao, kCresce),
-                  Campo("CFOP", doc.cfop), Campo("EMISSÃO", formatarDataHora(doc.dataEmissao)),
-                  Campo("TOMADOR DO SERVIÇO", doc.tomador)});
-  folha += Linha({Campo("ORIGEM DA PRESTAÇÃO", lugar(doc.origem), kCresce),
-                  Campo("DESTINO DA PRESTAÇÃO", lugar(doc.destino), kCresce)});
-  if (doc.protocolo) {
-    folha += Linha(
-        {Campo("PROTOCOLO DE AUTORIZAÇÃO DE USO",
-               doc.protocolo->numero + "  " + formatarDataHora(doc.protocolo->dataHora), kCresce),
-         Campo("SITUAÇÃO", doc.protocolo->situacao)});
+  const std::string obs = model::normalizarTexto(doc.observacoes);
+  const auto inicios = m::inicioDasLinhas(obs, kLarguraObs / kFolgaLargura, kFonteObs, false, true);
+
+  enum Parte : std::size_t { kRem, kDest, kExp, kReceb, kCarga, kComp, kIcms, kObs };
+  const std::optional<model::Parte>* partes[] = {&doc.remetente, &doc.destinatario, &doc.expedidor,
+                                                 &doc.recebedor};
+  folhas::Entrada e;
+  e.cabeca = (doc.qrCode.empty() ? kCabecalhoSemQr : kCabecalhoComQr) +
+             (doc.ambiente == "2" ? kAviso : 0) + 2 * kLinhaCampos +
+             alturaLinha({{doc.naturezaOperacao, 194.0 / 2}}) + (doc.protocolo ? kLinhaCampos : 0);
+  e.partes.resize(kObs + 1);
+  for (std::size_t i = 0; i < 4; ++i) {
+    if (*partes[i]) e.partes[i].fatias = {alturaParte(**partes[i])};
   }
-  if (doc.remetente) folha += parte("REMETENTE", *doc.remetente);
-  if (doc.destinatario) folha += parte("DESTINATÁRIO", *doc.destinatario);
-  if (doc.expedidor) folha += parte("EXPEDIDOR", *doc.expedidor);
-  if (doc.recebedor) folha += parte("RECEBEDOR", *doc.recebedor);
-  folha += carga(doc.carga);
-  folha += componentes(doc);
-  folha += icms(doc);
-  folha += Secao("OBSERVAÇÕES", "dacte-obs-cresce",
-                 elemento("p", "obs", texto(model::normalizarTexto(doc.observacoes))));
-  if (doc.ambiente == "2") folha += a4::avisoHomologacao();
-  return elemento("div", "dacte folha-a4", folha).str();
+  e.partes[kCarga].fatias = {kTituloSecao + 2 * kLinhaCampos + kFimSecao};
+  {
+    // One slice per component, then the total line; a name may wrap.
+    auto& p = e.partes[kComp];
+    p.cabeca = kTituloSecao + kTitulosTabela + kFimSecao;
+    p.inteira = true;
+    const double larguraNome = (194.0 * 0.78 - 7 * kPx) / kFolgaLargura;
+    for (const auto& c : doc.componentes) {
+      p.fatias.push_back(kLinhaTabela + static_cast<double>(m::linhas(c.nome, larguraNome, 7) - 1) *
+                                            (7 * m::kMmPorPt * 1.15));
+    }
+    p.fatias.push_back(kLinhaTabela);
+  }
+  e.partes[kIcms].fatias = {kTituloSecao + kLinhaDestaque + kFimSecao};
+  {
+    auto& p = e.partes[kObs];
+    p.cabeca = kTituloSecao + kFimSecao;
+    p.inteira = true;
+    p.fatias.assign(inicios.size(), kFonteObs * m::kMmPorPt * 1.15);
+  }
+
+  const auto plano = folhas::dividir(e);
+  const std::size_t total = plano.size();
+  Html todas;
+  for (std::size_t n = 0; n < total; ++n) {
+    const folhas::Folha& f = plano[n];
+    auto tem = [&f](std::size_t p) { return f.de(p).fim > f.de(p).inicio; };
+    Html folha = cabecalho(doc, "FOLHA " + std::to_string(n + 1) + "/" + std::to_string(total));
+    if (doc.ambiente == "2") folha += a4::avisoHomologacao();
+    folha += Linha({Campo("NATUREZA DA OPERAÇÃO", doc.naturezaOperacao, kCresce),
+                    Campo("CFOP", doc.cfop), Campo("EMISSÃO", formatarDataHora(doc.dataEmissao)),
+                    Campo("TOMADOR DO SERVIÇO", doc.tomador)});
+    folha += Linha({Campo("ORIGEM DA PRESTAÇÃO", lugar(doc.origem), kCresce),
+                    Campo("DESTINO DA PRESTAÇÃO", lugar(doc.destino), kCresce)});
+    if (doc.protocolo) {
+      folha += Linha(
+          {Campo("PROTOCOLO DE AUTORIZAÇÃO DE USO",
+                 doc.protocolo->numero + "  " + formatarDataHora(doc.protocolo->dataHora), kCresce),
+           Campo("SITUAÇÃO", doc.protocolo->situacao)});
+    }
+    constexpr std::string_view titulos[] = {"REMETENTE", "DESTINATÁRIO", "EXPEDIDOR", "RECEBEDOR"};
+    for (std::size_t i = 0; i < 4; ++i) {
+      if (tem(i)) folha += parte(titulos[i], **partes[i]);
+    }
+    if (tem(kCarga)) folha += carga(doc.carga);
+    if (tem(kComp)) folha += componentes(doc, f.de(kComp).inicio, f.de(kComp).fim);
+    if (tem(kIcms)) folha += icms(doc);
+    // The last sheet always ends with the observations, which fill it; an
+    // earlier one carries them only when they continue there.
+    const auto t = f.de(kObs);
+    if (tem(kObs) || n + 1 == total) {
+      std::string_view trecho;
+      if (t.fim > t.inicio) {
+        const std::size_t a = inicios[t.inicio];
+        const std::size_t b = t.fim < inicios.size() ? inicios[t.fim] : obs.size();
+        trecho = std::string_view(obs).substr(a, b - a);
+        while (!trecho.empty() && (trecho.back() == '\n' || trecho.back() == ' ')) {
+          trecho.remove_suffix(1);
+        }
+      }
+      folha += Secao("OBSERVAÇÕES", n + 1 == total ? "dacte-obs-cresce" : "",
+                     elemento("p", "obs", texto(total == 1 ? std::string_view(obs) : trecho)));
+    }
+    todas += elemento("div", "dacte folha-a4", folha);
+  }
+  if (total == 1) return todas.str();
+  return elemento("div", "folhas", todas).str();
 }
 
 }  // namespace dorvane::render
