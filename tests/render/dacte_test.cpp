@@ -135,7 +135,7 @@ std::vector<Caso> casos() {
                 "Rua A, 10 - Centro\nSão Paulo - SP\nCNPJ 12.345.678/0001-99 — IE 123.456.789.012"},
                {"danfe-titulo", "DACTE"},
                {"danfe-sub", "Documento Auxiliar do Conhecimento de Transporte Eletrônico"},
-               {"danfe-nf", "Nº 000000123\nSÉRIE 1\nMODAL: Rodoviário"},
+               {"danfe-nf", "Nº 000000123\nSÉRIE 1\nMODAL: Rodoviário\nFOLHA 1/1"},
                {"//div[@class='cab-chave']/*[1]/@height", "50px"},
                {"chave-label", "CHAVE DE ACESSO"},
                {"chave-valor", "3524 0112 3456 7800 0199 5700 1000 0001 2310 0000 1234"},
@@ -154,15 +154,15 @@ std::vector<Caso> casos() {
 
       {.nome = "ModalForaDaTabela",
        .ajuste = [](auto& d) { d.modal = "07"; },
-       .textos = {{"danfe-nf", "Nº 000000123\nSÉRIE 1\nMODAL: 07"}}},
+       .textos = {{"danfe-nf", "Nº 000000123\nSÉRIE 1\nMODAL: 07\nFOLHA 1/1"}}},
 
       {.nome = "ModalVazio",
        .ajuste = [](auto& d) { d.modal = ""; },
-       .textos = {{"danfe-nf", "Nº 000000123\nSÉRIE 1\nMODAL: "}}},
+       .textos = {{"danfe-nf", "Nº 000000123\nSÉRIE 1\nMODAL: \nFOLHA 1/1"}}},
 
       {.nome = "ModalMultimodal",
        .ajuste = [](auto& d) { d.modal = "06"; },
-       .textos = {{"danfe-nf", "Nº 000000123\nSÉRIE 1\nMODAL: Multimodal"}}},
+       .textos = {{"danfe-nf", "Nº 000000123\nSÉRIE 1\nMODAL: Multimodal\nFOLHA 1/1"}}},
 
       {.nome = "SemProtocolo",
        .ajuste = [](auto& d) { d.protocolo.reset(); },
@@ -227,9 +227,9 @@ std::vector<Caso> casos() {
 
       {.nome = "Homologacao",
        .ajuste = [](auto& d) { d.ambiente = "2"; },
-       .blocos = "cabecalho | linha | linha | linha | REMETENTE | DESTINATÁRIO | EXPEDIDOR | "
-                 "RECEBEDOR | " +
-                 kFinal + " | aviso-homologacao",
+       .blocos = "cabecalho | aviso-homologacao | linha | linha | linha | REMETENTE | "
+                 "DESTINATÁRIO | EXPEDIDOR | RECEBEDOR | " +
+                 kFinal,
        .textos = {{"aviso-homologacao", "AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL"}}},
 
       {.nome = "SemQrCode",
@@ -274,7 +274,7 @@ std::vector<Caso> casos() {
            },
        .textos = {{"emit-nome", "Irmãos <A&B> \"Ltda\""},
                   {"//p[@class='obs']", "<script>x</script> & y"},
-                  {"danfe-nf", "Nº 1<br/>\nSÉRIE 1\nMODAL: Rodoviário"}},
+                  {"danfe-nf", "Nº 1<br/>\nSÉRIE 1\nMODAL: Rodoviário\nFOLHA 1/1"}},
        .ausentes = {"//script"}},
   };
 }
