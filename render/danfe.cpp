@@ -553,10 +553,13 @@ std::string renderizarDanfe(const model::DocumentoNfe& doc) {
                                    "FISCAL ELETRÔNICA Nº 000.000.000. EMISSÃO: 00/00/0000 VALOR "
                                    "TOTAL: " +
                                    formatarMoeda(doc.totais.valorTotal) + " DESTINATÁRIO:  - ";
-  e.partes[kCanhoto].fatias = {
+  // The stub closes the additional data: it goes with their last line, so
+  // a sheet never holds the stub alone.
+  e.partes[kAdic].fatias.back() +=
       kAlturaCanhoto + static_cast<double>(m::linhas(canhotoTexto, kLarguraCanhoto / kFolgaLargura,
                                                      kFonteCanhoto, true)) *
-                           alturaLinha(kFonteCanhoto)};
+                           alturaLinha(kFonteCanhoto);
+  e.partes[kCanhoto].fatias = {0};
 
   const auto plano = folhas::dividir(e);
   const std::size_t total = plano.size();

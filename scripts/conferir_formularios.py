@@ -105,6 +105,9 @@ EXTREMOS = [
      "22021000", "5405", "PC", "9999.9999", "999999.9999999999", "9999999.99", "0.00",
      "0.00", "0.00"),
 ]
+# The receipt shows fewer columns and unit values with up to 4 decimals.
+VALORES_EXTREMOS_CUPOM = ["1.234.567,8901", "UNIDAD", "12.345,1235", "9.999.999.999,99",
+                          "0,0001", "0,01", "9.999,9999", "1.000.000,00", "9.999.999,99"]
 VALORES_EXTREMOS = ["76151000", "5102", "UNIDAD", "1.234.567,8901", "12.345,1234567891",
                     "9.999.999.999,99", "1.799.999.999,99", "84839000", "6108", "0,0001",
                     "0,0000000001", "22021000", "5405", "9.999,9999", "999.999,9999999999",
@@ -133,7 +136,8 @@ def gerar_extremos(modelo, saida):
     with open(saida, "w", encoding="utf-8") as f:
         f.write(texto)
     with open(os.path.splitext(saida)[0] + ".valores", "w", encoding="utf-8") as f:
-        f.write("\n".join(VALORES_EXTREMOS) + "\n")
+        cupom = "<mod>65</mod>" in texto
+        f.write("\n".join(VALORES_EXTREMOS_CUPOM if cupom else VALORES_EXTREMOS) + "\n")
 
 
 # ---- Printing ----------------------------------------------------------------
@@ -246,6 +250,13 @@ def texto_pdf(pdf, pagina=None):
     return " ".join(saida.split())
 
 
+def texto_pdf_corrido(pdf, pagina):
+    """One page's text in reading order, blocks kept together."""
+    saida = subprocess.run(["pdftotext", "-enc", "UTF-8", "-f", str(pagina), "-l", str(pagina),
+                            pdf, "-"], check=True, capture_output=True, text=True).stdout
+    return " ".join(saida.split())
+
+
 def paginas_pdf(pdf):
     info = subprocess.run(["pdfinfo", "-f", "1", "-l", "-1", pdf], check=True,
                           capture_output=True, text=True).stdout
@@ -273,28 +284,30 @@ def chave_agrupada(chave):
     return " ".join(chave[i:i + 4] for i in range(0, len(chave), 4))
 
 
-def conferir_paginas(doc, por_pagina):
+def conferir_paginas(doc, por_pagina, corridos):
     """What the sheets and page breaks must respect; answers the faults
     found."""
     faltas = []
     total = len(por_pagina)
     itens = doc.get("itens", [])
-    if len(itens) <= 10 and total != 1 and doc["tipo"] != "cte":
+    curto = len(doc.get("infoComplementar", "")) < 1000
+    if len(itens) <= 10 and total != 1 and doc["tipo"] != "cte" and curto:
         faltas.append("esperada 1 página")
     if len(itens) >= 100 and total < 2:
         faltas.append("esperada mais de 1 página")
     # Each sheet is one page and carries "FOLHA n/N" with N the page count,
-    # the header frame with the grouped key and, on the DANFE, the item
-    # table's column titles.
+    # the header frame with the grouped key (read in text order: it may wrap
+    # between groups) and, on the DANFE, the item table's column titles.
     if doc["tipo"] in ("nfe", "cte"):
         chave = chave_agrupada(doc["chave"])
         for n, t in enumerate(por_pagina, 1):
-            procurados = [f"FOLHA {n}/{total}", "IDENTIFICAÇÃO DO EMITENTE", chave,
-                          "CHAVE DE ACESSO"]
+            procurados = [f"FOLHA {n}/{total}", "IDENTIFICAÇÃO DO EMITENTE", "CHAVE DE ACESSO"]
             if doc["tipo"] == "nfe":
-                procurados += ["DADOS DOS PRODUTOS / SERVIÇOS", "CÓDIGO PRODUTO", "VALOR TOTAL",
-                               "NATUREZA DA OPERAÇÃO"]
+                procurados += ["DADOS DOS PRODUTOS / SERVIÇOS", "DESCRIÇÃO DO PRODUTO", "NCM/SH",
+                               "CFOP", "NATUREZA DA OPERAÇÃO"]
             faltam = [p for p in procurados if p not in t]
+            if chave not in corridos[n - 1]:
+                faltam.append(chave)
             if faltam:
                 faltas.append(f"página {n} sem {faltam}")
     if total > 1 and itens:
@@ -413,7 +426,9 @@ def conferir(pasta, nomes):
             obs.append("sem texto: " + "; ".join(faltam))
 
         por_pagina = [texto_pdf(pdf, p) for p in range(1, total + 1)]
-        obs_paginas = conferir_paginas(doc, por_pagina) + conferir_valores(pasta, nome, por_pagina)
+        corridos = [texto_pdf_corrido(pdf, p) for p in range(1, total + 1)]
+        obs_paginas = (conferir_paginas(doc, por_pagina, corridos) +
+                       conferir_valores(pasta, nome, por_pagina))
         obs_paginas += conferir_preenchimento(doc, pdf, total)
         obs += obs_paginas
         paginas_ok = not obs_paginas
