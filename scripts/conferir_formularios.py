@@ -303,7 +303,7 @@ def conferir_paginas(doc, por_pagina, corridos):
         for n, t in enumerate(por_pagina, 1):
             procurados = [f"FOLHA {n}/{total}", "IDENTIFICAÇÃO DO EMITENTE", "CHAVE DE ACESSO"]
             if doc["tipo"] == "nfe":
-                procurados += ["DADOS DOS PRODUTOS / SERVIÇOS", "DESCRIÇÃO DO PRODUTO", "NCM/SH",
+                procurados += ["DADOS DOS PRODUTOS / SERVIÇOS", "QUANT", "NCM/SH",
                                "CFOP", "NATUREZA DA OPERAÇÃO"]
             faltam = [p for p in procurados if p not in t]
             if chave not in corridos[n - 1]:
