@@ -74,6 +74,11 @@ const std::string& texto1000() {
   return t;
 }
 
+const model::Documento& nfe1000() {
+  static const model::Documento d = lido(texto1000());
+  return d;
+}
+
 void lerERenderizar(benchmark::State& st, const std::string& texto) {
   for (auto _ : st) {
     auto html = render::renderizarDocumento(lido(texto));
@@ -92,6 +97,7 @@ void qrPng(benchmark::State& st) {
 
 BENCHMARK_CAPTURE(renderizar, danfe_exemplo, nfeTipica())->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(renderizar, danfe_300_itens, nfe300())->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(renderizar, danfe_1000_itens, nfe1000())->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(lerERenderizar, danfe_1000_itens, texto1000())->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(renderizar, nfce_com_qr, nfce())->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(renderizar, dacte, cte())->Unit(benchmark::kMicrosecond);
