@@ -191,7 +191,6 @@ std::string renderizarDacte(const model::DocumentoCte& doc) {
     // One slice per component, then the total line; a name may wrap.
     auto& p = e.partes[kComp];
     p.cabeca = kTituloSecao + kTitulosTabela + kFimSecao;
-    p.inteira = true;
     const double larguraNome = (194.0 * 0.78 - 7 * kPx) / kFolgaLargura;
     for (const auto& c : doc.componentes) {
       p.fatias.push_back(kLinhaTabela + static_cast<double>(m::linhas(c.nome, larguraNome, 7) - 1) *
@@ -203,10 +202,11 @@ std::string renderizarDacte(const model::DocumentoCte& doc) {
   {
     auto& p = e.partes[kObs];
     p.cabeca = kTituloSecao + kFimSecao;
-    p.inteira = true;
     p.fatias.assign(inicios.size(), kFonteObs * m::kMmPorPt * 1.15);
   }
 
+  for (auto i : {kComp, kObs})
+    e.partes[i].inteira = folhas::soma(e.partes[i]) <= folhas::kParteCurta;
   const auto plano = folhas::dividir(e);
   const std::size_t total = plano.size();
   Html todas;

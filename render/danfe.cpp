@@ -537,7 +537,6 @@ std::string renderizarDanfe(const model::DocumentoNfe& doc) {
     auto& p = e.partes[kAdic];
     const double linha = alturaLinha(kFonteAdicionais);
     p.cabeca = kTituloSecao + (6 + 9.2 + 2) * kPx + kFimSecao;
-    p.inteira = true;
     const double texto = static_cast<double>(adicionais.inicios.size()) * linha;
     if (texto + (9.2 + 2) * kPx <= kColunaAdicionaisMinima) {
       p.cabeca = 0;
@@ -560,6 +559,7 @@ std::string renderizarDanfe(const model::DocumentoNfe& doc) {
                                                      kFonteCanhoto, true)) *
                            alturaLinha(kFonteCanhoto);
   e.partes[kCanhoto].fatias = {0};
+  e.partes[kAdic].inteira = folhas::soma(e.partes[kAdic]) <= folhas::kParteCurta;
 
   const auto plano = folhas::dividir(e);
   const std::size_t total = plano.size();

@@ -17,8 +17,7 @@ std::vector<Folha> dividir(const Entrada& entrada) {
     const Parte& parte = entrada.partes[p];
     bool comecada = false;  // the part has a range on the current sheet
     if (parte.inteira && !vazia && !parte.fatias.empty()) {
-      double toda = parte.cabeca;
-      for (double f : parte.fatias) toda += f;
+      const double toda = soma(parte);
       if (usado + toda > entrada.altura && entrada.cabeca + toda <= entrada.altura) {
         folhas.emplace_back();
         usado = entrada.cabeca;

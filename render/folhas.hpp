@@ -21,10 +21,19 @@ struct Parte {
   // Height added where the part begins on a sheet (its section title, its
   // column titles): on the sheet it starts on and on each it continues on.
   double cabeca = 0;
-  // Split only when it does not fit on a sheet of its own: a part that fits
-  // but not in what is left of the current sheet starts the next one.
+  // A part kept whole: one that does not fit in what is left of the current
+  // sheet starts the next one, unless no sheet holds it either.
   bool inteira = false;
 };
+
+// Short parts are kept whole; a long one may continue on the next sheet
+// rather than leave most of a sheet blank.
+inline constexpr double kParteCurta = 70.0;
+inline double soma(const Parte& p) {
+  double t = p.cabeca;
+  for (double f : p.fatias) t += f;
+  return t;
+}
 
 struct Entrada {
   double altura = kAlturaFolha - kMargemEstimativa;
