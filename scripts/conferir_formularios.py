@@ -8,7 +8,8 @@
       writes MODELO with an additional-information text of about N
       characters (words and a few line breaks)
   conferir_formularios.py componentes MODELO.xml N SAIDA.xml
-      writes a CT-e whose value has N components and long observations
+      writes a CT-e whose value has N components (the first of the largest
+      value) and long observations, and SAIDA.valores
   conferir_formularios.py extremos MODELO.xml SAIDA.xml
       writes an NF-e or NFC-e whose items are the extreme rows of EXTREMOS
       and SAIDA.valores, the formatted values that must print as whole words
@@ -83,7 +84,9 @@ def gerar_adicionais(modelo, tamanho, saida):
 def gerar_componentes(modelo, quantidade, saida):
     with open(modelo, encoding="utf-8") as f:
         texto = f.read()
-    comps = "".join(f"<Comp><xNome>COMPONENTE {n:03d}</xNome><vComp>{n}.00</vComp></Comp>"
+    # the first component carries the largest value a CT-e can hold
+    comps = "".join(f"<Comp><xNome>COMPONENTE {n:03d}</xNome>"
+                    f"<vComp>{'9999999999.99' if n == 1 else f'{n}.00'}</vComp></Comp>"
                     for n in range(1, quantidade + 1))
     texto = re.sub(r"(</vRec>)\s*(<Comp>.*</Comp>)", lambda m: m.group(1) + comps, texto,
                    count=1, flags=re.S)
@@ -91,6 +94,8 @@ def gerar_componentes(modelo, quantidade, saida):
                    flags=re.S)
     with open(saida, "w", encoding="utf-8") as f:
         f.write(texto)
+    with open(os.path.splitext(saida)[0] + ".valores", "w", encoding="utf-8") as f:
+        f.write("9.999.999.999,99\n")
 
 
 # Extreme item rows: (code, description, NCM, CFOP, unit, quantity, unit

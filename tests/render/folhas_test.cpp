@@ -300,5 +300,63 @@ TEST(Folhas, DacteLongo) {
   EXPECT_EQ(porClasse(folhas.back(), "dacte-obs-cresce").size(), 1u);
 }
 
+// ---- item columns ---------------------------------------------------------
+
+// "--col-N:12.34mm" of the table's style, in mm; "--itens-fonte" in pt.
+double propriedade(const std::string& estilo, const std::string& nome) {
+  const auto i = estilo.find(nome + ":");
+  if (i == std::string::npos) return -1;
+  return std::stod(estilo.substr(i + nome.size() + 1));
+}
+
+TEST(Folhas, ColunasDosItensCabemNosValores) {
+  struct Caso {
+    const char* nome;
+    model::Item item;
+    double fonteMin, fonteMax;
+    double descricao;  // least width left to the description, mm
+  };
+  model::Item extremo = item(1);
+  extremo.codigo = std::string(60, 'C');
+  extremo.descricao = std::string(120, 'D');
+  extremo.quantidade = "1234567.8901";
+  extremo.valorUnitario = "12345.1234567891";
+  extremo.valorTotal = extremo.bcIcms = "9999999999.99";
+  extremo.valorIcms = extremo.valorIpi = "1799999999.99";
+  const std::vector<Caso> casos = {
+      {"Comum", item(1), 7, 7, 48},
+      // every column at its widest: the description keeps what is left
+      {"Extremo", extremo, 6, 6, 15},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    auto doc = nota(0);
+    doc.itens = {c.item};
+    const auto l = folhasDe(render::renderizarDanfe(doc), "danfe");
+    const auto tabela = l.folhas[0].select_node(".//table[@class='itens']").node();
+    const std::string estilo = tabela.attribute("style").value();
+    const double fonte = propriedade(estilo, "--itens-fonte");
+    EXPECT_GE(fonte, c.fonteMin);
+    EXPECT_LE(fonte, c.fonteMax);
+
+    // Each column but the description is wider than its value and the
+    // widest word of its title, plus the cell's padding; all within 194 mm.
+    double soma = 0;
+    const auto ths = tabela.select_nodes("thead/tr/th");
+    const auto tds = tabela.select_nodes("tbody/tr[1]/td");
+    ASSERT_EQ(ths.size(), tds.size());
+    for (std::size_t i = 0; i < tds.size(); ++i) {
+      if (i == 1) continue;
+      const double largura = propriedade(estilo, "--col-" + std::to_string(i + 1));
+      SCOPED_TRACE(textoTodo(ths[i].node()));
+      std::string valor = textoTodo(tds[i].node());
+      if (i == 0) valor = valor.substr(0, 14);  // longer codes wrap
+      EXPECT_GT(largura, metricas::largura(valor, fonte) + 1.8);
+      soma += largura;
+    }
+    EXPECT_LE(soma, 194.0 - c.descricao);
+  }
+}
+
 }  // namespace
 }  // namespace dorvane
