@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/formatar.hpp"
+#include "render/alturas_a4.hpp"
 #include "render/folhas.hpp"
 #include "render/formulario_a4.hpp"
 #include "render/formularios.hpp"
@@ -133,14 +134,8 @@ Html icms(const model::DocumentoCte& doc) {
 
 namespace m = metricas;
 
-constexpr double kPx = m::kMmPorPx;
-// Heights from the stylesheet (CSS px), as in the DANFE.
-constexpr double kValor = 13.1 * kPx;  // one line of a field box's value
-constexpr double kLinhaCampos = (4 + 9.2 + 1) * kPx + kValor;
-constexpr double kLinhaDestaque = (4 + 9.2 + 15.4 + 1) * kPx;
-constexpr double kTituloSecao = 13 * kPx;
-constexpr double kFimSecao = 1 * kPx;
-constexpr double kAviso = (12.3 + 6 + 1) * kPx;
+using namespace alturas;
+
 // The header frame: its middle block sets the height, or the QR image
 // under the key when there is one.
 constexpr double kCabecalhoSemQr = 132 * kPx;
@@ -149,23 +144,15 @@ constexpr double kLinhaTabela = (7 * 4.0 / 3 * 1.15 + 3) * kPx;
 constexpr double kTitulosTabela = (6 * 4.0 / 3 * 1.15 + 3) * kPx;
 constexpr double kFonteObs = 7.5;
 constexpr double kLarguraObs = 194.0 - 8 * kPx;
-constexpr double kFolgaLargura = 1.05;
-
-// A row of boxes: the value that wraps most sets its height. Each box is
-// given with its share of the row's width.
-double alturaLinha(std::initializer_list<std::pair<std::string_view, double>> caixas) {
-  std::size_t linhas = 1;
-  for (const auto& [valor, largura] : caixas) {
-    linhas = std::max(linhas, m::linhas(valor, (largura - 8 * kPx) / kFolgaLargura, 8.5));
-  }
-  return kLinhaCampos + static_cast<double>(linhas - 1) * kValor;
-}
 
 double alturaParte(const model::Parte& p) {
   const auto& e = p.endereco;
-  return kTituloSecao + alturaLinha({{p.nome, 194.0 * 3 / 5}, {formatarIE(p.ie), 194.0 / 5}}) +
-         alturaLinha({{juntarEndereco(e.logradouro, e.numero, e.complemento), 194.0 / 2},
-                      {e.municipio, 194.0 / 6}}) +
+  return kTituloSecao +
+         linhaDeCampos({{p.nome, 0, 3}, {formatarCnpjCpf(p.documento)}, {formatarIE(p.ie)}}) +
+         linhaDeCampos({{juntarEndereco(e.logradouro, e.numero, e.complemento), 0, 3},
+                        {e.municipio},
+                        {e.uf},
+                        {formatarCep(e.cep)}}) +
          kFimSecao;
 }
 
@@ -179,9 +166,19 @@ std::string renderizarDacte(const model::DocumentoCte& doc) {
   const std::optional<model::Parte>* partes[] = {&doc.remetente, &doc.destinatario, &doc.expedidor,
                                                  &doc.recebedor};
   folhas::Entrada e;
-  e.cabeca = (doc.qrCode.empty() ? kCabecalhoSemQr : kCabecalhoComQr) +
-             (doc.ambiente == "2" ? kAviso : 0) + 2 * kLinhaCampos +
-             alturaLinha({{doc.naturezaOperacao, 194.0 / 2}}) + (doc.protocolo ? kLinhaCampos : 0);
+  e.cabeca =
+      (doc.qrCode.empty() ? kCabecalhoSemQr : kCabecalhoComQr) +
+      (doc.ambiente == "2" ? kAviso : 0) +
+      linhaDeCampos({{doc.naturezaOperacao, 0, 3},
+                     {doc.cfop},
+                     {formatarDataHora(doc.dataEmissao)},
+                     {doc.tomador}}) +
+      linhaDeCampos({{lugar(doc.origem), 0, 3}, {lugar(doc.destino), 0, 3}}) +
+      (doc.protocolo
+           ? linhaDeCampos(
+                 {{doc.protocolo->numero + "  " + formatarDataHora(doc.protocolo->dataHora), 0, 3},
+                  {doc.protocolo->situacao}})
+           : 0);
   e.partes.resize(kObs + 1);
   for (std::size_t i = 0; i < 4; ++i) {
     if (*partes[i]) e.partes[i].fatias = {alturaParte(**partes[i])};

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/formatar.hpp"
+#include "render/alturas_a4.hpp"
 #include "render/folhas.hpp"
 #include "render/formulario_a4.hpp"
 #include "render/formularios.hpp"
@@ -169,6 +170,7 @@ std::string notaDoItem(const model::Item& it) {
 // ---- Item table -------------------------------------------------------------
 
 namespace m = metricas;
+using namespace alturas;
 
 // Cell padding (3px each side) and rule of the item table, in mm.
 constexpr double kFolgaCelula = 7 * m::kMmPorPx;
@@ -181,13 +183,6 @@ constexpr double kFonteTitulos = 6.0;  // th
 constexpr double kFonteNota = 6.0;     // .item-info
 // Codes up to this many characters never wrap.
 constexpr std::size_t kCodigoInteiro = 14;
-// Estimated widths grow by this factor (kerning, hinting, rounding).
-constexpr double kFolgaLargura = 1.05;
-
-// Height of one line of text at `pt` points with the forms' line-height.
-double alturaLinha(double pt) {
-  return pt * m::kMmPorPt * 1.15;
-}
 
 std::size_t caracteres(std::string_view s) {
   return static_cast<std::size_t>(
@@ -293,7 +288,7 @@ TabelaItens montarTabela(const model::DocumentoNfe& doc, const Layout& l) {
     if (t.colunas[1].largura >= kDescricaoMinima) break;
   }
 
-  const double linhaTitulo = alturaLinha(kFonteTitulos);
+  const double linhaTitulo = alturas::linha(kFonteTitulos);
   std::size_t linhasTitulo = 1;
   for (const auto& c : t.colunas) {
     linhasTitulo = std::max(linhasTitulo,
@@ -302,7 +297,7 @@ TabelaItens montarTabela(const model::DocumentoNfe& doc, const Layout& l) {
   t.alturaTitulos = static_cast<double>(linhasTitulo) * linhaTitulo + 3 * m::kMmPorPx;
 
   // Only the description (with its note) and a long code wrap.
-  const double linha = alturaLinha(t.fonte);
+  const double linha = alturas::linha(t.fonte);
   const double larguraDesc = (t.colunas[1].largura - kFolgaCelula) / kFolgaLargura;
   const double larguraCodigo = (t.colunas[0].largura - kFolgaCelula) / kFolgaLargura;
   t.alturaLinhas.reserve(doc.itens.size());
@@ -311,7 +306,7 @@ TabelaItens montarTabela(const model::DocumentoNfe& doc, const Layout& l) {
         static_cast<double>(m::linhas(t.colunas[1].valores[i], larguraDesc, t.fonte)) * linha;
     if (!t.notas[i].empty()) {
       desc += static_cast<double>(m::linhas(t.notas[i], larguraDesc, kFonteNota)) *
-              alturaLinha(kFonteNota);
+              alturas::linha(kFonteNota);
     }
     const std::string& codigo = t.colunas[0].valores[i];
     double cod = linha;
@@ -440,12 +435,6 @@ Html canhoto(const model::DocumentoNfe& doc) {
 
 // Heights of the fixed blocks, from the stylesheet (CSS px): a row of field
 // boxes is its padding, the label's line, the value's line and its rule.
-constexpr double kPx = m::kMmPorPx;
-constexpr double kLinhaCampos = (4 + 9.2 + 13.1 + 1) * kPx;
-constexpr double kLinhaDestaque = (4 + 9.2 + 15.4 + 1) * kPx;
-constexpr double kTituloSecao = 13 * kPx;
-constexpr double kFimSecao = 1 * kPx;
-constexpr double kAviso = (12.3 + 6 + 1) * kPx;
 // The header frame with a one-line issuer name; a longer name adds lines.
 constexpr double kCabecalhoBase = 132 * kPx;
 constexpr double kLinhaNomeEmitente = 12 * m::kMmPorPt * 1.15;
@@ -457,9 +446,51 @@ constexpr double kAlturaCanhoto = (7 + 6 + 6 + 1 + 4 + 9.2 + 13.1) * kPx;
 constexpr double kFonteCanhoto = 7.5;
 constexpr double kLarguraCanhoto = 194.0 - (96 + 11) * kPx;
 
+// The issuer's block grows with a name or address lines that wrap.
 double alturaCabecalho(const model::DocumentoNfe& doc) {
-  const auto linhas = m::linhas(doc.emitente.nome, kLarguraNomeEmitente, 12, true);
-  return kCabecalhoBase + static_cast<double>(linhas - 1) * kLinhaNomeEmitente;
+  const auto& e = doc.emitente.endereco;
+  const auto nome = m::linhas(doc.emitente.nome, kLarguraNomeEmitente / kFolgaLargura, 12, true);
+  const auto ender = m::linhas(model::juntarEndereco(e.logradouro, e.numero, e.bairro),
+                               kLarguraNomeEmitente / kFolgaLargura, 8) +
+                     m::linhas(formatarCep(e.cep) + " " + e.municipio + " - " + e.uf,
+                               kLarguraNomeEmitente / kFolgaLargura, 8);
+  return kCabecalhoBase + static_cast<double>(nome - 1) * kLinhaNomeEmitente +
+         static_cast<double>(ender - 2) * linha(8);
+}
+
+// The rows of the operation and registration lines and of the sections
+// whose values may wrap, as the form lays them out.
+double alturaOperacao(const model::DocumentoNfe& doc) {
+  const std::string protocolo =
+      doc.protocolo ? doc.protocolo->numero + "  " + formatarDataHora(doc.protocolo->dataHora)
+                    : "—";
+  return linhaDeCampos({{doc.naturezaOperacao, 0, 3}, {protocolo, 0, 3}}) +
+         linhaDeCampos({{formatarIE(doc.emitente.ie)}, {}, {"", 40}});
+}
+
+double alturaDestinatario(const model::DocumentoNfe& doc) {
+  const auto& d = doc.destinatario;
+  const auto& e = d.endereco;
+  return kTituloSecao + linhaDeCampos({{d.nome, 0, 3}, {"", 40}, {"", 27}}) +
+         linhaDeCampos({{model::juntarEndereco(e.logradouro, e.numero, e.complemento), 0, 3},
+                        {e.bairro},
+                        {"", 24},
+                        {"", 27}}) +
+         linhaDeCampos(
+             {{e.municipio, 0, 3}, {formatarFone(e.fone)}, {e.uf, 11}, {"", 40}, {"", 27}}) +
+         kFimSecao;
+}
+
+double alturaTransporte(const model::Transporte& t) {
+  return kTituloSecao +
+         linhaDeCampos({{t.transportador, 0, 3},
+                        {t.modalidade, 30},
+                        {"", 24},
+                        {t.placa, 25},
+                        {"", 11},
+                        {"", 40}}) +
+         linhaDeCampos({{t.endereco, 0, 3}, {t.municipio}, {"", 11}, {"", 40}}) +
+         linhaDeCampos({{t.quantidade}, {t.especie}, {t.marca}, {t.numeracao}, {}, {}}) + kFimSecao;
 }
 
 // The instalments flow side by side and wrap.
@@ -522,20 +553,23 @@ std::string renderizarDanfe(const model::DocumentoNfe& doc) {
   // every sheet and make its head.
   enum Parte : std::size_t { kDest, kDup, kImposto, kTransp, kItens, kIssqn, kAdic, kCanhoto };
   folhas::Entrada e;
-  e.cabeca = alturaCabecalho(doc) + (doc.ambiente == "2" ? kAviso : 0) + 2 * kLinhaCampos +
+  e.cabeca = alturaCabecalho(doc) + (doc.ambiente == "2" ? kAviso : 0) + alturaOperacao(doc) +
              kTituloSecao + tabela.alturaTitulos + kFimSecao;
   e.partes.resize(kCanhoto + 1);
-  e.partes[kDest].fatias = {kTituloSecao + 3 * kLinhaCampos + kFimSecao};
+  e.partes[kDest].fatias = {alturaDestinatario(doc)};
   if (!doc.duplicatas.empty()) e.partes[kDup].fatias = {alturaDuplicatas(doc)};
   e.partes[kImposto].fatias = {kTituloSecao + kLinhaCampos + kLinhaDestaque + kFimSecao};
-  e.partes[kTransp].fatias = {kTituloSecao + 3 * kLinhaCampos + kFimSecao};
+  e.partes[kTransp].fatias = {alturaTransporte(doc.transporte)};
   e.partes[kItens].fatias = tabela.alturaLinhas;
-  if (l.issqn) e.partes[kIssqn].fatias = {kTituloSecao + kLinhaCampos + kFimSecao};
+  if (l.issqn) {
+    e.partes[kIssqn].fatias = {kTituloSecao + linhaDeCampos({{doc.emitente.im, 0, 3}, {}, {}, {}}) +
+                               kFimSecao};
+  }
   {
     // A text shorter than the column's minimum height is one slice of that
     // height; a longer one is split between its lines.
     auto& p = e.partes[kAdic];
-    const double linha = alturaLinha(kFonteAdicionais);
+    const double linha = alturas::linha(kFonteAdicionais);
     p.cabeca = kTituloSecao + (6 + 9.2 + 2) * kPx + kFimSecao;
     const double texto = static_cast<double>(adicionais.inicios.size()) * linha;
     if (texto + (9.2 + 2) * kPx <= kColunaAdicionaisMinima) {
@@ -557,7 +591,7 @@ std::string renderizarDanfe(const model::DocumentoNfe& doc) {
   e.partes[kAdic].fatias.back() +=
       kAlturaCanhoto + static_cast<double>(m::linhas(canhotoTexto, kLarguraCanhoto / kFolgaLargura,
                                                      kFonteCanhoto, true)) *
-                           alturaLinha(kFonteCanhoto);
+                           alturas::linha(kFonteCanhoto);
   e.partes[kCanhoto].fatias = {0};
   e.partes[kAdic].inteira = folhas::soma(e.partes[kAdic]) <= folhas::kParteCurta;
 

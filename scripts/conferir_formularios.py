@@ -295,7 +295,7 @@ def conferir_paginas(doc, por_pagina, corridos):
     faltas = []
     total = len(por_pagina)
     itens = doc.get("itens", [])
-    curto = len(doc.get("infoComplementar", "")) < 1000
+    curto = len(doc.get("infoComplementar", "") + doc.get("infoFisco", "")) < 1000
     if len(itens) <= 10 and total != 1 and doc["tipo"] != "cte" and curto:
         faltas.append("esperada 1 página")
     if len(itens) >= 100 and total < 2:
