@@ -598,20 +598,26 @@ std::string renderizarDanfe(const model::DocumentoNfe& doc) {
   const auto plano = folhas::dividir(e);
   const std::size_t total = plano.size();
   // The head is drawn once (bar code included); the sheets differ only in
-  // the sheet number, which a marker stands for. The marker is a control
-  // character that escaping keeps and no document text reaches the head with.
+  // the sheet number, which a marker stands for. A document whose values
+  // hold the marker character gets each head drawn whole.
+  auto cabecaCom = [&doc](const std::string& folha) {
+    Html h = cabecalho(doc, folha);
+    if (doc.ambiente == "2") h += a4::avisoHomologacao();
+    return h + linhaOperacao(doc) + linhaInscricoes(doc);
+  };
   const std::string marca = "\x01";
-  Html cabeca = cabecalho(doc, marca);
-  if (doc.ambiente == "2") cabeca += a4::avisoHomologacao();
-  cabeca += linhaOperacao(doc) + linhaInscricoes(doc);
-  const std::string& c = cabeca.str();
+  const Html modelo = cabecaCom(marca);
+  const std::string& c = modelo.str();
   const std::size_t onde = c.find(marca);
+  const bool unica = onde != std::string::npos && c.find(marca, onde + 1) == std::string::npos;
   Html todas;
   for (std::size_t n = 0; n < total; ++n) {
     const folhas::Folha& f = plano[n];
     auto tem = [&f](std::size_t p) { return f.de(p).fim > f.de(p).inicio; };
-    Html folha = Html::confiavel(c.substr(0, onde)) + texto(textoFolha(n + 1, total)) +
-                 Html::confiavel(c.substr(onde + marca.size()));
+    const std::string numero = textoFolha(n + 1, total);
+    Html folha = unica ? Html::confiavel(c.substr(0, onde)) + texto(numero) +
+                             Html::confiavel(c.substr(onde + marca.size()))
+                       : cabecaCom(numero);
     if (tem(kDest)) folha += destinatario(doc, l);
     if (tem(kDup)) folha += duplicatas(doc);
     if (tem(kImposto)) folha += imposto(doc.totais);

@@ -263,6 +263,19 @@ TEST(Folhas, DanfePorTamanho) {
   }
 }
 
+// The head is drawn once and numbered per sheet; a control character in a
+// value must not move the number.
+TEST(Folhas, CabecalhoComCaractereDeControle) {
+  auto doc = nota(80);
+  doc.emitente.nome = "EMPRESA \x01 LTDA";
+  const auto l = folhasDe(render::renderizarDanfe(doc), "danfe");
+  ASSERT_GE(l.folhas.size(), 2u);
+  for (const auto& f : l.folhas) {
+    EXPECT_EQ(textoTodo(primeiroPorClasse(f, "emit-nome")), "EMPRESA \x01 LTDA");
+  }
+  verificarCabecalhos(l.folhas, "3524 0312 3456 7800 0199 5500 1000 0012 3410 0001 2345");
+}
+
 TEST(Folhas, DacteLongo) {
   model::DocumentoCte d;
   d.chave = "35240112345678000199570010000001231000001234";
