@@ -2,7 +2,7 @@
 // split into sheets here (render/folhas), each with the whole header frame,
 // the operation lines and the item table's column titles.
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -319,23 +319,22 @@ TabelaItens montarTabela(const model::DocumentoNfe& doc, const Layout& l) {
   return t;
 }
 
-std::string mm(double v) {
+// A CSS length with `casas` decimals, whatever the process's locale (the
+// page's process runs under the user's, where printf writes a comma).
+std::string comprimento(double v, int casas, std::string_view unidade) {
   char b[32];
-  std::snprintf(b, sizeof b, "%.2fmm", v);
-  return b;
+  auto [fim, erro] = std::to_chars(b, b + sizeof b, v, std::chars_format::fixed, casas);
+  return std::string(b, erro == std::errc() ? fim : b) + std::string(unidade);
 }
 
 // The column widths and the type size travel as custom properties of the
 // table, which the stylesheet gives to the cells by position (in print each
 // row is laid out as a table of its own).
 std::string estiloTabela(const TabelaItens& t) {
-  char fonte[16];
-  std::snprintf(fonte, sizeof fonte, "%.1fpt", t.fonte);
-  std::string s = "--itens-fonte:";
-  s += fonte;
+  std::string s = "--itens-fonte:" + comprimento(t.fonte, 1, "pt");
   for (std::size_t i = 0; i < t.colunas.size(); ++i) {
     if (i == 1) continue;
-    s += ";--col-" + std::to_string(i + 1) + ":" + mm(t.colunas[i].largura);
+    s += ";--col-" + std::to_string(i + 1) + ":" + comprimento(t.colunas[i].largura, 2, "mm");
   }
   return s;
 }

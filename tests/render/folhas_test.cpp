@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <clocale>
 #include <string>
 #include <vector>
 
@@ -319,7 +321,10 @@ TEST(Folhas, DacteLongo) {
 double propriedade(const std::string& estilo, const std::string& nome) {
   const auto i = estilo.find(nome + ":");
   if (i == std::string::npos) return -1;
-  return std::stod(estilo.substr(i + nome.size() + 1));
+  double v = -1;
+  const char* inicio = estilo.data() + i + nome.size() + 1;
+  std::from_chars(inicio, estilo.data() + estilo.size(), v);
+  return v;
 }
 
 TEST(Folhas, ColunasDosItensCabemNosValores) {
@@ -369,6 +374,20 @@ TEST(Folhas, ColunasDosItensCabemNosValores) {
     }
     EXPECT_LE(soma, 194.0 - c.descricao);
   }
+}
+
+// The page's process runs under the user's locale, where printf writes
+// "12,5": the lengths must still be CSS.
+TEST(Folhas, LargurasNaoDependemDoLocale) {
+  const std::string antes = std::setlocale(LC_ALL, nullptr);
+  if (!std::setlocale(LC_ALL, "pt_BR.UTF-8")) GTEST_SKIP() << "sem o locale pt_BR.UTF-8";
+  const std::string html = render::renderizarDanfe(nota(1));
+  std::setlocale(LC_ALL, antes.c_str());
+  const auto l = folhasDe(html, "danfe");
+  const std::string estilo =
+      l.folhas[0].select_node(".//table[@class='itens']").node().attribute("style").value();
+  EXPECT_EQ(estilo.find(','), std::string::npos) << estilo;
+  EXPECT_NE(estilo.find("--itens-fonte:7.0pt"), std::string::npos) << estilo;
 }
 
 }  // namespace
