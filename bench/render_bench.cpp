@@ -1,7 +1,9 @@
 // Rendering benchmarks: document to HTML fragment for a typical NF-e, a
 // 300-item NF-e, an NFC-e with its QR image and a DACTE, plus the QR + PNG
-// step alone. Documents are read once, outside the timed loops. After the
-// timings it compares the 300-item DANFE render with the read of its text.
+// step alone. Documents are read once, outside the timed loops, except in
+// the 1000-item case, which times reading and rendering together (what
+// opening a long document costs, sheets included). After the timings it
+// compares the 300-item DANFE render with the read of its text.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -67,6 +69,23 @@ void renderizar(benchmark::State& st, const model::Documento& doc) {
   st.counters["html_bytes"] = static_cast<double>(bytes);
 }
 
+const std::string& texto1000() {
+  static const std::string t = nfeGerada(0, 1000);
+  return t;
+}
+
+const model::Documento& nfe1000() {
+  static const model::Documento d = lido(texto1000());
+  return d;
+}
+
+void lerERenderizar(benchmark::State& st, const std::string& texto) {
+  for (auto _ : st) {
+    auto html = render::renderizarDocumento(lido(texto));
+    benchmark::DoNotOptimize(html);
+  }
+}
+
 void qrPng(benchmark::State& st) {
   const std::string& valor = std::get<model::DocumentoNfe>(nfce()).qrCode;
   for (auto _ : st) {
@@ -78,6 +97,8 @@ void qrPng(benchmark::State& st) {
 
 BENCHMARK_CAPTURE(renderizar, danfe_exemplo, nfeTipica())->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(renderizar, danfe_300_itens, nfe300())->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(renderizar, danfe_1000_itens, nfe1000())->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(lerERenderizar, danfe_1000_itens, texto1000())->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(renderizar, nfce_com_qr, nfce())->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(renderizar, dacte, cte())->Unit(benchmark::kMicrosecond);
 BENCHMARK(qrPng)->Name("qrDataUrl/nfce_130")->Unit(benchmark::kMicrosecond);

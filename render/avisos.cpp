@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "model/formatar.hpp"
+#include "render/alturas_a4.hpp"
 #include "render/formulario_a4.hpp"
 
 namespace dorvane::render {
@@ -19,7 +20,7 @@ Html texto(std::string_view t) {
 
 // "Entrada em contingência: … — Justificativa: …", each part only when the
 // document has it.
-Html detalheDaContingencia(const model::Contingencia& c) {
+std::string textoDoDetalhe(const model::Contingencia& c) {
   std::string detalhe;
   if (!c.dataHora.empty()) {
     detalhe = "Entrada em contingência: " + model::formatarDataHora(c.dataHora);
@@ -28,6 +29,11 @@ Html detalheDaContingencia(const model::Contingencia& c) {
     if (!detalhe.empty()) detalhe += " — ";
     detalhe += "Justificativa: " + c.justificativa;
   }
+  return detalhe;
+}
+
+Html detalheDaContingencia(const model::Contingencia& c) {
+  const std::string detalhe = textoDoDetalhe(c);
   return detalhe.empty() ? Html() : div("aviso-detalhe", texto(detalhe));
 }
 
@@ -70,6 +76,22 @@ Html avisos(const model::Situacao& s, const Textos& t) {
 
 Html avisosFolha(const model::Situacao& s) {
   return avisos(s, {a4::avisoHomologacao(), false});
+}
+
+double alturaAvisosFolha(const model::Situacao& s) {
+  using namespace alturas;
+  double h = 0;
+  if (s.homologacao) h += kAviso;
+  if (s.semProtocolo) h += kAviso;
+  if (s.contingencia) {
+    h += kAviso;
+    // The detail line (7pt) wraps with a long justification.
+    const std::string detalhe = textoDoDetalhe(*s.contingencia);
+    if (!detalhe.empty())
+      h += static_cast<double>(metricas::linhas(detalhe, (kLarguraFolha - 2) / kFolgaLargura, 7)) *
+           linha(7);
+  }
+  return h;
 }
 
 Html avisosCupom(const model::Situacao& s) {

@@ -18,6 +18,9 @@ namespace dorvane::render {
 // gets a diagonal stamp across the sheet.
 Html avisosFolha(const model::Situacao& s);
 
+// The height in mm of that block, for the sheet splitter (0 without it).
+double alturaAvisosFolha(const model::Situacao& s);
+
 // The same notices on the receipt, in its wording.
 Html avisosCupom(const model::Situacao& s);
 

@@ -1,6 +1,10 @@
 // DACTE: the A4 form of a CT-e or CT-e OS (the "DACTE OS"). The observations
 // section takes the height the other blocks leave, so a one-page DACTE fills
-// its page. Each block is its own function, so the sheet is a plain sequence.
+// its page. Each block is its own function. A document that does not fit one
+// sheet is split into sheets (render/folhas), each with the header frame and
+// the operation lines; the source documents, the components and the
+// observations continue from sheet to sheet.
+#include <algorithm>
 #include <cstddef>
 #include <initializer_list>
 #include <optional>
@@ -9,9 +13,12 @@
 #include <vector>
 
 #include "model/formatar.hpp"
+#include "render/alturas_a4.hpp"
 #include "render/avisos.hpp"
+#include "render/folhas.hpp"
 #include "render/formulario_a4.hpp"
 #include "render/formularios.hpp"
+#include "render/metricas_texto.hpp"
 #include "render/primitivas.hpp"
 #include "render/reforma_tributaria.hpp"
 
@@ -100,7 +107,7 @@ std::string comPrefixo(std::string_view prefixo, const std::string& valor) {
   return valor.empty() ? std::string() : std::string(prefixo) + valor;
 }
 
-Html cabecalho(const model::DocumentoCte& doc) {
+Html cabecalho(const model::DocumentoCte& doc, const std::string& folha) {
   // A file without issuer still gets the header's fixed texts around empty
   // values.
   const model::Parte emitente = doc.emitente.value_or(model::Parte{});
@@ -119,7 +126,8 @@ Html cabecalho(const model::DocumentoCte& doc) {
       texto("CNPJ " + formatarCnpjCpf(emitente.documento) + " — IE " + formatarIE(emitente.ie));
 
   Html nf = div("danfe-nf", texto("Nº " + doc.numero) + quebra() + texto("SÉRIE " + doc.serie) +
-                                quebra() + texto("MODAL: ") + texto(rotuloModal(doc.modal)));
+                                quebra() + texto("MODAL: ") + texto(rotuloModal(doc.modal)) +
+                                quebra() + texto(folha));
   Html tipos = texto("TIPO DO CT-E: ") + texto(rotuloDe(kTiposCte, doc.tipoCte)) + quebra() +
                texto("TIPO DO SERVIÇO: ") + texto(rotuloDe(kTiposServico, doc.tipoServico));
   if (!doc.dadosModal.rntrc.empty()) tipos += quebra() + texto("RNTRC: " + doc.dadosModal.rntrc);
@@ -226,8 +234,9 @@ LinhaDocumento linhaDocumento(const model::DocumentoOriginario& d) {
   return {"Documento", numero, valor};
 }
 
-// Two documents to a row, as the keys are long and the lists can be too.
-Html documentosOriginarios(const model::DocumentoCte& doc) {
+// Two documents to a row, as the keys are long and the lists can be too;
+// rows [inicio, fim) of them.
+Html documentosOriginarios(const model::DocumentoCte& doc, std::size_t inicio, std::size_t fim) {
   if (doc.documentos.empty()) return {};
   auto celulas = [](const LinhaDocumento& l) {
     return elemento("td", "", texto(l.tipo)) + elemento("td", "desc", texto(l.identificacao)) +
@@ -240,7 +249,7 @@ Html documentosOriginarios(const model::DocumentoCte& doc) {
               elemento("th", "", texto("VALOR"));
   }
   Html corpo;
-  for (std::size_t i = 0; i < doc.documentos.size(); i += 2) {
+  for (std::size_t i = 2 * inicio; i < std::min(2 * fim, doc.documentos.size()); i += 2) {
     Html linha = celulas(linhaDocumento(doc.documentos[i]));
     linha += i + 1 < doc.documentos.size()
                  ? celulas(linhaDocumento(doc.documentos[i + 1]))
@@ -281,15 +290,21 @@ Html dadosDoModal(const model::DocumentoCte& doc) {
                Linha(campos));
 }
 
-Html componentes(const model::DocumentoCte& doc) {
+// Components [inicio, fim) of the list whose last entry is the total line.
+Html componentes(const model::DocumentoCte& doc, std::size_t inicio, std::size_t fim) {
   auto linha = [](std::string_view classes, std::string_view nome, std::string_view valor) {
     return elemento("tr", classes,
                     elemento("td", "desc", texto(nome)) + elemento("td", "num", texto(valor)));
   };
   Html corpo;
-  for (const auto& c : doc.componentes) corpo += linha("", c.nome, formatarMoeda(c.valor));
-  corpo += linha("total-linha", "VALOR TOTAL DA PRESTAÇÃO DO SERVIÇO",
-                 formatarMoeda(doc.valorTotalPrestacao));
+  for (std::size_t i = inicio; i < fim; ++i) {
+    if (i < doc.componentes.size()) {
+      corpo += linha("", doc.componentes[i].nome, formatarMoeda(doc.componentes[i].valor));
+    } else {
+      corpo += linha("total-linha", "VALOR TOTAL DA PRESTAÇÃO DO SERVIÇO",
+                     formatarMoeda(doc.valorTotalPrestacao));
+    }
+  }
   Html cabeca = elemento(
       "tr", "", elemento("th", "desc", texto("NOME")) + elemento("th", "", texto("VALOR")));
   return Secao(
@@ -308,38 +323,196 @@ Html icms(const model::DocumentoCte& doc) {
                             {.classes = "destaque", .num = true})}));
 }
 
+// ---- Sheets -------------------------------------------------------------------
+
+namespace m = metricas;
+
+using namespace alturas;
+
+// The header frame: its middle block (title, number, sheet, types) sets the
+// height, or the QR image under the key when there is one.
+constexpr double kCabecalhoSemQr = 160 * kPx;
+constexpr double kCabecalhoComQr = 190 * kPx;
+constexpr double kLinhaTabela = (7 * 4.0 / 3 * 1.15 + 3) * kPx;
+constexpr double kTitulosTabela = (6 * 4.0 / 3 * 1.15 + 3) * kPx;
+constexpr double kFonteObs = 7.5;
+constexpr double kLarguraObs = 194.0 - 8 * kPx;
+// The stub above the first header: its text, one row of boxes, the cut line.
+constexpr double kCanhoto = 2 * (6.5 * 4.0 / 3 * 1.15) * kPx + 5 * kPx + kLinhaCampos + 7 * kPx;
+// The identification column of the source documents, and one row of them
+// (7pt, no padding).
+constexpr double kLarguraDocumento = 194.0 * 0.34;
+constexpr double kLinhaDocumento = 7 * 4.0 / 3 * 1.15 * kPx;
+
+double alturaParte(const model::Parte& p, bool comFone) {
+  const auto& e = p.endereco;
+  const double identificacao =
+      p.suframa.empty()
+          ? linhaDeCampos({{p.nome, 0, 3}, {formatarCnpjCpf(p.documento)}, {formatarIE(p.ie)}})
+          : linhaDeCampos(
+                {{p.nome, 0, 3}, {formatarCnpjCpf(p.documento)}, {formatarIE(p.ie)}, {p.suframa}});
+  const std::string endereco = juntarEndereco(e.logradouro, e.numero, e.complemento);
+  const double linhaEndereco =
+      comFone ? linhaDeCampos({{endereco, 0, 3},
+                               {e.municipio},
+                               {e.uf},
+                               {formatarCep(e.cep)},
+                               {formatarFone(e.fone)}})
+              : linhaDeCampos({{endereco, 0, 3}, {e.municipio}, {e.uf}, {formatarCep(e.cep)}});
+  return kTituloSecao + identificacao + linhaEndereco + kFimSecao;
+}
+
 }  // namespace
 
 std::string renderizarDacte(const model::DocumentoCte& doc) {
-  Html folha;
-  if (!model::ehCteOs(doc)) folha += canhoto(doc);
-  folha += cabecalho(doc) + avisosFolha(model::situacaoDe(doc));
-  folha += Linha({Campo("NATUREZA DA OPERAÇÃO", doc.naturezaOperacao, kCresce),
-                  Campo("CFOP", doc.cfop), Campo("EMISSÃO", formatarDataHora(doc.dataEmissao)),
-                  Campo("TOMADOR DO SERVIÇO", doc.tomador)});
-  folha += Linha({Campo("ORIGEM DA PRESTAÇÃO", lugar(doc.origem), kCresce),
-                  Campo("DESTINO DA PRESTAÇÃO", lugar(doc.destino), kCresce)});
-  if (doc.protocolo) {
-    folha += Linha(
-        {Campo("PROTOCOLO DE AUTORIZAÇÃO DE USO",
-               doc.protocolo->numero + "  " + formatarDataHora(doc.protocolo->dataHora), kCresce),
-         Campo("SITUAÇÃO", situacaoDoProtocolo(*doc.protocolo, doc.cancelamento))});
+  const std::string obs = model::normalizarTexto(doc.observacoes);
+  const auto inicios = m::inicioDasLinhas(obs, kLarguraObs / kFolgaLargura, kFonteObs, false, true);
+  const model::Situacao situacao = model::situacaoDe(doc);
+  const std::string situacaoTexto =
+      doc.protocolo ? situacaoDoProtocolo(*doc.protocolo, doc.cancelamento) : std::string();
+
+  enum Parte : std::size_t {
+    kCanhotoTopo,
+    kRem,
+    kDest,
+    kExp,
+    kReceb,
+    kTomador,
+    kServico,
+    kCarga,
+    kDocs,
+    kComp,
+    kIcms,
+    kReforma,
+    kModal,
+    kObs
+  };
+  const std::optional<model::Parte>* partes[] = {&doc.remetente, &doc.destinatario, &doc.expedidor,
+                                                 &doc.recebedor, &doc.dadosTomador};
+  folhas::Entrada e;
+  e.cabeca =
+      (doc.qrCode.empty() ? kCabecalhoSemQr : kCabecalhoComQr) + alturaAvisosFolha(situacao) +
+      linhaDeCampos({{doc.naturezaOperacao, 0, 3},
+                     {doc.cfop},
+                     {formatarDataHora(doc.dataEmissao)},
+                     {doc.tomador}}) +
+      linhaDeCampos({{lugar(doc.origem), 0, 3}, {lugar(doc.destino), 0, 3}}) +
+      (doc.protocolo
+           ? linhaDeCampos(
+                 {{doc.protocolo->numero + "  " + formatarDataHora(doc.protocolo->dataHora), 0, 3},
+                  {situacaoTexto}})
+           : 0);
+  e.partes.resize(kObs + 1);
+  // The stub stands above the first header: a part of the first sheet.
+  if (!model::ehCteOs(doc)) e.partes[kCanhotoTopo].fatias = {kCanhoto};
+  for (std::size_t i = 0; i < 5; ++i) {
+    if (*partes[i]) e.partes[kRem + i].fatias = {alturaParte(**partes[i], i == 4)};
   }
-  if (doc.remetente) folha += parte("REMETENTE", *doc.remetente);
-  if (doc.destinatario) folha += parte("DESTINATÁRIO", *doc.destinatario);
-  if (doc.expedidor) folha += parte("EXPEDIDOR", *doc.expedidor);
-  if (doc.recebedor) folha += parte("RECEBEDOR", *doc.recebedor);
-  folha += tomador(doc);
-  folha += servico(doc);
-  folha += carga(doc.carga);
-  folha += documentosOriginarios(doc);
-  folha += componentes(doc);
-  folha += icms(doc);
-  folha += reforma::secaoDacte(doc);
-  folha += dadosDoModal(doc);
-  folha += Secao("OBSERVAÇÕES", "dacte-obs-cresce",
-                 elemento("p", "obs", texto(model::normalizarTexto(doc.observacoes))));
-  return elemento("div", "dacte folha-a4", folha).str();
+  if (const auto& s = doc.servico;
+      !s.descricao.empty() || !s.quantidade.empty() || !doc.ufsPercurso.empty()) {
+    e.partes[kServico].fatias = {kTituloSecao + linhaDeCampos({{s.descricao, 0, 3}, {}, {}}) +
+                                 kFimSecao};
+  }
+  // The quantities' labels may take two lines.
+  e.partes[kCarga].fatias = {
+      kTituloSecao +
+      linhaDeCampos(
+          {{}, {doc.carga.produtoPredominante, 0, 3}, {doc.carga.outrasCaracteristicas, 0, 3}}) +
+      kLinhaCampos + 9.2 * kPx + kFimSecao};
+  if (!doc.documentos.empty()) {
+    // One slice per row of two documents; a long description wraps.
+    auto& p = e.partes[kDocs];
+    p.cabeca = kTituloSecao + kTitulosTabela + kFimSecao;
+    for (std::size_t i = 0; i < doc.documentos.size(); i += 2) {
+      std::size_t linhas = 1;
+      for (std::size_t k = i; k < std::min(i + 2, doc.documentos.size()); ++k) {
+        const auto& d = doc.documentos[k];
+        linhas = std::max(linhas, m::linhas(d.descricao + " Série " + d.serie + " Nº " + d.numero,
+                                            kLarguraDocumento / kFolgaLargura, 7));
+      }
+      p.fatias.push_back(static_cast<double>(linhas) * kLinhaDocumento);
+    }
+  }
+  {
+    // One slice per component, then the total line; a name may wrap.
+    auto& p = e.partes[kComp];
+    p.cabeca = kTituloSecao + kTitulosTabela + kFimSecao;
+    const double larguraNome = (194.0 * 0.78 - 7 * kPx) / kFolgaLargura;
+    for (const auto& c : doc.componentes) {
+      p.fatias.push_back(kLinhaTabela + static_cast<double>(m::linhas(c.nome, larguraNome, 7) - 1) *
+                                            (7 * m::kMmPorPt * 1.15));
+    }
+    p.fatias.push_back(kLinhaTabela);
+  }
+  e.partes[kIcms].fatias = {kTituloSecao + kLinhaDestaque + kFimSecao};
+  if (doc.ibsCbs) {
+    e.partes[kReforma].fatias = {kTituloSecao + 2 * (kLinhaCampos + 9.2 * kPx) + kFimSecao};
+  }
+  if (const Html modal = dadosDoModal(doc); !modal.vazio()) {
+    // Labels of many boxes may take two lines.
+    e.partes[kModal].fatias = {kTituloSecao + kLinhaCampos + 9.2 * kPx + kFimSecao};
+  }
+  {
+    auto& p = e.partes[kObs];
+    p.cabeca = kTituloSecao + kFimSecao;
+    p.fatias.assign(inicios.size(), kFonteObs * m::kMmPorPt * 1.15);
+  }
+
+  for (auto i : {kDocs, kComp, kObs})
+    e.partes[i].inteira = folhas::soma(e.partes[i]) <= folhas::kParteCurta;
+  const auto plano = folhas::dividir(e);
+  const std::size_t total = plano.size();
+  Html todas;
+  for (std::size_t n = 0; n < total; ++n) {
+    const folhas::Folha& f = plano[n];
+    auto tem = [&f](std::size_t p) { return f.de(p).fim > f.de(p).inicio; };
+    Html folha;
+    if (tem(kCanhotoTopo)) folha += canhoto(doc);
+    folha += cabecalho(doc, "FOLHA " + std::to_string(n + 1) + "/" + std::to_string(total));
+    folha += avisosFolha(situacao);
+    folha += Linha({Campo("NATUREZA DA OPERAÇÃO", doc.naturezaOperacao, kCresce),
+                    Campo("CFOP", doc.cfop), Campo("EMISSÃO", formatarDataHora(doc.dataEmissao)),
+                    Campo("TOMADOR DO SERVIÇO", doc.tomador)});
+    folha += Linha({Campo("ORIGEM DA PRESTAÇÃO", lugar(doc.origem), kCresce),
+                    Campo("DESTINO DA PRESTAÇÃO", lugar(doc.destino), kCresce)});
+    if (doc.protocolo) {
+      folha += Linha(
+          {Campo("PROTOCOLO DE AUTORIZAÇÃO DE USO",
+                 doc.protocolo->numero + "  " + formatarDataHora(doc.protocolo->dataHora), kCresce),
+           Campo("SITUAÇÃO", situacaoTexto)});
+    }
+    constexpr std::string_view titulos[] = {"REMETENTE", "DESTINATÁRIO", "EXPEDIDOR", "RECEBEDOR"};
+    for (std::size_t i = 0; i < 4; ++i) {
+      if (tem(kRem + i)) folha += parte(titulos[i], **partes[i]);
+    }
+    if (tem(kTomador)) folha += tomador(doc);
+    if (tem(kServico)) folha += servico(doc);
+    if (tem(kCarga)) folha += carga(doc.carga);
+    if (tem(kDocs)) folha += documentosOriginarios(doc, f.de(kDocs).inicio, f.de(kDocs).fim);
+    if (tem(kComp)) folha += componentes(doc, f.de(kComp).inicio, f.de(kComp).fim);
+    if (tem(kIcms)) folha += icms(doc);
+    if (tem(kReforma)) folha += reforma::secaoDacte(doc);
+    if (tem(kModal)) folha += dadosDoModal(doc);
+    // The last sheet always ends with the observations, which fill it; an
+    // earlier one carries them only when they continue there.
+    const auto t = f.de(kObs);
+    if (tem(kObs) || n + 1 == total) {
+      std::string_view trecho;
+      if (t.fim > t.inicio) {
+        const std::size_t a = inicios[t.inicio];
+        const std::size_t b = t.fim < inicios.size() ? inicios[t.fim] : obs.size();
+        trecho = std::string_view(obs).substr(a, b - a);
+        while (!trecho.empty() && (trecho.back() == '\n' || trecho.back() == ' ')) {
+          trecho.remove_suffix(1);
+        }
+      }
+      folha += Secao("OBSERVAÇÕES", n + 1 == total ? "dacte-obs-cresce" : "",
+                     elemento("p", "obs", texto(total == 1 ? std::string_view(obs) : trecho)));
+    }
+    todas += elemento("div", "dacte folha-a4", folha);
+  }
+  if (total == 1) return todas.str();
+  return elemento("div", "folhas", todas).str();
 }
 
 }  // namespace dorvane::render

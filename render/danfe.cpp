@@ -1,14 +1,20 @@
-// DANFE: the A4 form of an NF-e, drawn in one piece (no pagination: the item
-// table grows and the web view breaks it across printed pages).
+// DANFE: the A4 form of an NF-e. A document that does not fit one sheet is
+// split into sheets here (render/folhas), each with the whole header frame,
+// the operation lines and the item table's column titles.
+#include <algorithm>
+#include <charconv>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "model/formatar.hpp"
+#include "render/alturas_a4.hpp"
 #include "render/avisos.hpp"
+#include "render/folhas.hpp"
 #include "render/formulario_a4.hpp"
 #include "render/formularios.hpp"
+#include "render/metricas_texto.hpp"
 #include "render/primitivas.hpp"
 #include "render/reforma_tributaria.hpp"
 
@@ -55,7 +61,7 @@ Layout decidir(const model::DocumentoNfe& doc) {
   return l;
 }
 
-Html cabecalho(const model::DocumentoNfe& doc) {
+Html cabecalho(const model::DocumentoNfe& doc, const std::string& folha) {
   const auto& e = doc.emitente.endereco;
   Html ender = texto(model::juntarEndereco(e.logradouro, e.numero, e.bairro)) + quebra() +
                texto(formatarCep(e.cep) + " " + e.municipio + " - " + e.uf) + quebra() +
@@ -65,7 +71,7 @@ Html cabecalho(const model::DocumentoNfe& doc) {
                                          texto("0 - ENTRADA") + quebra() + texto("1 - SAÍDA")) +
                                     elemento("span", "danfe-tipo-box", texto(doc.tipoOperacao)));
   Html nf = div("danfe-nf", texto("Nº " + formatarNumeroDoc(doc.numero)) + quebra() +
-                                texto("SÉRIE " + doc.serie) + quebra() + texto("FOLHA 1/1"));
+                                texto("SÉRIE " + doc.serie) + quebra() + texto(folha));
 
   Html consulta = div("chave-consulta",
                       texto("Consulta de autenticidade no portal nacional da NF-e") + quebra() +
@@ -168,52 +174,207 @@ std::string notaDoItem(const model::Item& it) {
   return nota;
 }
 
-Html itens(const model::DocumentoNfe& doc, const Layout& l) {
-  std::vector<std::string_view> cabecalhos = {"CÓDIGO PRODUTO", "DESCRIÇÃO DO PRODUTO / SERVIÇO",
-                                              "NCM/SH",         "CST",
-                                              "CFOP",           "UNID",
-                                              "QUANT",          "VALOR UNIT",
-                                              "VALOR TOTAL",    "B.CÁLC ICMS",
-                                              "VALOR ICMS"};
-  if (l.colunaSt) cabecalhos.push_back("VALOR ICMS ST");
-  if (l.colunasIpi) cabecalhos.push_back("VALOR IPI");
-  cabecalhos.push_back("ALÍQ. ICMS");
-  if (l.colunasIpi) cabecalhos.push_back("ALÍQ. IPI");
+// ---- Item table -------------------------------------------------------------
 
-  Html ths;
-  for (std::size_t i = 0; i < cabecalhos.size(); ++i) {
-    ths += elemento("th", i == 1 ? "desc" : "", texto(cabecalhos[i]));
+namespace m = metricas;
+using namespace alturas;
+
+// Cell padding (3px each side) and rule of the item table, in mm.
+constexpr double kFolgaCelula = 7 * m::kMmPorPx;
+constexpr double kLarguraTabela = 194.0;
+// The description keeps at least this much of the width.
+constexpr double kDescricaoMinima = 48.0;
+// Type sizes tried for the item cells, largest first.
+constexpr double kFontesItens[] = {7.0, 6.5, 6.0};
+constexpr double kFonteTitulos = 6.0;  // th
+constexpr double kFonteNota = 6.0;     // .item-info
+// Codes up to this many characters never wrap.
+constexpr std::size_t kCodigoInteiro = 14;
+
+std::size_t caracteres(std::string_view s) {
+  return static_cast<std::size_t>(
+      std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+// The first `n` characters of `s`.
+std::string_view prefixo(std::string_view s, std::size_t n) {
+  std::size_t i = 0;
+  for (std::size_t vistos = 0; i < s.size(); ++i) {
+    if ((s[i] & 0xC0) != 0x80 && vistos++ == n) break;
+  }
+  return s.substr(0, i);
+}
+
+struct Coluna {
+  std::string_view cabecalho;
+  std::string_view classe;  // "num" or none
+  std::vector<std::string> valores;
+  double largura = 0;  // mm; the description's is what the others leave
+};
+
+struct TabelaItens {
+  std::vector<Coluna> colunas;  // [0] code, [1] description
+  std::vector<std::string> notas;
+  double fonte = kFontesItens[0];
+  double alturaTitulos = 0;          // thead row
+  std::vector<double> alturaLinhas;  // one per item
+};
+
+// The width a column needs at `pt` for its values (codes count up to the
+// length that never wraps) and for the longest word of its title.
+double larguraNecessaria(const Coluna& c, double pt, bool codigo) {
+  double maior = 0;
+  std::string_view titulo = c.cabecalho;
+  for (std::size_t i = 0; i <= titulo.size();) {
+    std::size_t j = std::min(titulo.find(' ', i), titulo.size());
+    maior = std::max(maior, m::largura(titulo.substr(i, j - i), kFonteTitulos, true));
+    i = j + 1;
+  }
+  for (const auto& v : c.valores) {
+    std::string_view x = codigo ? prefixo(v, kCodigoInteiro) : std::string_view(v);
+    maior = std::max(maior, m::largura(x, pt));
+  }
+  return maior * kFolgaLargura + kFolgaCelula;
+}
+
+TabelaItens montarTabela(const model::DocumentoNfe& doc, const Layout& l) {
+  TabelaItens t;
+  auto coluna = [&t](std::string_view cabecalho, std::string_view classe) {
+    t.colunas.push_back({cabecalho, classe, {}, 0});
+  };
+  coluna("CÓDIGO PRODUTO", "");
+  coluna("DESCRIÇÃO DO PRODUTO / SERVIÇO", "desc");
+  coluna("NCM/SH", "");
+  coluna("CST", "");
+  coluna("CFOP", "");
+  coluna("UNID", "");
+  coluna("QUANT", "num");
+  coluna("VALOR UNIT", "num");
+  coluna("VALOR TOTAL", "num");
+  coluna("B.CÁLC ICMS", "num");
+  coluna("VALOR ICMS", "num");
+  if (l.colunaSt) coluna("VALOR ICMS ST", "num");
+  if (l.colunasIpi) coluna("VALOR IPI", "num");
+  coluna("ALÍQ. ICMS", "num");
+  if (l.colunasIpi) coluna("ALÍQ. IPI", "num");
+  for (auto& c : t.colunas) c.valores.reserve(doc.itens.size());
+  t.notas.reserve(doc.itens.size());
+
+  for (const auto& it : doc.itens) {
+    std::size_t k = 0;
+    auto por = [&t, &k](std::string v) { t.colunas[k++].valores.push_back(std::move(v)); };
+    por(it.codigo);
+    por(it.descricao);
+    por(it.ncm);
+    por(it.cst);
+    por(it.cfop);
+    por(it.unidade);
+    por(formatarQuantidade(it.quantidade, 0, 4));
+    por(formatarQuantidade(it.valorUnitario, 2, 10));
+    por(formatarMoeda(it.valorTotal));
+    por(formatarMoeda(it.bcIcms));
+    por(formatarMoeda(it.valorIcms));
+    if (l.colunaSt) por(formatarMoeda(it.valorIcmsSt));
+    if (l.colunasIpi) por(formatarMoeda(it.valorIpi));
+    por(formatarQuantidade(it.aliqIcms, 0, 2));
+    if (l.colunasIpi) por(formatarQuantidade(it.aliqIpi, 0, 2));
+    t.notas.push_back(notaDoItem(it));
   }
 
-  auto td = [](std::string_view classes, std::string_view valor) {
-    return elemento("td", classes, texto(valor));
-  };
+  // The largest type with which every column but the description fits and
+  // leaves the description its minimum; failing that, the smallest.
+  for (double pt : kFontesItens) {
+    t.fonte = pt;
+    double outras = 0;
+    for (std::size_t i = 0; i < t.colunas.size(); ++i) {
+      if (i == 1) continue;
+      t.colunas[i].largura = larguraNecessaria(t.colunas[i], pt, i == 0);
+      outras += t.colunas[i].largura;
+    }
+    t.colunas[1].largura = kLarguraTabela - outras;
+    if (t.colunas[1].largura >= kDescricaoMinima) break;
+  }
+
+  const double linhaTitulo = alturas::linha(kFonteTitulos);
+  std::size_t linhasTitulo = 1;
+  for (const auto& c : t.colunas) {
+    linhasTitulo = std::max(linhasTitulo,
+                            m::linhas(c.cabecalho, c.largura - kFolgaCelula, kFonteTitulos, true));
+  }
+  t.alturaTitulos = static_cast<double>(linhasTitulo) * linhaTitulo + 3 * m::kMmPorPx;
+
+  // Only the description (with its note) and a long code wrap.
+  const double linha = alturas::linha(t.fonte);
+  const double larguraDesc = (t.colunas[1].largura - kFolgaCelula) / kFolgaLargura;
+  const double larguraCodigo = (t.colunas[0].largura - kFolgaCelula) / kFolgaLargura;
+  t.alturaLinhas.reserve(doc.itens.size());
+  for (std::size_t i = 0; i < doc.itens.size(); ++i) {
+    double desc =
+        static_cast<double>(m::linhas(t.colunas[1].valores[i], larguraDesc, t.fonte)) * linha;
+    if (!t.notas[i].empty()) {
+      desc += static_cast<double>(m::linhas(t.notas[i], larguraDesc, kFonteNota)) *
+              alturas::linha(kFonteNota);
+    }
+    const std::string& codigo = t.colunas[0].valores[i];
+    double cod = linha;
+    if (caracteres(codigo) > kCodigoInteiro) {
+      cod = static_cast<double>(m::linhas(codigo, larguraCodigo, t.fonte)) * linha;
+    }
+    // padding 1px above and below, the dashed rule
+    t.alturaLinhas.push_back(std::max(desc, cod) + 3 * m::kMmPorPx);
+  }
+  return t;
+}
+
+// A CSS length with `casas` decimals, whatever the process's locale (the
+// page's process runs under the user's, where printf writes a comma).
+std::string comprimento(double v, int casas, std::string_view unidade) {
+  char b[32];
+  auto [fim, erro] = std::to_chars(b, b + sizeof b, v, std::chars_format::fixed, casas);
+  return std::string(b, erro == std::errc() ? fim : b) + std::string(unidade);
+}
+
+// The column widths and the type size travel as custom properties of the
+// table, which the stylesheet gives to the cells by position (in print each
+// row is laid out as a table of its own).
+std::string estiloTabela(const TabelaItens& t) {
+  std::string s = "--itens-fonte:" + comprimento(t.fonte, 1, "pt");
+  for (std::size_t i = 0; i < t.colunas.size(); ++i) {
+    if (i == 1) continue;
+    s += ";--col-" + std::to_string(i + 1) + ":" + comprimento(t.colunas[i].largura, 2, "mm");
+  }
+  return s;
+}
+
+// Items [inicio, fim) under the column titles; with none, the titles and the
+// filler row alone.
+Html itens(const TabelaItens& t, std::size_t inicio, std::size_t fim) {
+  Html ths;
+  for (std::size_t i = 0; i < t.colunas.size(); ++i) {
+    ths += elemento("th", i == 1 ? "desc" : "", texto(t.colunas[i].cabecalho));
+  }
   Html linhas;
-  for (const auto& it : doc.itens) {
-    Html desc = texto(it.descricao);
-    if (std::string nota = notaDoItem(it); !nota.empty()) desc += div("item-info", texto(nota));
-    Html tr = td("", it.codigo) + elemento("td", "desc", desc) + td("", it.ncm) + td("", it.cst) +
-              td("", it.cfop) + td("", it.unidade) +
-              td("num", formatarQuantidade(it.quantidade, 0, 4)) +
-              td("num", formatarQuantidade(it.valorUnitario, 2, 10)) +
-              td("num", formatarMoeda(it.valorTotal)) + td("num", formatarMoeda(it.bcIcms)) +
-              td("num", formatarMoeda(it.valorIcms));
-    if (l.colunaSt) tr += td("num", formatarMoeda(it.valorIcmsSt));
-    if (l.colunasIpi) tr += td("num", formatarMoeda(it.valorIpi));
-    tr += td("num", formatarQuantidade(it.aliqIcms, 0, 2));
-    if (l.colunasIpi) tr += td("num", formatarQuantidade(it.aliqIpi, 0, 2));
+  for (std::size_t n = inicio; n < fim; ++n) {
+    Html tr;
+    for (std::size_t i = 0; i < t.colunas.size(); ++i) {
+      Html conteudo = texto(t.colunas[i].valores[n]);
+      if (i == 1 && !t.notas[n].empty()) conteudo += div("item-info", texto(t.notas[n]));
+      tr += elemento("td", t.colunas[i].classe, conteudo);
+    }
     linhas += elemento("tr", "", tr);
   }
 
   // One empty cell per column: the filler row stretches to the bottom of the
   // section so that the column rules reach the next block.
   Html vazias;
-  for (std::size_t i = 0; i < cabecalhos.size(); ++i) vazias += elemento("td", "");
+  for (std::size_t i = 0; i < t.colunas.size(); ++i) vazias += elemento("td", "");
   linhas += elemento("tr", "itens-filler", vazias);
 
+  const std::string estilo = estiloTabela(t);
   Html tabela =
       elemento("table", "itens",
-               elemento("thead", "", elemento("tr", "", ths)) + elemento("tbody", "", linhas));
+               elemento("thead", "", elemento("tr", "", ths)) + elemento("tbody", "", linhas),
+               {{"style", estilo}});
   return Secao("DADOS DOS PRODUTOS / SERVIÇOS", "secao-itens", div("itens-wrap", tabela));
 }
 
@@ -247,15 +408,6 @@ std::string informacoesAdicionais(const model::DocumentoNfe& doc) {
   return model::normalizarTexto(texto);
 }
 
-Html dadosAdicionais(const model::DocumentoNfe& doc) {
-  auto rotulo = [](std::string_view t) { return elemento("span", "campo-rotulo", texto(t)); };
-  return Secao("DADOS ADICIONAIS", "",
-               div("dados-adic",
-                   div("dados-adic-col", rotulo("INFORMAÇÕES COMPLEMENTARES") +
-                                             elemento("p", "", texto(informacoesAdicionais(doc)))) +
-                       div("dados-adic-col", rotulo("RESERVADO AO FISCO"))));
-}
-
 // "logradouro, numero, bairro, CEP-municipio-UF"; the last part is always
 // there, so an address-less recipient still gives "--".
 std::string enderecoCanhoto(const model::Endereco& e) {
@@ -285,19 +437,225 @@ Html canhoto(const model::DocumentoNfe& doc) {
   return div("canhoto canhoto-rodape", div("canhoto-recibo", recibo) + nf);
 }
 
+// ---- Sheets -------------------------------------------------------------------
+
+// Heights of the fixed blocks, from the stylesheet (CSS px): a row of field
+// boxes is its padding, the label's line, the value's line and its rule.
+// The header frame with a one-line issuer name; a longer name adds lines.
+constexpr double kCabecalhoBase = 132 * kPx;
+constexpr double kLinhaNomeEmitente = 12 * m::kMmPorPt * 1.15;
+constexpr double kLarguraNomeEmitente = 194.0 * 2 / 5 - 12 * kPx;
+constexpr double kFonteAdicionais = 7.5;
+constexpr double kLarguraAdicionais = 194.0 * 2 / 3 - 11 * kPx;
+constexpr double kColunaAdicionaisMinima = 60 * kPx;
+constexpr double kAlturaCanhoto = (7 + 6 + 6 + 1 + 4 + 9.2 + 13.1) * kPx;
+constexpr double kFonteCanhoto = 7.5;
+constexpr double kLarguraCanhoto = 194.0 - (96 + 11) * kPx;
+
+// The issuer's block grows with a name or address lines that wrap.
+double alturaCabecalho(const model::DocumentoNfe& doc) {
+  const auto& e = doc.emitente.endereco;
+  const auto nome = m::linhas(doc.emitente.nome, kLarguraNomeEmitente / kFolgaLargura, 12, true);
+  const auto ender = m::linhas(model::juntarEndereco(e.logradouro, e.numero, e.bairro),
+                               kLarguraNomeEmitente / kFolgaLargura, 8) +
+                     m::linhas(formatarCep(e.cep) + " " + e.municipio + " - " + e.uf,
+                               kLarguraNomeEmitente / kFolgaLargura, 8);
+  return kCabecalhoBase + static_cast<double>(nome - 1) * kLinhaNomeEmitente +
+         static_cast<double>(ender - 2) * linha(8);
+}
+
+// The rows of the operation and registration lines and of the sections
+// whose values may wrap, as the form lays them out.
+double alturaOperacao(const model::DocumentoNfe& doc) {
+  const std::string protocolo =
+      doc.protocolo ? doc.protocolo->numero + "  " + formatarDataHora(doc.protocolo->dataHora)
+                    : "—";
+  return linhaDeCampos({{doc.naturezaOperacao, 0, 3}, {protocolo, 0, 3}}) +
+         linhaDeCampos({{formatarIE(doc.emitente.ie)}, {}, {"", 40}});
+}
+
+double alturaDestinatario(const model::DocumentoNfe& doc) {
+  const auto& d = doc.destinatario;
+  const auto& e = d.endereco;
+  return kTituloSecao + linhaDeCampos({{d.nome, 0, 3}, {"", 40}, {"", 27}}) +
+         linhaDeCampos({{model::juntarEndereco(e.logradouro, e.numero, e.complemento), 0, 3},
+                        {e.bairro},
+                        {"", 24},
+                        {"", 27}}) +
+         linhaDeCampos(
+             {{e.municipio, 0, 3}, {formatarFone(e.fone)}, {e.uf, 11}, {"", 40}, {"", 27}}) +
+         kFimSecao;
+}
+
+double alturaTransporte(const model::Transporte& t) {
+  return kTituloSecao +
+         linhaDeCampos({{t.transportador, 0, 3},
+                        {t.modalidade, 30},
+                        {"", 24},
+                        {t.placa, 25},
+                        {"", 11},
+                        {"", 40}}) +
+         linhaDeCampos({{t.endereco, 0, 3}, {t.municipio}, {"", 11}, {"", 40}}) +
+         linhaDeCampos({{t.quantidade}, {t.especie}, {t.marca}, {t.numeracao}, {}, {}}) + kFimSecao;
+}
+
+// The instalments flow side by side and wrap.
+double alturaDuplicatas(const model::DocumentoNfe& doc) {
+  constexpr double disponivel = 194.0 - 8 * kPx;
+  constexpr double folga = (12 + 10 + 2 + 4) * kPx;  // gaps, padding, border, flex gap
+  double linha = 0;
+  int linhas = 1;
+  for (const auto& d : doc.duplicatas) {
+    const double w = (m::largura("Nº " + d.numero, 7.5) + m::largura("Venc. 00/00/0000", 7.5) +
+                      m::largura("R$ " + formatarMoeda(d.valor), 7.5)) *
+                         kFolgaLargura +
+                     folga;
+    if (linha > 0 && linha + w > disponivel) {
+      ++linhas;
+      linha = 0;
+    }
+    linha += w;
+  }
+  return kTituloSecao + 6 * kPx + linhas * (15.5 + 4) * kPx + kFimSecao;
+}
+
+// The text of the additional data, split into slices of lines.
+struct TextoEmLinhas {
+  std::string texto;
+  std::vector<std::size_t> inicios;  // byte offset of each line
+  std::string_view linhas(std::size_t de, std::size_t ate) const {
+    const std::size_t a = inicios[de];
+    const std::size_t b = ate < inicios.size() ? inicios[ate] : texto.size();
+    std::string_view s(texto.data() + a, b - a);
+    while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.remove_suffix(1);
+    return s;
+  }
+};
+
+Html dadosAdicionais(std::string_view info) {
+  auto rotulo = [](std::string_view t) { return elemento("span", "campo-rotulo", texto(t)); };
+  return Secao("DADOS ADICIONAIS", "",
+               div("dados-adic", div("dados-adic-col", rotulo("INFORMAÇÕES COMPLEMENTARES") +
+                                                           elemento("p", "", texto(info))) +
+                                     div("dados-adic-col", rotulo("RESERVADO AO FISCO"))));
+}
+
+std::string textoFolha(std::size_t n, std::size_t total) {
+  return "FOLHA " + std::to_string(n) + "/" + std::to_string(total);
+}
+
 }  // namespace
 
 std::string renderizarDanfe(const model::DocumentoNfe& doc) {
   const Layout l = decidir(doc);
-  Html folha = cabecalho(doc) + avisosFolha(model::situacaoDe(doc)) + linhaOperacao(doc) +
-               linhaInscricoes(doc) + destinatario(doc, l);
-  if (!doc.duplicatas.empty()) folha += duplicatas(doc);
-  folha +=
-      imposto(doc.totais) + reforma::secaoDanfe(doc) + transporte(doc.transporte) + itens(doc, l);
-  if (l.issqn) folha += issqn(doc);
-  folha += dadosAdicionais(doc);
-  folha += div("canhoto-sep") + canhoto(doc);
-  return elemento("div", "danfe folha-a4", folha).str();
+  const TabelaItens tabela = montarTabela(doc, l);
+
+  TextoEmLinhas adicionais{informacoesAdicionais(doc), {}};
+  adicionais.inicios = m::inicioDasLinhas(adicionais.texto, kLarguraAdicionais / kFolgaLargura,
+                                          kFonteAdicionais, false, true);
+
+  // The flow of parts, in the order of the form; the items section and
+  // everything above it (header frame, notice, operation lines) are on
+  // every sheet and make its head.
+  enum Parte : std::size_t {
+    kDest,
+    kDup,
+    kImposto,
+    kReforma,
+    kTransp,
+    kItens,
+    kIssqn,
+    kAdic,
+    kCanhoto
+  };
+  const model::Situacao situacao = model::situacaoDe(doc);
+  folhas::Entrada e;
+  e.cabeca = alturaCabecalho(doc) + alturaAvisosFolha(situacao) + alturaOperacao(doc) +
+             kTituloSecao + tabela.alturaTitulos + kFimSecao;
+  e.partes.resize(kCanhoto + 1);
+  e.partes[kDest].fatias = {alturaDestinatario(doc)};
+  if (!doc.duplicatas.empty()) e.partes[kDup].fatias = {alturaDuplicatas(doc)};
+  e.partes[kImposto].fatias = {kTituloSecao + kLinhaCampos + kLinhaDestaque + kFimSecao};
+  if (const auto linhas = reforma::linhasDaSecaoDanfe(doc); linhas > 0) {
+    e.partes[kReforma].fatias = {kTituloSecao + static_cast<double>(linhas) * kLinhaCampos +
+                                 kFimSecao};
+  }
+  e.partes[kTransp].fatias = {alturaTransporte(doc.transporte)};
+  e.partes[kItens].fatias = tabela.alturaLinhas;
+  if (l.issqn) {
+    e.partes[kIssqn].fatias = {kTituloSecao + linhaDeCampos({{doc.emitente.im, 0, 3}, {}, {}, {}}) +
+                               kFimSecao};
+  }
+  {
+    // A text shorter than the column's minimum height is one slice of that
+    // height; a longer one is split between its lines.
+    auto& p = e.partes[kAdic];
+    const double linha = alturas::linha(kFonteAdicionais);
+    p.cabeca = kTituloSecao + (6 + 9.2 + 2) * kPx + kFimSecao;
+    const double texto = static_cast<double>(adicionais.inicios.size()) * linha;
+    if (texto + (9.2 + 2) * kPx <= kColunaAdicionaisMinima) {
+      p.cabeca = 0;
+      p.fatias = {kTituloSecao + kColunaAdicionaisMinima + 6 * kPx + kFimSecao};
+      adicionais.inicios.resize(1);
+    } else {
+      p.fatias.assign(adicionais.inicios.size(), linha);
+    }
+  }
+  const std::string canhotoTexto = doc.emitente.nome + doc.destinatario.nome +
+                                   enderecoCanhoto(doc.destinatario.endereco) +
+                                   "RECEBEMOS DE OS PRODUTOS E/OU SERVIÇOS CONSTANTES DA NOTA "
+                                   "FISCAL ELETRÔNICA Nº 000.000.000. EMISSÃO: 00/00/0000 VALOR "
+                                   "TOTAL: " +
+                                   formatarMoeda(doc.totais.valorTotal) + " DESTINATÁRIO:  - ";
+  // The stub closes the additional data: it goes with their last line, so
+  // a sheet never holds the stub alone.
+  e.partes[kAdic].fatias.back() +=
+      kAlturaCanhoto + static_cast<double>(m::linhas(canhotoTexto, kLarguraCanhoto / kFolgaLargura,
+                                                     kFonteCanhoto, true)) *
+                           alturas::linha(kFonteCanhoto);
+  e.partes[kCanhoto].fatias = {0};
+  e.partes[kAdic].inteira = folhas::soma(e.partes[kAdic]) <= folhas::kParteCurta;
+
+  const auto plano = folhas::dividir(e);
+  const std::size_t total = plano.size();
+  // The head is drawn once (bar code included); the sheets differ only in
+  // the sheet number, which a marker stands for. A document whose values
+  // hold the marker character gets each head drawn whole.
+  auto cabecaCom = [&doc, &situacao](const std::string& folha) {
+    return cabecalho(doc, folha) + avisosFolha(situacao) + linhaOperacao(doc) +
+           linhaInscricoes(doc);
+  };
+  const std::string marca = "\x01";
+  const Html modelo = cabecaCom(marca);
+  const std::string& c = modelo.str();
+  const std::size_t onde = c.find(marca);
+  const bool unica = onde != std::string::npos && c.find(marca, onde + 1) == std::string::npos;
+  Html todas;
+  for (std::size_t n = 0; n < total; ++n) {
+    const folhas::Folha& f = plano[n];
+    auto tem = [&f](std::size_t p) { return f.de(p).fim > f.de(p).inicio; };
+    const std::string numero = textoFolha(n + 1, total);
+    Html folha = unica ? Html::confiavel(c.substr(0, onde)) + texto(numero) +
+                             Html::confiavel(c.substr(onde + marca.size()))
+                       : cabecaCom(numero);
+    if (tem(kDest)) folha += destinatario(doc, l);
+    if (tem(kDup)) folha += duplicatas(doc);
+    if (tem(kImposto)) folha += imposto(doc.totais);
+    if (tem(kReforma)) folha += reforma::secaoDanfe(doc);
+    if (tem(kTransp)) folha += transporte(doc.transporte);
+    folha += itens(tabela, f.de(kItens).inicio, f.de(kItens).fim);
+    if (tem(kIssqn)) folha += issqn(doc);
+    if (tem(kAdic)) {
+      const auto t = f.de(kAdic);
+      folha += dadosAdicionais(adicionais.inicios.size() == 1 && t.inicio == 0
+                                   ? std::string_view(adicionais.texto)
+                                   : adicionais.linhas(t.inicio, t.fim));
+    }
+    if (tem(kCanhoto)) folha += div("canhoto-sep") + canhoto(doc);
+    todas += elemento("div", "danfe folha-a4", folha);
+  }
+  if (total == 1) return todas.str();
+  return elemento("div", "folhas", todas).str();
 }
 
 }  // namespace dorvane::render

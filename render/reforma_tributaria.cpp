@@ -64,7 +64,7 @@ struct Opcional {
   std::initializer_list<std::string_view> caminho;
 };
 
-Html linhasOpcionais(const ValorArvore& t) {
+std::vector<Html> camposOpcionais(const ValorArvore& t) {
   static const Opcional kOpcionais[] = {
       {"IBS UF DIFERIDO", {"gIBS", "gIBSUF", "vDif"}},
       {"IBS UF DEVOLVIDO", {"gIBS", "gIBSUF", "vDevTrib"}},
@@ -88,6 +88,11 @@ Html linhasOpcionais(const ValorArvore& t) {
     const std::string v = textoEm(t, o.caminho);
     if (positivo(v)) campos.push_back(Campo(o.rotulo, formatarMoeda(v), kNum));
   }
+  return campos;
+}
+
+Html linhasOpcionais(const ValorArvore& t) {
+  const std::vector<Html> campos = camposOpcionais(t);
   Html linhas;
   for (std::size_t i = 0; i < campos.size(); i += kCamposPorLinha) {
     const auto fim =
@@ -128,6 +133,12 @@ Html secaoDanfe(const model::DocumentoNfe& doc) {
     principais.push_back(Campo("VALOR DO IS", formatarMoeda(doc.totais.valorIs), kNum));
   }
   return Secao("CÁLCULO DO IBS / CBS / IS", "secao-ibscbs", Linha(principais) + linhasOpcionais(t));
+}
+
+std::size_t linhasDaSecaoDanfe(const model::DocumentoNfe& doc) {
+  if (!doc.reformaTributaria.total) return 0;
+  const std::size_t opcionais = camposOpcionais(*doc.reformaTributaria.total).size();
+  return 1 + (opcionais + kCamposPorLinha - 1) / kCamposPorLinha;
 }
 
 std::string linhaDoItem(const model::Item& item) {

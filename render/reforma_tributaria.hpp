@@ -3,6 +3,7 @@
 // before the reform print as they always did. Private to render/.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "model/documento.hpp"
@@ -13,6 +14,10 @@ namespace dorvane::render::reforma {
 // DANFE: the section "CÁLCULO DO IBS / CBS / IS" from the NF-e's IBS/CBS
 // totals group, drawn right after "CÁLCULO DO IMPOSTO".
 Html secaoDanfe(const model::DocumentoNfe& doc);
+
+// The rows of boxes in that section (0 when it is not drawn), for the sheet
+// splitter.
+std::size_t linhasDaSecaoDanfe(const model::DocumentoNfe& doc);
 
 // One compact line for an item's note: classification, base, and the rate and
 // value of IBS UF, IBS municipal, CBS and IS that the item carries.

@@ -1,23 +1,27 @@
 #!/usr/bin/env bash
 # Visual check of the printed forms.
 #
-# For every exemplos/*.xml, for an NF-e of 300 items (the first item of
-# exemplos/nfe-exemplo.xml repeated) and for NF-e of the item counts that put
-# the blocks under the item table at a page break, writes into the output
-# folder:
+# For every exemplos/*.xml, for NF-e of 41 and 300 items (the first item of
+# exemplos/nfe-exemplo.xml repeated), for NF-e of the item counts that put
+# the blocks under the item table at a sheet's end, for an NF-e with 6,000
+# characters of additional information, for a CT-e with 60 components and
+# long observations, and for an NF-e and an NFC-e of extreme item rows,
+# writes into the output folder:
 #   NOME.html   the page `dorvane-doc html` prints
 #   NOME.json   the document `dorvane-doc json` prints
 #   NOME.pdf    the page printed by WebKitGTK, as the viewer prints it
 #               (A4 portrait, page setup margins of 8 mm, scale 100)
 #   NOME-N.png  each PDF page at 60 dpi, to be looked at
 # then checks that every page is A4, that the access key (in groups of four),
-# the issuer's name and the form's title are selectable text, and that a
-# one-sheet form prints on one page while the long one continues on further
-# pages without repeating the header frame, without splitting an item row and
-# printing every item, that the DANFE's header frame, every other section and
-# its receipt stub stay whole, and that a one-page DANFE fills its sheet (the
-# stub at the bottom). Exits 1 when a check fails. The PNGs are for the eye: header
-# frame, section order, column rules, receipt at the top left.
+# the issuer's name and the form's title are selectable text, that each sheet
+# of a DANFE or DACTE prints on one page of its own with "FOLHA n/N" (N the
+# page count), the header frame, the grouped key and (DANFE) the item
+# table's column titles, that no item row is split and every item and
+# component prints once, that the DANFE's sections and its receipt stub
+# stay whole (the stub once, at the bottom of the last sheet; the additional
+# data may continue on the next sheet), and that each extreme value prints
+# as one whole word. Exits 1 when a check fails. The PNGs are for the eye:
+# header frame, section order, column rules, receipt at the top left.
 #
 # Uso: scripts/conferir-formularios.sh [DORVANE_DOC] [PASTA_DE_SAIDA]
 #   DORVANE_DOC     default build/release/tools/dorvane-doc/dorvane-doc
@@ -54,9 +58,15 @@ fi
 
 mkdir -p "$saida"
 saida="$(cd "$saida" && pwd)"
-rm -f "$saida"/*.html "$saida"/*.json "$saida"/*.pdf "$saida"/*.png "$saida"/*.xml
+rm -f "$saida"/*.html "$saida"/*.json "$saida"/*.pdf "$saida"/*.png "$saida"/*.xml \
+  "$saida"/*.valores
 
 "$py" "$ajudante" itens "$raiz/exemplos/nfe-exemplo.xml" 300 "$saida/nfe-300-itens.xml"
+"$py" "$ajudante" itens "$raiz/exemplos/nfe-exemplo.xml" 41 "$saida/nfe-41-itens.xml"
+"$py" "$ajudante" adicionais "$raiz/exemplos/nfe-exemplo.xml" 6000 "$saida/nfe-adicionais-longos.xml"
+"$py" "$ajudante" componentes "$raiz/exemplos/cte-exemplo.xml" 60 "$saida/cte-60-componentes.xml"
+"$py" "$ajudante" extremos "$raiz/exemplos/nfe-exemplo.xml" "$saida/nfe-extremos.xml"
+"$py" "$ajudante" extremos "$raiz/exemplos/nfce-exemplo.xml" "$saida/nfce-extremos.xml"
 # With 12 to 17 items the blocks under the item table (additional data,
 # receipt stub) reach the end of page 1 one after another; with 45 and 46
 # they reach the end of page 2.
@@ -68,7 +78,9 @@ for n in "${contagens[@]}"; do
 done
 
 nomes=()
-for xml in "$raiz"/exemplos/*.xml "$saida/nfe-300-itens.xml" "${gerados[@]}"; do
+for xml in "$raiz"/exemplos/*.xml "$saida"/nfe-300-itens.xml "$saida"/nfe-41-itens.xml \
+  "$saida"/nfe-adicionais-longos.xml "$saida"/cte-60-componentes.xml "$saida"/nfe-extremos.xml \
+  "$saida"/nfce-extremos.xml "${gerados[@]}"; do
   nome="$(basename "$xml" .xml)"
   "$doc" html "$xml" >"$saida/$nome.html"
   "$doc" json "$xml" >"$saida/$nome.json"

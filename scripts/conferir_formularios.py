@@ -4,6 +4,15 @@
   conferir_formularios.py itens MODELO.xml N SAIDA.xml
       writes an NF-e whose items are N copies of the first <det> of MODELO,
       numbered nItem 1..N
+  conferir_formularios.py adicionais MODELO.xml N SAIDA.xml
+      writes MODELO with an additional-information text of about N
+      characters (words and a few line breaks)
+  conferir_formularios.py componentes MODELO.xml N SAIDA.xml
+      writes a CT-e whose value has N components (the first of the largest
+      value) and long observations, and SAIDA.valores
+  conferir_formularios.py extremos MODELO.xml SAIDA.xml
+      writes an NF-e or NFC-e whose items are the extreme rows of EXTREMOS
+      and SAIDA.valores, the formatted values that must print as whole words
   conferir_formularios.py imprimir PAGINA.html...
       loads each page in WebKitGTK and prints it, like the viewer does, to a
       PDF next to it (PAGINA.pdf): "Print to File" printer, A4 portrait, the
@@ -11,9 +20,11 @@
   conferir_formularios.py conferir PASTA NOME...
       checks PASTA/NOME.pdf against PASTA/NOME.json (the document as
       `dorvane-doc json` prints it): A4 pages, the text that must be
-      selectable, the page count and the blocks that page breaks must not
-      split; prints one summary line per file and exits 1 when any check
-      fails.
+      selectable, the sheets (one page each, "FOLHA n/N", the header frame
+      and the column titles on every one), the rows and blocks that must not
+      be split, and the values of PASTA/NOME.valores when present (each a
+      whole word); prints one summary line per file and exits 1 when any
+      check fails.
 
 Debian packages: python3-gi gir1.2-webkit2-4.1 gir1.2-gtk-3.0 poppler-utils.
 """
@@ -39,6 +50,99 @@ def gerar_itens(modelo, quantidade, saida):
     texto = texto[:dets[0].start()] + novos + texto[dets[-1].end():]
     with open(saida, "w", encoding="utf-8") as f:
         f.write(texto)
+
+
+PALAVRAS = ("Lorem ipsum dolor sit amet consectetur adipiscing elit sed do eiusmod "
+            "tempor incididunt ut labore et dolore magna aliqua transporte fiscal "
+            "mercadoria conforme pedido entrega").split()
+
+
+def texto_longo(tamanho):
+    partes, n = [], 0
+    while n < tamanho:
+        p = PALAVRAS[len(partes) % len(PALAVRAS)]
+        # a line break now and then, as issuers write them
+        if len(partes) % 97 == 96:
+            p += ";"
+        partes.append(p)
+        n += len(p) + 1
+    return " ".join(partes)
+
+
+def gerar_adicionais(modelo, tamanho, saida):
+    with open(modelo, encoding="utf-8") as f:
+        texto = f.read()
+    infcpl = f"<infCpl>{texto_longo(tamanho)}</infCpl>"
+    if "<infCpl>" in texto:
+        texto = re.sub(r"<infCpl>.*?</infCpl>", infcpl, texto, flags=re.S)
+    else:
+        texto = texto.replace("<infAdic>", "<infAdic>" + infcpl, 1)
+    with open(saida, "w", encoding="utf-8") as f:
+        f.write(texto)
+
+
+def gerar_componentes(modelo, quantidade, saida):
+    with open(modelo, encoding="utf-8") as f:
+        texto = f.read()
+    # the first component carries the largest value a CT-e can hold
+    comps = "".join(f"<Comp><xNome>COMPONENTE {n:03d}</xNome>"
+                    f"<vComp>{'9999999999.99' if n == 1 else f'{n}.00'}</vComp></Comp>"
+                    for n in range(1, quantidade + 1))
+    texto = re.sub(r"(</vRec>)\s*(<Comp>.*</Comp>)", lambda m: m.group(1) + comps, texto,
+                   count=1, flags=re.S)
+    texto = re.sub(r"<xObs>.*?</xObs>", f"<xObs>{texto_longo(6000)}</xObs>", texto, count=1,
+                   flags=re.S)
+    with open(saida, "w", encoding="utf-8") as f:
+        f.write(texto)
+    with open(os.path.splitext(saida)[0] + ".valores", "w", encoding="utf-8") as f:
+        f.write("9.999.999.999,99\n")
+
+
+# Extreme item rows: (code, description, NCM, CFOP, unit, quantity, unit
+# value, total, ICMS base, ICMS rate, ICMS value), as the XML writes them,
+# with the formatted values that must come out whole.
+EXTREMOS = [
+    ("C" * 60, "Descrição " * 12, "76151000", "5102", "UNIDAD", "1234567.8901",
+     "12345.1234567891", "9999999999.99", "9999999999.99", "18.00", "1799999999.99"),
+    ("ABC 123 DEF 456 GHI 789 JKL 012 MNO 345 PQR 678 STU 901 VWX 234", "Parafuso",
+     "84839000", "6108", "KG", "0.0001", "0.0000000001", "0.01", "0.01", "4.00", "0.01"),
+    ("X12345678901234", "Item de código com quinze caracteres e descrição que ocupa duas linhas",
+     "22021000", "5405", "PC", "9999.9999", "999999.9999999999", "9999999.99", "0.00",
+     "0.00", "0.00"),
+]
+# The receipt shows fewer columns and unit values with up to 4 decimals.
+VALORES_EXTREMOS_CUPOM = ["1.234.567,8901", "UNIDAD", "12.345,1235", "9.999.999.999,99",
+                          "0,0001", "0,01", "9.999,9999", "1.000.000,00", "9.999.999,99"]
+VALORES_EXTREMOS = ["76151000", "5102", "UNIDAD", "1.234.567,8901", "12.345,1234567891",
+                    "9.999.999.999,99", "1.799.999.999,99", "84839000", "6108", "0,0001",
+                    "0,0000000001", "22021000", "5405", "9.999,9999", "999.999,9999999999",
+                    "9.999.999,99", "X12345678901234"]
+
+
+def gerar_extremos(modelo, saida):
+    with open(modelo, encoding="utf-8") as f:
+        texto = f.read()
+    dets = list(re.finditer(r"[ \t]*<det nItem=\"\d+\">.*?</det>\n", texto, re.S))
+    if not dets:
+        sys.exit(f"{modelo}: sem <det>")
+    primeiro = dets[0].group(0)
+    novos = ""
+    for n, (cod, desc, ncm, cfop, un, q, vun, vprod, vbc, picms, vicms) in enumerate(EXTREMOS, 1):
+        d = re.sub(r'nItem="\d+"', f'nItem="{n}"', primeiro, count=1)
+        for tag, valor in (("cProd", cod), ("xProd", desc.strip()), ("NCM", ncm),
+                           ("CFOP", cfop), ("uCom", un), ("qCom", q), ("vUnCom", vun),
+                           ("vProd", vprod), ("uTrib", un), ("qTrib", q), ("vUnTrib", vun)):
+            d = re.sub(f"<{tag}>[^<]*</{tag}>", f"<{tag}>{valor}</{tag}>", d, count=1)
+        d = re.sub(r"<vBC>[^<]*</vBC>", f"<vBC>{vbc}</vBC>", d, count=1)
+        d = re.sub(r"<pICMS>[^<]*</pICMS>", f"<pICMS>{picms}</pICMS>", d, count=1)
+        d = re.sub(r"<vICMS>[^<]*</vICMS>", f"<vICMS>{vicms}</vICMS>", d, count=1)
+        novos += d
+    texto = texto[:dets[0].start()] + novos + texto[dets[-1].end():]
+    with open(saida, "w", encoding="utf-8") as f:
+        f.write(texto)
+    with open(os.path.splitext(saida)[0] + ".valores", "w", encoding="utf-8") as f:
+        cupom = "<mod>65</mod>" in texto
+        f.write("\n".join(VALORES_EXTREMOS_CUPOM if cupom else VALORES_EXTREMOS) + "\n")
 
 
 # ---- Printing ----------------------------------------------------------------
@@ -151,6 +255,13 @@ def texto_pdf(pdf, pagina=None):
     return " ".join(saida.split())
 
 
+def texto_pdf_corrido(pdf, pagina):
+    """One page's text in reading order, blocks kept together."""
+    saida = subprocess.run(["pdftotext", "-enc", "UTF-8", "-f", str(pagina), "-l", str(pagina),
+                            pdf, "-"], check=True, capture_output=True, text=True).stdout
+    return " ".join(saida.split())
+
+
 def paginas_pdf(pdf):
     info = subprocess.run(["pdfinfo", "-f", "1", "-l", "-1", pdf], check=True,
                           capture_output=True, text=True).stdout
@@ -174,23 +285,39 @@ def linhas_inteiras(texto, inicio, fim):
     return tipos == [0, 1] * (len(tipos) // 2) and len(tipos) % 2 == 0
 
 
-def conferir_paginas(doc, por_pagina):
-    """What the page breaks must respect; answers the faults found."""
+def chave_agrupada(chave):
+    return " ".join(chave[i:i + 4] for i in range(0, len(chave), 4))
+
+
+def conferir_paginas(doc, por_pagina, corridos):
+    """What the sheets and page breaks must respect; answers the faults
+    found."""
     faltas = []
     total = len(por_pagina)
     itens = doc.get("itens", [])
-    # A form that fits one sheet prints on one page; a long item table
-    # continues on further pages, with the header frame only on the first.
-    if len(itens) <= 10 and total != 1:
+    curto = len(doc.get("infoComplementar", "") + doc.get("infoFisco", "")) < 1000
+    if len(itens) <= 10 and total != 1 and doc["tipo"] != "cte" and curto:
         faltas.append("esperada 1 página")
     if len(itens) >= 100 and total < 2:
         faltas.append("esperada mais de 1 página")
-    if total > 1:
-        repetido = paginas_com(por_pagina, "IDENTIFICAÇÃO DO EMITENTE")[1:]
-        if repetido:
-            faltas.append(f"cabeçalho repetido nas páginas {repetido}")
+    # Each sheet is one page and carries "FOLHA n/N" with N the page count,
+    # the header frame with the grouped key (read in text order: it may wrap
+    # between groups) and, on the DANFE, the item table's column titles.
+    if doc["tipo"] in ("nfe", "cte"):
+        chave = chave_agrupada(doc["chave"])
+        for n, t in enumerate(por_pagina, 1):
+            procurados = [f"FOLHA {n}/{total}", "IDENTIFICAÇÃO DO EMITENTE", "CHAVE DE ACESSO"]
+            if doc["tipo"] == "nfe":
+                procurados += ["DADOS DOS PRODUTOS / SERVIÇOS", "QUANT", "NCM/SH",
+                               "CFOP", "NATUREZA DA OPERAÇÃO"]
+            faltam = [p for p in procurados if p not in t]
+            if chave not in corridos[n - 1]:
+                faltam.append(chave)
+            if faltam:
+                faltas.append(f"página {n} sem {faltam}")
+    if total > 1 and itens:
         # Items that are all alike (the generated NF-e): on every page each
-        # row that begins also ends, and every row is printed.
+        # row that begins also ends, and every row is printed once.
         codigo, fim = itens[0]["codigo"], itens[0].get("infoAdic", "")
         if fim and all(i["codigo"] == codigo and i.get("infoAdic") == fim for i in itens):
             cortadas = [n for n, t in enumerate(por_pagina, 1)
@@ -200,16 +327,22 @@ def conferir_paginas(doc, por_pagina):
             impressos = sum(t.count(codigo) for t in por_pagina)
             if impressos != len(itens):
                 faltas.append(f"{impressos} de {len(itens)} itens impressos")
+    if doc["tipo"] == "cte" and doc.get("componentes"):
+        # Every component once, and the total line after the last.
+        nomes = [c["nome"] for c in doc["componentes"]]
+        tudo = " ".join(por_pagina)
+        ausentes = [n for n in nomes if len(re.findall(re.escape(n) + r"(?!\S)", tudo)) != 1]
+        if ausentes:
+            faltas.append(f"componentes ausentes ou repetidos: {ausentes[:5]}")
     # Blocks kept whole: the first and the last text of each block of the
-    # DANFE other than the items (header frame, sections from the title to
-    # their last box, receipt stub) must be on one and the same page.
+    # DANFE other than the items (sections from the title to their last box,
+    # receipt stub) must be on one and the same page; the additional data may
+    # continue on the next sheet, each part with its column labels.
     if doc["tipo"] == "nfe":
         hora = "HORA DA ENTRADA" if doc.get("tipoOperacao") == "0" else "HORA DA SAÍDA"
-        blocos = [("IDENTIFICAÇÃO DO EMITENTE", "CHAVE DE ACESSO"),
-                  ("DESTINATÁRIO / REMETENTE", hora),
+        blocos = [("DESTINATÁRIO / REMETENTE", hora),
                   ("CÁLCULO DO IMPOSTO", "VALOR TOTAL DA NOTA"),
                   ("TRANSPORTADOR / VOLUMES TRANSPORTADOS", "PESO LÍQUIDO"),
-                  ("DADOS ADICIONAIS", "INFORMAÇÕES COMPLEMENTARES", "RESERVADO AO FISCO"),
                   ("RECEBEMOS DE", "DATA DO RECEBIMENTO",
                    "IDENTIFICAÇÃO E ASSINATURA DO RECEBEDOR")]
         if doc.get("duplicatas"):
@@ -221,24 +354,53 @@ def conferir_paginas(doc, por_pagina):
             onde = [paginas_com(por_pagina, texto) for texto in bloco]
             if any(len(p) != 1 for p in onde) or len({p[0] for p in onde}) != 1:
                 faltas.append(f"'{bloco[0]}' partido: páginas {onde}")
+        if paginas_com(por_pagina, "DESTINATÁRIO / REMETENTE") != [1]:
+            faltas.append("destinatário fora da folha 1")
+        if paginas_com(por_pagina, "RECEBEMOS DE") != [total]:
+            faltas.append("canhoto fora da última folha")
+        adicionais = paginas_com(por_pagina, "DADOS ADICIONAIS")
+        if not adicionais or adicionais != list(range(adicionais[0], total + 1)):
+            faltas.append(f"dados adicionais nas páginas {adicionais}")
+        for n in adicionais:
+            t = por_pagina[n - 1]
+            if "INFORMAÇÕES COMPLEMENTARES" not in t or "RESERVADO AO FISCO" not in t:
+                faltas.append(f"dados adicionais partidos na página {n}")
     return faltas
+
+
+def palavra_inteira(texto, valor):
+    return re.search(r"(?<!\S)" + re.escape(valor) + r"(?!\S)", texto) is not None
+
+
+def conferir_valores(pasta, nome, por_pagina):
+    """Each value listed in NOME.valores is one whole word of the printed
+    text: no number was broken across lines."""
+    arquivo = os.path.join(pasta, nome + ".valores")
+    if not os.path.exists(arquivo):
+        return []
+    with open(arquivo, encoding="utf-8") as f:
+        valores = [v for v in f.read().splitlines() if v]
+    tudo = "\n".join(por_pagina)
+    partidos = [v for v in valores if not palavra_inteira(tudo, v)]
+    return [f"valores partidos: {partidos}"] if partidos else []
 
 
 # The sheet's bottom edge on the paper: 8 mm margin + 279 mm, in points.
 FUNDO_FOLHA = (8 + 279) * 72 / 25.4
 
 
-def conferir_preenchimento(doc, pdf):
-    """A one-page DANFE fills its sheet: the items section takes the free
-    height, so the receipt stub ends at the bottom of the sheet and not right
-    under the last item."""
+def conferir_preenchimento(doc, pdf, ultima):
+    """The DANFE's last sheet fills its page: the items section takes the
+    free height, so the receipt stub ends at the bottom of the sheet and not
+    right under the last item."""
     if doc["tipo"] != "nfe":
         return []
-    saida = subprocess.run(["pdftotext", "-bbox", "-f", "1", "-l", "1", pdf, "-"],
+    saida = subprocess.run(["pdftotext", "-bbox", "-f", str(ultima), "-l", str(ultima), pdf,
+                            "-"],
                            check=True, capture_output=True, text=True).stdout
     fundos = [float(y) for y in re.findall(r'yMax="([\d.]+)">RECEBIMENTO<', saida)]
     if not fundos:
-        return ["canhoto ausente da página 1"]
+        return [f"canhoto ausente da página {ultima}"]
     if max(fundos) < FUNDO_FOLHA - 40:
         return [f"canhoto a {FUNDO_FOLHA - max(fundos):.0f} pt do fim da folha"]
     return []
@@ -269,9 +431,10 @@ def conferir(pasta, nomes):
             obs.append("sem texto: " + "; ".join(faltam))
 
         por_pagina = [texto_pdf(pdf, p) for p in range(1, total + 1)]
-        obs_paginas = conferir_paginas(doc, por_pagina)
-        if total == 1:
-            obs_paginas += conferir_preenchimento(doc, pdf)
+        corridos = [texto_pdf_corrido(pdf, p) for p in range(1, total + 1)]
+        obs_paginas = (conferir_paginas(doc, por_pagina, corridos) +
+                       conferir_valores(pasta, nome, por_pagina))
+        obs_paginas += conferir_preenchimento(doc, pdf, total)
         obs += obs_paginas
         paginas_ok = not obs_paginas
         a_ok = not faltam
@@ -289,6 +452,15 @@ def conferir(pasta, nomes):
 def main(argv):
     if len(argv) >= 5 and argv[1] == "itens":
         gerar_itens(argv[2], int(argv[3]), argv[4])
+        return 0
+    if len(argv) >= 5 and argv[1] == "adicionais":
+        gerar_adicionais(argv[2], int(argv[3]), argv[4])
+        return 0
+    if len(argv) >= 5 and argv[1] == "componentes":
+        gerar_componentes(argv[2], int(argv[3]), argv[4])
+        return 0
+    if len(argv) >= 4 and argv[1] == "extremos":
+        gerar_extremos(argv[2], argv[3])
         return 0
     if len(argv) >= 3 and argv[1] == "imprimir":
         return imprimir(argv[2:])

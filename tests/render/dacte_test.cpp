@@ -173,7 +173,7 @@ std::vector<Caso> casos() {
                 "12.345.678/0001-99 — IE 123.456.789.012"},
                {"danfe-titulo", "DACTE"},
                {"danfe-sub", "Documento Auxiliar do Conhecimento de Transporte Eletrônico"},
-               {"danfe-nf", "Nº 000000123\nSÉRIE 1\nMODAL: Rodoviário"},
+               {"danfe-nf", "Nº 000000123\nSÉRIE 1\nMODAL: Rodoviário\nFOLHA 1/1"},
                {"dacte-tipos", "TIPO DO CT-E: Normal\nTIPO DO SERVIÇO: Normal\nRNTRC: 12345678"},
                {"//div[@class='cab-danfe']/*[last()]/@class", "dacte-tipos"},
                {"dacte-canhoto-texto",
@@ -201,11 +201,11 @@ std::vector<Caso> casos() {
 
       {.nome = "ModalForaDaTabela",
        .ajuste = [](auto& d) { d.modal = "07"; },
-       .textos = {{"danfe-nf", "Nº 000000123\nSÉRIE 1\nMODAL: 07"}}},
+       .textos = {{"danfe-nf", "Nº 000000123\nSÉRIE 1\nMODAL: 07\nFOLHA 1/1"}}},
 
       {.nome = "ModalVazio",
        .ajuste = [](auto& d) { d.modal = ""; },
-       .textos = {{"danfe-nf", "Nº 000000123\nSÉRIE 1\nMODAL: "}}},
+       .textos = {{"danfe-nf", "Nº 000000123\nSÉRIE 1\nMODAL: \nFOLHA 1/1"}}},
 
       {.nome = "ModalMultimodal",
        .ajuste =
@@ -214,7 +214,7 @@ std::vector<Caso> casos() {
              d.dadosModal = {.cotm = "1234-1234"};
            },
        .caixas = {{"DADOS DO MODAL MULTIMODAL", "Nº DO COTM", "1234-1234", ""}},
-       .textos = {{"danfe-nf", "Nº 000000123\nSÉRIE 1\nMODAL: Multimodal"},
+       .textos = {{"danfe-nf", "Nº 000000123\nSÉRIE 1\nMODAL: Multimodal\nFOLHA 1/1"},
                   {"dacte-tipos", "TIPO DO CT-E: Normal\nTIPO DO SERVIÇO: Normal"}}},
 
       {.nome = "ModalAereo",
@@ -517,7 +517,7 @@ std::vector<Caso> casos() {
            },
        .textos = {{"emit-nome", "Irmãos <A&B> \"Ltda\""},
                   {"//p[@class='obs']", "<script>x</script> & y"},
-                  {"danfe-nf", "Nº 1<br/>\nSÉRIE 1\nMODAL: Rodoviário"}},
+                  {"danfe-nf", "Nº 1<br/>\nSÉRIE 1\nMODAL: Rodoviário\nFOLHA 1/1"}},
        .ausentes = {"//script"}},
   };
 }

@@ -383,15 +383,15 @@ std::vector<Caso> casos() {
            },
        .textos = {{"canhoto-recibo", kRecibo + "Av. B, Jardim, -Rio de Janeiro-RJ"}}},
 
-      {.nome = "TrezentosItens",
+      {.nome = "UltimaLinhaDaFolha",
        .ajuste =
            [](auto& d) {
-             d.itens.assign(300, item("P", "ITEM"));
+             d.itens.assign(12, item("P", "ITEM"));
              d.itens.back().valorIpi = "1";
            },
        .blocos = kSemOpcionais,
        .textos = {{"danfe-nf", "Nº 1.234\nSÉRIE 1\nFOLHA 1/1"}, {kCabecalhosTabela, kColunasIpi}},
-       .linhasItens = 301},
+       .linhasItens = 13},
 
       {.nome = "ValoresSaoTexto",
        .ajuste =
