@@ -92,6 +92,11 @@ def gerar_componentes(modelo, quantidade, saida):
                    count=1, flags=re.S)
     texto = re.sub(r"<xObs>.*?</xObs>", f"<xObs>{texto_longo(6000)}</xObs>", texto, count=1,
                    flags=re.S)
+    # as many source documents: NF-e keys that differ in their number
+    chaves = "".join(f"<infNFe><chave>3524019876543200015555001{n:09d}1000098768</chave></infNFe>"
+                     for n in range(1, quantidade + 1))
+    texto = re.sub(r"<infDoc>.*?</infDoc>", f"<infDoc>{chaves}</infDoc>", texto, count=1,
+                   flags=re.S)
     with open(saida, "w", encoding="utf-8") as f:
         f.write(texto)
     with open(os.path.splitext(saida)[0] + ".valores", "w", encoding="utf-8") as f:
@@ -334,6 +339,14 @@ def conferir_paginas(doc, por_pagina, corridos):
         ausentes = [n for n in nomes if len(re.findall(re.escape(n) + r"(?!\S)", tudo)) != 1]
         if ausentes:
             faltas.append(f"componentes ausentes ou repetidos: {ausentes[:5]}")
+    if doc["tipo"] == "cte" and doc.get("documentos"):
+        # Every source document's key once, in groups of four.
+        tudo = " ".join(por_pagina)
+        chaves = [" ".join(d["chave"][i:i + 4] for i in range(0, len(d["chave"]), 4))
+                  for d in doc["documentos"] if d.get("chave")]
+        ausentes = [c for c in chaves if tudo.count(c) != 1]
+        if ausentes:
+            faltas.append(f"documentos ausentes ou repetidos: {ausentes[:3]}")
     # Blocks kept whole: the first and the last text of each block of the
     # DANFE other than the items (sections from the title to their last box,
     # receipt stub) must be on one and the same page; the additional data may

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/documento.hpp"
+#include "model/formatar.hpp"
 #include "render/apoio_formulario_a4.hpp"
 #include "render/formularios.hpp"
 #include "render/metricas_texto.hpp"
@@ -286,6 +287,7 @@ TEST(Folhas, CabecalhoComCaractereDeControle) {
   verificarCabecalhos(l.folhas, "3524 0312 3456 7800 0199 5500 1000 0012 3410 0001 2345");
 }
 
+// 60 components, 60 source documents and 6,000 characters of observations.
 TEST(Folhas, DacteLongo) {
   model::DocumentoCte d;
   d.chave = "35240112345678000199570010000001231000001234";
@@ -296,6 +298,14 @@ TEST(Folhas, DacteLongo) {
     d.componentes.push_back({"COMPONENTE " + std::to_string(n), std::to_string(n) + ".00"});
   }
   d.valorTotalPrestacao = "1830.00";
+  // 60 source documents: NF-e keys that differ in their number.
+  std::vector<std::string> chaves;
+  for (int n = 1; n <= 60; ++n) {
+    std::string numero = std::to_string(100000000 + n).substr(1);
+    d.documentos.push_back(
+        {.grupo = "infNFe", .chave = "352401123456780001995500100" + numero + "10000" + "1234"});
+    chaves.push_back(model::formatarChave(d.documentos.back().chave));
+  }
   for (int n = 0; d.observacoes.size() < 6000; ++n) d.observacoes += "observação ";
 
   const auto l = folhasDe(render::renderizarDacte(d), "dacte");
@@ -315,6 +325,19 @@ TEST(Folhas, DacteLongo) {
     EXPECT_EQ(f.select_nodes(".//table[@class='itens']/tbody/tr").size() > 0,
               f.select_nodes(".//table[@class='itens']/thead/tr").size() == 1);
   }
+  // Every source document once, in order; a list that continues brings its
+  // column titles along.
+  std::vector<std::string> lidas;
+  for (const auto& f : folhas) {
+    const auto linhas = f.select_nodes(".//table[@class='dacte-docs']/tbody/tr");
+    EXPECT_EQ(linhas.size() > 0,
+              f.select_nodes(".//table[@class='dacte-docs']/thead/tr").size() == 1);
+    for (const auto& td :
+         f.select_nodes(".//table[@class='dacte-docs']/tbody/tr/td[@class='desc']")) {
+      if (const std::string t = textoTodo(td.node()); !t.empty()) lidas.push_back(t);
+    }
+  }
+  EXPECT_EQ(lidas, chaves);
   ASSERT_EQ(nomes.size(), 61u);
   for (int n = 0; n < 60; ++n) EXPECT_EQ(nomes[n], "COMPONENTE " + std::to_string(n + 1));
   EXPECT_EQ(nomes.back(), "VALOR TOTAL DA PRESTAÇÃO DO SERVIÇO");
