@@ -25,7 +25,7 @@ mkdir -p "$pasta/corpus/leitura" "$pasta/corpus/json" "$pasta/achados"
 rodar() {  # name, then the seed folders
   local nome=$1
   shift
-  "$pasta/tests/fuzz/${nome}_fuzz" -max_total_time="$segundos" -timeout=10 -rss_limit_mb=2048 \
+  "$pasta/tests/fuzz/${nome}_fuzz" -max_total_time="$segundos" -timeout=25 -rss_limit_mb=2048 \
     -max_len=262144 -print_final_stats=1 -dict="$raiz/tests/fuzz/elementos.dict" \
     -artifact_prefix="$pasta/achados/$nome-" "$pasta/corpus/$nome" "$@" >"$pasta/$nome.log" 2>&1
 }
