@@ -198,7 +198,8 @@ def imprimir(paginas):
         if os.path.exists(pdf):
             os.remove(pdf)
         ajustes = Gtk.PrintSettings()
-        ajustes.set_printer("Print to File")
+        # GTK names its file printer in the user's language.
+        ajustes.set_printer(GLib.dgettext("gtk30", "Print to File"))
         ajustes.set(Gtk.PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf")
         ajustes.set(Gtk.PRINT_SETTINGS_OUTPUT_URI, GLib.filename_to_uri(pdf, None))
         ajustes.set_scale(100.0)

@@ -167,8 +167,9 @@ if mount -t tmpfs -o size=200k tmpfs "$cheio" 2>/dev/null; then
   printf 'PDF anterior' >"$cheio/nota.pdf"
   executar "$cheio/nota.xml" --pdf "$cheio/nota.pdf"
   confere "disco cheio termina com 1" test "$status" -eq 1
+  # The system's reason, in the user's language.
   confere "disco cheio diz o motivo" \
-    grep -q "^$cheio/nota.xml: .*No space left on device" <<<"$erro"
+    grep -Eq "^$cheio/nota.xml: .*(No space left on device|Não há espaço)" <<<"$erro"
   confere "disco cheio preserva o PDF anterior" test "$(cat "$cheio/nota.pdf")" = "PDF anterior"
   confere "disco cheio nao deixa temporario" test -z "$(find "$cheio" -name '.nota.pdf.*')"
   umount "$cheio"
