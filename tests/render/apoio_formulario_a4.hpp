@@ -9,9 +9,29 @@
 #include <string>
 #include <vector>
 
+#include "model/documento.hpp"
 #include "render/apoio_html.hpp"
 
 namespace dorvane::teste {
+
+// An ordinary taxed item (3 units of 10,50, ICMS 18 %).
+inline model::Item itemComum(long long numero, std::string codigo, std::string descricao) {
+  model::Item i;
+  i.numero = numero;
+  i.codigo = std::move(codigo);
+  i.descricao = std::move(descricao);
+  i.ncm = "73181500";
+  i.cst = "000";
+  i.cfop = "5102";
+  i.unidade = "UN";
+  i.quantidade = "3.0000";
+  i.valorUnitario = "10.5000000000";
+  i.valorTotal = "31.50";
+  i.bcIcms = "31.50";
+  i.valorIcms = "5.67";
+  i.aliqIcms = "18.00";
+  return i;
+}
 
 inline bool temClasseNo(const pugi::xml_node& no, const std::string& classe) {
   std::istringstream lista(no.attribute("class").value());

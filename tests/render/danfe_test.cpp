@@ -24,21 +24,7 @@ using teste::Texto;
 // ---- the cases ----------------------------------------------------------
 
 model::Item item(std::string codigo, std::string descricao) {
-  model::Item i;
-  i.numero = 1;
-  i.codigo = std::move(codigo);
-  i.descricao = std::move(descricao);
-  i.ncm = "73181500";
-  i.cst = "000";
-  i.cfop = "5102";
-  i.unidade = "UN";
-  i.quantidade = "3.0000";
-  i.valorUnitario = "10.5000000000";
-  i.valorTotal = "31.50";
-  i.bcIcms = "31.50";
-  i.valorIcms = "5.67";
-  i.aliqIcms = "18.00";
-  return i;
+  return teste::itemComum(1, std::move(codigo), std::move(descricao));
 }
 
 model::DocumentoNfe notaBase() {

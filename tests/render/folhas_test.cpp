@@ -115,21 +115,7 @@ TEST(Folhas, QuebraDeLinhas) {
 // ---- forms by size --------------------------------------------------------
 
 model::Item item(int n) {
-  model::Item i;
-  i.numero = n;
-  i.codigo = "P" + std::to_string(n);
-  i.descricao = "ITEM " + std::to_string(n);
-  i.ncm = "73181500";
-  i.cst = "000";
-  i.cfop = "5102";
-  i.unidade = "UN";
-  i.quantidade = "3.0000";
-  i.valorUnitario = "10.5000000000";
-  i.valorTotal = "31.50";
-  i.bcIcms = "31.50";
-  i.valorIcms = "5.67";
-  i.aliqIcms = "18.00";
-  return i;
+  return teste::itemComum(n, "P" + std::to_string(n), "ITEM " + std::to_string(n));
 }
 
 model::DocumentoNfe nota(int itens, std::size_t adicionais = 0) {
