@@ -18,7 +18,9 @@ echo "== tests (C, UTC)"
 LC_ALL=C TZ=UTC ctest --test-dir build/ci --output-on-failure -j2
 
 echo "== tests (pt_BR.UTF-8, America/Sao_Paulo)"
-LC_ALL=pt_BR.UTF-8 TZ=America/Sao_Paulo ctest --test-dir build/ci --output-on-failure -j2
+# The watchdog's waits depend on neither, so they run once.
+LC_ALL=pt_BR.UTF-8 TZ=America/Sao_Paulo ctest --test-dir build/ci --output-on-failure -j2 \
+  -E '^E2E\.Vigia$'
 
 echo "== printed forms in WebKitGTK (A4, text, page breaks)"
 bash scripts/conferir-formularios.sh build/ci/tools/dorvane-doc/dorvane-doc build/ci/conferencia

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs the real program from the command line, as a file manager would:
 # hidden PDF export, the question about existing PDFs (answered by the test
-# seam), the print run, the watchdog. EXEMPLO.xml is the NF-e sample; the
-# other kinds' samples sit beside it.
+# seam), the print run; with --vigia, the watchdog instead. EXEMPLO.xml is
+# the NF-e sample; the other kinds' samples sit beside it.
 # Usage: linha_de_comando.sh DORVANE EXEMPLO.xml [--vigia]
 # Run under xvfb-run.
 set -uo pipefail
@@ -14,6 +14,7 @@ trap 'rm -rf "$pasta"' EXIT
 falhas=0
 # Every start registers the program's desktop entries: keep them in here.
 export XDG_DATA_HOME="$pasta/xdg"
+export APPDATA="$pasta/dados"
 
 confere() {  # name, then a command that must succeed
   local nome=$1
@@ -32,9 +33,30 @@ pdf_contem() { pdftotext "$1" - | tr -s ' \n' '  ' | grep -qF -- "$2"; }
 sem_linha() { ! grep -qF -- "$1" <<<"$erro"; }
 depois_de() { sed -n "/$1/,\$p" <<<"$erro" | grep -qxF -- "$2"; }  # a line, a later one
 
+# The watchdog alone (90 s of waiting, which depends on no locale).
+if [[ "${3:-}" == "--vigia" ]]; then
+  cp "$exemplo" "$pasta/nota.xml"
+  # A print run lasts until the watchdog ends it when nobody prints.
+  DORVANE_TESTE_DIALOGOS='' executar --print "$pasta/nota.xml"
+  confere "o vigia termina com 1" test "$status" -eq 1
+  confere "o vigia escreve sua linha" \
+    grep -qx '\[watchdog\] modo oculto excedeu 20s — encerrando' <<<"$erro"
+
+  # A hidden export whose prints never complete: 20 s plus 10 per file.
+  parado="$pasta/parado"
+  mkdir -p "$parado"
+  for n in 1 2 3 4 5; do cp "$exemplo" "$parado/nota$n.xml"; done
+  DORVANE_TESTE_DIALOGOS="impressao=nunca" executar --pdf "$parado"/nota?.xml
+  confere "o vigia de cinco arquivos termina com 1" test "$status" -eq 1
+  confere "o vigia de cinco arquivos espera 70s" \
+    grep -qx '\[watchdog\] modo oculto excedeu 70s — encerrando' <<<"$erro"
+  confere "o vigia de cinco arquivos nao deixa PDF" test -z "$(find "$parado" -name '*.pdf')"
+  confere "o vigia de cinco arquivos nao deixa temporario" test -z "$(find "$parado" -name '*.tmp')"
+  exit $((falhas > 0))
+fi
+
 # Hidden export: the PDF next to the XML, on A4, status 0, never revealed.
 cp "$exemplo" "$pasta/nota.xml"
-export APPDATA="$pasta/dados"
 executar --pdf "$pasta/nota.xml"
 confere "exportacao oculta termina com 0" test "$status" -eq 0
 confere "exportacao oculta escreve um A4" \
@@ -220,23 +242,5 @@ confere "--print de arquivo quebrado avisa o erro do XML" \
   grep -qx '\[dialogo\] aviso: XML malformado: .* (linha 1, coluna 14)' <<<"$erro"
 confere "--print de arquivo quebrado nao pede impressao" sem_linha "[dialogo] impressao"
 
-if [[ "${3:-}" == "--vigia" ]]; then
-  # A print run lasts until the watchdog ends it when nobody prints.
-  DORVANE_TESTE_DIALOGOS='' executar --print "$pasta/nota.xml"
-  confere "o vigia termina com 1" test "$status" -eq 1
-  confere "o vigia escreve sua linha" \
-    grep -qx '\[watchdog\] modo oculto excedeu 20s — encerrando' <<<"$erro"
-
-  # A hidden export whose prints never complete: 20 s plus 10 per file.
-  parado="$pasta/parado"
-  mkdir -p "$parado"
-  for n in 1 2 3 4 5; do cp "$exemplo" "$parado/nota$n.xml"; done
-  DORVANE_TESTE_DIALOGOS="impressao=nunca" executar --pdf "$parado"/nota?.xml
-  confere "o vigia de cinco arquivos termina com 1" test "$status" -eq 1
-  confere "o vigia de cinco arquivos espera 70s" \
-    grep -qx '\[watchdog\] modo oculto excedeu 70s — encerrando' <<<"$erro"
-  confere "o vigia de cinco arquivos nao deixa PDF" test -z "$(find "$parado" -name '*.pdf')"
-  confere "o vigia de cinco arquivos nao deixa temporario" test -z "$(find "$parado" -name '*.tmp')"
-fi
 
 exit $((falhas > 0))
