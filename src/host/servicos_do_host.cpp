@@ -88,14 +88,16 @@ void ServicosDoHost::exportar_pdf(JanelaId janela, const std::string& caminho,
                           [this, caminho, temp = *temporario, conclusao, limite,
                            esgotado](tl::expected<void, std::string> r) {
                             plataforma_.cancelar(std::exchange(*limite, 0));
+                            esquecer_temporario(temp);
+                            // Past the limit the export was already answered as failed:
+                            // the late print must not replace the PDF that is there.
+                            if (*esgotado) {
+                              ::unlink(temp.c_str());
+                              return;
+                            }
                             auto gravado =
                                 r ? substituirPorInteiro(temp, caminho) : tl::unexpected(r.error());
                             if (!gravado) ::unlink(temp.c_str());
-                            esquecer_temporario(temp);
-                            if (*esgotado) {
-                              if (gravado) ::unlink(caminho.c_str());
-                              return;
-                            }
                             if (!gravado)
                               return conclusao(tl::unexpected(std::move(gravado.error())));
                             // The web view embeds whole fonts. The PDF is whole as written; the

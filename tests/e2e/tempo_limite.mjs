@@ -27,13 +27,18 @@ try {
   const sessao = await driver.abrirSessao(envoltorio, ["--automation", xml]);
   // The limit is 30 s; the driver's script limit must outlast it.
   await driver.pedir("POST", `/session/${sessao.id}/timeouts`, { script: 60000 });
+  // A PDF already there stays as it was.
   const pdf = path.join(pasta, "nota.pdf");
+  fs.writeFileSync(pdf, "PDF anterior");
   const r = await sessao.chamar("exportar_pdf", { caminho: pdf });
   assert.deepEqual(r, { erro: "Tempo esgotado ao gerar o PDF." });
-  assert.equal(fs.existsSync(pdf), false);
+  assert.equal(fs.readFileSync(pdf, "utf8"), "PDF anterior");
   // The program goes on serving commands after the limit.
   assert.deepEqual(await sessao.chamar("print_auto"), { ok: null });
   await sessao.fechar();
+  // The print never came: its temporary file goes with the program.
+  await driver.encerrar();
+  assert.deepEqual(fs.readdirSync(pasta).filter((n) => n.endsWith(".tmp")), []);
   console.log("ok - exportar_pdf sem conclusao responde o limite de tempo");
 } catch (e) {
   falhou = true;
