@@ -97,9 +97,10 @@ void ServicosDoHost::exportar_pdf(JanelaId janela, const std::string& caminho,
                             }
                             auto gravado =
                                 r ? substituirPorInteiro(temp, caminho) : tl::unexpected(r.error());
-                            if (!gravado) ::unlink(temp.c_str());
-                            if (!gravado)
+                            if (!gravado) {
+                              ::unlink(temp.c_str());
                               return conclusao(tl::unexpected(std::move(gravado.error())));
+                            }
                             // The web view embeds whole fonts. The PDF is whole as written; the
                             // smaller one replaces it shortly after.
                             compactacao_.agendar(caminho);
