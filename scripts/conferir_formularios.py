@@ -37,13 +37,18 @@ import sys
 # ---- Items -----------------------------------------------------------------
 
 
-def gerar_itens(modelo, quantidade, saida):
+def itens_do_modelo(modelo):
+    """The model's text, its <det> matches and the first <det> as written."""
     with open(modelo, encoding="utf-8") as f:
         texto = f.read()
     dets = list(re.finditer(r"[ \t]*<det nItem=\"\d+\">.*?</det>\n", texto, re.S))
     if not dets:
         sys.exit(f"{modelo}: sem <det>")
-    primeiro = dets[0].group(0)
+    return texto, dets, dets[0].group(0)
+
+
+def gerar_itens(modelo, quantidade, saida):
+    texto, dets, primeiro = itens_do_modelo(modelo)
     novos = "".join(
         re.sub(r'nItem="\d+"', f'nItem="{n}"', primeiro, count=1)
         for n in range(1, quantidade + 1))
@@ -125,12 +130,7 @@ VALORES_EXTREMOS = ["76151000", "5102", "UNIDAD", "1.234.567,8901", "12.345,1234
 
 
 def gerar_extremos(modelo, saida):
-    with open(modelo, encoding="utf-8") as f:
-        texto = f.read()
-    dets = list(re.finditer(r"[ \t]*<det nItem=\"\d+\">.*?</det>\n", texto, re.S))
-    if not dets:
-        sys.exit(f"{modelo}: sem <det>")
-    primeiro = dets[0].group(0)
+    texto, dets, primeiro = itens_do_modelo(modelo)
     novos = ""
     for n, (cod, desc, ncm, cfop, un, q, vun, vprod, vbc, picms, vicms) in enumerate(EXTREMOS, 1):
         d = re.sub(r'nItem="\d+"', f'nItem="{n}"', primeiro, count=1)
