@@ -79,7 +79,7 @@ void ServicosDoHost::exportar_pdf(JanelaId janela, const std::string& caminho,
   anotar_temporario(*temporario);
   auto limite = std::make_shared<unsigned>(0);
   auto esgotado = std::make_shared<bool>(false);
-  *limite = plataforma_.apos(kLimiteDoPdf, [conclusao, limite, esgotado] {
+  *limite = plataforma_.apos(duracaoDoLimite(kLimiteDoPdf), [conclusao, limite, esgotado] {
     *limite = 0;
     *esgotado = true;
     conclusao(tl::unexpected(std::string(kTempoEsgotado)));
