@@ -3,6 +3,7 @@ import { avisarPronto, prepararPagina } from "../src/estado/pagina";
 import { comando, servico } from "../src/ponte/canal";
 import { criarPonte, MSG_SOLTAR_SEM_XML } from "../src/ponte/ponte";
 import { assentar, erroDeLeitura, instalarHost, type HostFalso } from "./apoio/host-falso";
+import { TITULO_DA_PAGINA } from "../src/estado/versao";
 
 let host: HostFalso | undefined;
 afterEach(() => {
@@ -252,30 +253,30 @@ describe("operações compostas", () => {
 describe("título da página ao imprimir", () => {
   it("vale o nome limpo e volta depois da impressão", async () => {
     host = instalarHost();
-    document.title = "Dorvane — v0.5.0";
+    document.title = TITULO_DA_PAGINA;
     await criarPonte().imprimirDocumento("browser", 'NF-e 1.234 <cliente>: "ACME"');
     expect(document.title).toBe('NF-e 1.234 -cliente- -ACME-');
     expect(host.comandos).toEqual([{ nome: "abrir_dialogo_impressao", argumentos: { kind: "browser" } }]);
     window.dispatchEvent(new Event("afterprint"));
-    expect(document.title).toBe("Dorvane — v0.5.0");
+    expect(document.title).toBe(TITULO_DA_PAGINA);
   });
 
   it("volta sozinho depois de 60 s", async () => {
     vi.useFakeTimers();
     host = instalarHost();
-    document.title = "Dorvane — v0.5.0";
+    document.title = TITULO_DA_PAGINA;
     await criarPonte().imprimirDocumento("browser", "nota");
     await vi.advanceTimersByTimeAsync(59_999);
     expect(document.title).toBe("nota");
     await vi.advanceTimersByTimeAsync(1);
-    expect(document.title).toBe("Dorvane — v0.5.0");
+    expect(document.title).toBe(TITULO_DA_PAGINA);
   });
 
   it.each([[" /\\: "], [undefined]])("nome %j não muda o título", async (nome) => {
     host = instalarHost();
-    document.title = "Dorvane — v0.5.0";
+    document.title = TITULO_DA_PAGINA;
     await criarPonte().imprimirDocumento("system", nome);
-    expect(document.title).toBe("Dorvane — v0.5.0");
+    expect(document.title).toBe(TITULO_DA_PAGINA);
     expect(host.comandos).toEqual([{ nome: "abrir_dialogo_impressao", argumentos: { kind: "system" } }]);
   });
 });
@@ -371,8 +372,8 @@ describe("início da página", () => {
     const ponte = criarPonte();
     prepararPagina(ponte);
     avisarPronto(ponte);
-    expect(document.title).toBe("Dorvane — v0.5.0");
-    expect(host.servicos).toEqual([{ nome: "titulo", argumentos: { titulo: "Dorvane — v0.5.0" } }]);
+    expect(document.title).toBe(TITULO_DA_PAGINA);
+    expect(host.servicos).toEqual([{ nome: "titulo", argumentos: { titulo: TITULO_DA_PAGINA } }]);
     expect(host.nomes()).toEqual([]);
     await vi.advanceTimersByTimeAsync(0);
     expect(host.nomes()).toEqual(["app_pronto"]);
