@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <system_error>
 
+#include "model/nome_de_arquivo.hpp"
 #include "model/unicode.hpp"
 
 namespace dorvane::model {
@@ -184,18 +185,6 @@ std::optional<std::string> horaApos(std::string_view texto, std::size_t t) {
   hora += ':';
   hora += comSegundos ? texto.substr(t + 7, 2) : "00";
   return hora;
-}
-
-bool terminaComXml(std::string_view nome) {
-  if (nome.size() < 4) return false;
-  const std::string_view fim = nome.substr(nome.size() - 4);
-  static constexpr std::string_view xml = ".xml";
-  for (std::size_t i = 0; i < 4; ++i) {
-    char c = fim[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != xml[i]) return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -388,8 +377,7 @@ std::string tituloDocumento(const Documento& doc, std::string_view nomeArquivo) 
   if (!numero.empty() && rotulo != nullptr) {
     return std::string(rotulo) + ' ' + formatarNumeroDoc(numero);
   }
-  std::string_view nome = nomeArquivo;
-  if (terminaComXml(nome)) nome.remove_suffix(4);
+  const std::string_view nome = semExtensaoXml(nomeArquivo);
   return nome.empty() ? "documento" : std::string(nome);
 }
 
