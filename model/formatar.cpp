@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <ranges>
 #include <system_error>
 
 #include "model/nome_de_arquivo.hpp"
@@ -129,12 +130,12 @@ void arredondar(Decimal& d, std::size_t casas) {
   if (!sobe) return;
   // Carry from the last kept decimal into the integer part.
   for (std::string* parte : {&d.fracao, &d.inteiros}) {
-    for (auto it = parte->rbegin(); it != parte->rend(); ++it) {
-      if (*it != '9') {
-        ++*it;
+    for (char& c : std::views::reverse(*parte)) {
+      if (c != '9') {
+        ++c;
         return;
       }
-      *it = '0';
+      c = '0';
     }
   }
   d.inteiros.insert(d.inteiros.begin(), '1');
@@ -222,7 +223,7 @@ std::string formatarCep(std::string_view texto) {
 }
 
 std::string formatarFone(std::string_view texto) {
-  const std::string d = somenteDigitos(texto);
+  std::string d = somenteDigitos(texto);
   switch (d.size()) {
     case 11:
       return aplicarMascara(d, "(NN) NNNNN-NNNN");
@@ -298,7 +299,7 @@ std::string formatarQuantidade(std::string_view texto, int minDecimais, int maxD
 }
 
 std::string formatarNumeroDoc(std::string_view texto) {
-  const std::string d = somenteDigitos(texto);
+  std::string d = somenteDigitos(texto);
   if (d.empty()) return d;
   const auto primeiro = std::min(d.find_first_not_of('0'), d.size() - 1);
   return agruparMilhares(std::string_view(d).substr(primeiro));

@@ -25,7 +25,7 @@ std::string codigoDoTomador(const Valor& ide) {
 }
 
 std::string rotuloDoTomador(const Valor& ide) {
-  const std::string codigo = codigoDoTomador(ide);
+  std::string codigo = codigoDoTomador(ide);
   static constexpr std::pair<std::string_view, std::string_view> kTomadores[] = {
       {"0", "Remetente"},
       {"1", "Expedidor"},

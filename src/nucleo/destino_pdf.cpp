@@ -46,7 +46,7 @@ bool existeNoDisco(const std::string& caminho) {
 }
 
 std::string caminhoLivre(std::string_view caminho, const ConsultaExiste& existe) {
-  const std::string original(caminho);
+  std::string original(caminho);
   if (!existe(original)) return original;
 
   const auto [pasta, nome] = separar(caminho);

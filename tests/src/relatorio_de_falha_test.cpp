@@ -127,7 +127,7 @@ TEST(TextoDoRelatorio, TempoEmIntervalosDesde1601) {
 }
 
 TEST(TextoDoRelatorio, LocalComArquivoELinha) {
-  const auto onde = std::source_location::current();
+  const auto onde = LocalNoCodigo::aqui();
   EXPECT_EQ(local_de(onde), std::string(__FILE__) + ":" + std::to_string(__LINE__ - 1));
 }
 

@@ -97,7 +97,9 @@ int nucleo() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+namespace {
+
+int executar(int argc, char** argv) {
   using namespace dorvane;
   if (argc == 2 && std::string_view(argv[1]) == "nucleo") return nucleo();
   if (argc != 3 || (std::string_view(argv[1]) != "json" && std::string_view(argv[1]) != "html")) {
@@ -128,4 +130,19 @@ int main(int argc, char** argv) {
   }
   std::cout.flush();
   return std::cout ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Anything thrown (out of memory, say) is a message and status 1, never
+  // an abort.
+  try {
+    return executar(argc, argv);
+  } catch (const std::exception& e) {
+    std::cerr << "dorvane-doc: " << e.what() << '\n';
+  } catch (...) {
+    std::cerr << "dorvane-doc: falha inesperada\n";
+  }
+  return 1;
 }
