@@ -1,14 +1,27 @@
 # Joins the stylesheet parts into one CSS file and a C++ source that embeds it.
-# Arguments: PARTES (list), SAIDA_CSS, SAIDA_CPP.
+# The fonts the parts name as url("dorvane-fontes/NAME") are read from FONTES
+# and put inline as data: URLs.
+# Arguments: PARTES (list), FONTES, SAIDA_CSS, SAIDA_CPP.
 string(REPLACE "|" ";" PARTES "${PARTES}")
 set(css "")
 foreach(parte IN LISTS PARTES)
   file(READ "${parte}" conteudo)
   string(APPEND css "${conteudo}")
 endforeach()
+string(REGEX MATCHALL "url\\(\"dorvane-fontes/[A-Za-z0-9-]+\\.ttf\"\\)" referencias "${css}")
+list(REMOVE_DUPLICATES referencias)
+foreach(referencia IN LISTS referencias)
+  string(REGEX REPLACE "^url\\(\"dorvane-fontes/(.*)\"\\)$" "\\1" nome "${referencia}")
+  execute_process(COMMAND base64 -w0 "${FONTES}/${nome}" OUTPUT_VARIABLE dados
+                  RESULT_VARIABLE falhou)
+  if(falhou)
+    message(FATAL_ERROR "cannot read the font ${FONTES}/${nome}")
+  endif()
+  string(REPLACE "${referencia}" "url(\"data:font/ttf;base64,${dados}\")" css "${css}")
+endforeach()
 file(WRITE "${SAIDA_CSS}" "${css}")
 file(WRITE "${SAIDA_CPP}"
   "#include <string_view>\n#include \"render/formularios.hpp\"\n"
   "namespace dorvane::render {\n"
-  "std::string_view folhaDeEstilo() {\n  static constexpr std::string_view css = R\"css_dorvane(${css})css_dorvane\";\n  return css;\n}\n"
+  "std::string_view folhaDeEstilo() {\n  static constexpr char css[] = R\"css_dorvane(${css})css_dorvane\";\n  return {css, sizeof css - 1};\n}\n"
   "}  // namespace dorvane::render\n")

@@ -3,19 +3,29 @@
 import react from "@vitejs/plugin-react";
 import { defineConfig } from "vitest/config";
 
-export default defineConfig({
-  plugins: [react()],
-  base: "./",
-  build: {
-    outDir: "dist",
-    emptyOutDir: true,
-    assetsInlineLimit: 0,
-    modulePreload: { polyfill: false },
-    sourcemap: false,
-  },
-  test: {
-    environment: "jsdom",
-    globals: true,
-    include: ["testes/**/*.test.{ts,tsx}"],
-  },
+// The forms' stylesheets name their fonts as "dorvane-fontes/NAME"; the fonts
+// are cut at build time into the build tree, whose folder CMake passes here.
+const fontes = process.env.DORVANE_FONTES;
+
+export default defineConfig(({ command }) => {
+  if (command === "build" && !fontes) {
+    throw new Error("DORVANE_FONTES não definida: a pasta das fontes cortadas dos formulários (o CMake a passa)");
+  }
+  return {
+    plugins: [react()],
+    base: "./",
+    resolve: { alias: fontes ? [{ find: "dorvane-fontes", replacement: fontes }] : [] },
+    build: {
+      outDir: "dist",
+      emptyOutDir: true,
+      assetsInlineLimit: 0,
+      modulePreload: { polyfill: false },
+      sourcemap: false,
+    },
+    test: {
+      environment: "jsdom",
+      globals: true,
+      include: ["testes/**/*.test.{ts,tsx}"],
+    },
+  };
 });

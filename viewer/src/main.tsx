@@ -1,4 +1,5 @@
 // The forms' stylesheet first, the screen's after it: one stylesheet in all.
+import "../../render/estilo/fontes.css";
 import "../../render/estilo/base.css";
 import "../../render/estilo/danfe.css";
 import "../../render/estilo/nfce.css";
