@@ -1,7 +1,7 @@
 # Joins the stylesheet parts into one CSS file and a C++ source that embeds it.
-# The fonts the parts name as url("dorvane-fontes/NAME") are read from FONTES
+# The fonts the parts name as url("dorvane-fontes/NAME") are read from PASTA_FONTES
 # and put inline as data: URLs.
-# Arguments: PARTES (list), FONTES, SAIDA_CSS, SAIDA_CPP.
+# Arguments: PARTES (list), PASTA_FONTES, SAIDA_CSS, SAIDA_CPP.
 string(REPLACE "|" ";" PARTES "${PARTES}")
 set(css "")
 foreach(parte IN LISTS PARTES)
@@ -12,10 +12,10 @@ string(REGEX MATCHALL "url\\(\"dorvane-fontes/[A-Za-z0-9-]+\\.ttf\"\\)" referenc
 list(REMOVE_DUPLICATES referencias)
 foreach(referencia IN LISTS referencias)
   string(REGEX REPLACE "^url\\(\"dorvane-fontes/(.*)\"\\)$" "\\1" nome "${referencia}")
-  execute_process(COMMAND base64 -w0 "${FONTES}/${nome}" OUTPUT_VARIABLE dados
+  execute_process(COMMAND base64 -w0 "${PASTA_FONTES}/${nome}" OUTPUT_VARIABLE dados
                   RESULT_VARIABLE falhou)
   if(falhou)
-    message(FATAL_ERROR "cannot read the font ${FONTES}/${nome}")
+    message(FATAL_ERROR "cannot read the font ${PASTA_FONTES}/${nome}")
   endif()
   string(REPLACE "${referencia}" "url(\"data:font/ttf;base64,${dados}\")" css "${css}")
 endforeach()

@@ -5,11 +5,11 @@ import { defineConfig } from "vitest/config";
 
 // The forms' stylesheets name their fonts as "dorvane-fontes/NAME"; the fonts
 // are cut at build time into the build tree, whose folder CMake passes here.
-const fontes = process.env.DORVANE_FONTES;
+const fontes = process.env.DORVANE_PASTA_FONTES_CORTADAS;
 
 export default defineConfig(({ command }) => {
   if (command === "build" && !fontes) {
-    throw new Error("DORVANE_FONTES não definida: a pasta das fontes cortadas dos formulários (o CMake a passa)");
+    throw new Error("DORVANE_PASTA_FONTES_CORTADAS não definida: a pasta das fontes cortadas dos formulários (o CMake a passa)");
   }
   return {
     plugins: [react()],

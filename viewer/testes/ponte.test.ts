@@ -233,6 +233,28 @@ describe("operações compostas", () => {
   });
 });
 
+describe("fontes dos formulários", () => {
+  afterEach(() => {
+    delete (document as { fonts?: unknown }).fonts;
+  });
+
+  it.each([
+    ["exportar_pdf", (p: Ponte) => p.exportarPdf("/x/a.pdf")],
+    ["abrir_dialogo_impressao", (p: Ponte) => p.abrirDialogoImpressao("system")],
+  ] as const)("%s só começa quando as fontes chegaram", async (nome, chamar) => {
+    host = instalarHost();
+    let chegaram!: () => void;
+    const ready = new Promise<void>((r) => (chegaram = r));
+    Object.defineProperty(document, "fonts", { value: { ready }, configurable: true });
+    const feito = chamar(criarPonte());
+    await new Promise((r) => setTimeout(r, 0));
+    expect(host.comandos).toEqual([]);
+    chegaram();
+    await feito;
+    expect(host.nomes()).toEqual([nome]);
+  });
+});
+
 describe("título da página ao imprimir", () => {
   it("vale o nome limpo e volta depois da impressão", async () => {
     host = instalarHost();

@@ -69,8 +69,19 @@ export function criarPonte(janela: Window = window): Ponte {
     conteudo: await lerArquivo(caminho),
     caminho,
   });
-  const exportarPdf = (caminho: string) => agir("exportar_pdf", { caminho });
+  // The forms' fonts load when text first needs them, and a print started
+  // meanwhile would lay the text out in another font or leave it blank:
+  // laying the page out asks for them, and the print waits until they are in.
+  const fontesProntas = async () => {
+    void janela.document.body?.offsetHeight;
+    await janela.document.fonts?.ready;
+  };
+  const exportarPdf = async (caminho: string) => {
+    await fontesProntas();
+    await agir("exportar_pdf", { caminho });
+  };
   const abrirDialogoImpressao = async (kind: string) => {
+    await fontesProntas();
     if (desktop()) await agir("abrir_dialogo_impressao", { kind });
     else janela.print();
   };
