@@ -20,8 +20,15 @@ foreach(referencia IN LISTS referencias)
   string(REPLACE "${referencia}" "url(\"data:font/ttf;base64,${dados}\")" css "${css}")
 endforeach()
 file(WRITE "${SAIDA_CSS}" "${css}")
+# As bytes, not as a string literal: with the fonts inline the sheet is far
+# longer than compilers are bound to take in one literal.
+file(READ "${SAIDA_CSS}" bytes HEX)
+string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${bytes}")
 file(WRITE "${SAIDA_CPP}"
+  "// Made at build time by cmake/juntar_css.cmake.\n"
   "#include <string_view>\n#include \"render/formularios.hpp\"\n"
   "namespace dorvane::render {\n"
-  "std::string_view folhaDeEstilo() {\n  static constexpr char css[] = R\"css_dorvane(${css})css_dorvane\";\n  return {css, sizeof css - 1};\n}\n"
+  "std::string_view folhaDeEstilo() {\n"
+  "  static constexpr unsigned char kCss[] = {${bytes}};\n"
+  "  return {reinterpret_cast<const char*>(kCss), sizeof kCss};\n}\n"
   "}  // namespace dorvane::render\n")
