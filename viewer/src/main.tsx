@@ -20,6 +20,12 @@ const ponte = criarPonte();
 const nucleo = obterNucleo();
 const app = criarAplicacao({ ponte, nucleo });
 
+// Every form prints in the serif faces and the key's mono: fetched now, they
+// are in before the first document is laid out, which then happens once.
+for (const face of ['400 1em "Dorvane Serif"', '700 1em "Dorvane Serif"', '700 1em "Dorvane Mono"']) {
+  document.fonts?.load(face).catch(() => {});
+}
+
 prepararPagina(ponte);
 createRoot(document.getElementById("root")!).render(
   <LimiteDeErro>
