@@ -190,8 +190,9 @@ def imprimir(paginas):
         if estado.pop("falhou", False):
             GLib.idle_add(proxima)
             return
-        # The forms' fonts load once the layout asks for them; then the page
-        # gets one more moment so images are in place.
+        # Every face of the forms' fonts loaded (waiting for document.fonts.ready
+        # alone misses a face the layout asked for a moment ago), then one
+        # more moment so images are in place.
         def fontes_prontas(v, resultado):
             try:
                 v.call_async_javascript_function_finish(resultado)
@@ -200,8 +201,9 @@ def imprimir(paginas):
             GLib.timeout_add(300, imprimir_atual)
 
         visao.call_async_javascript_function(
-            "void document.body.offsetHeight; await document.fonts.ready;", -1, None, None, None,
-            None, fontes_prontas)
+            "const cargas = []; document.fonts.forEach((f) => cargas.push(f.load().catch(() => {})));"
+            " await Promise.all(cargas); await document.fonts.ready;", -1, None, None, None, None,
+            fontes_prontas)
 
     def imprimir_atual():
         pdf = os.path.splitext(estado["atual"])[0] + ".pdf"

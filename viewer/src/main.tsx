@@ -12,6 +12,7 @@ import { createRoot } from "react-dom/client";
 import { criarAplicacao } from "./estado/aplicacao";
 import { avisarPronto, prepararPagina } from "./estado/pagina";
 import { obterNucleo } from "./nucleo/nucleo";
+import { carregarFontes } from "./ponte/fontes";
 import { criarPonte } from "./ponte/ponte";
 import { Aplicativo } from "./tela/Aplicativo";
 import { LimiteDeErro } from "./tela/LimiteDeErro";
@@ -20,11 +21,9 @@ const ponte = criarPonte();
 const nucleo = obterNucleo();
 const app = criarAplicacao({ ponte, nucleo });
 
-// Every form prints in the serif faces and the key's mono: fetched now, they
-// are in before the first document is laid out, which then happens once.
-for (const face of ['400 1em "Dorvane Serif"', '700 1em "Dorvane Serif"', '700 1em "Dorvane Mono"']) {
-  document.fonts?.load(face).catch(() => {});
-}
+// The forms' fonts, fetched now, are in before the first document is laid
+// out, which then happens once, in them.
+void carregarFontes();
 
 prepararPagina(ponte);
 createRoot(document.getElementById("root")!).render(

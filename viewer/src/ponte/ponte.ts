@@ -9,6 +9,7 @@
 import type { ArquivoLido, Cancelar, ContextoInicial, Ponte, Sessao, TrabalhoPdf } from "../contrato";
 import { comando, manipulador, servico, type Argumentos } from "./canal";
 import { textoDaFalha } from "./falha";
+import { carregarFontes } from "./fontes";
 import { nomeDoCaminho, tituloDeImpressao, trocarParaPdf } from "./caminhos";
 
 export { juntarCaminho, nomeDoCaminho, trocarParaPdf } from "./caminhos";
@@ -69,19 +70,12 @@ export function criarPonte(janela: Window = window): Ponte {
     conteudo: await lerArquivo(caminho),
     caminho,
   });
-  // The forms' fonts load when text first needs them, and a print started
-  // meanwhile would lay the text out in another font or leave it blank:
-  // laying the page out asks for them, and the print waits until they are in.
-  const fontesProntas = async () => {
-    void janela.document.body?.offsetHeight;
-    await janela.document.fonts?.ready;
-  };
   const exportarPdf = async (caminho: string) => {
-    await fontesProntas();
+    await carregarFontes(janela.document);
     await agir("exportar_pdf", { caminho });
   };
   const abrirDialogoImpressao = async (kind: string) => {
-    await fontesProntas();
+    await carregarFontes(janela.document);
     if (desktop()) await agir("abrir_dialogo_impressao", { kind });
     else janela.print();
   };
