@@ -20,7 +20,7 @@ export function semExtensaoXml(caminho: string): string {
 
 // An XML name's ".xml" becomes ".pdf"; any other path gets ".pdf" appended.
 export function trocarParaPdf(caminho: string): string {
-  return semExtensaoXml(caminho) + ".pdf";
+  return `${semExtensaoXml(caminho)}.pdf`;
 }
 
 export function juntarCaminho(pasta: string, nome: string): string {

@@ -10,7 +10,9 @@ export async function carregarFontes(doc: Document = document): Promise<void> {
   const fontes = doc.fonts;
   if (!fontes) return;
   const cargas: Promise<unknown>[] = [];
-  fontes.forEach((face) => cargas.push(face.load().catch(() => undefined)));
+  fontes.forEach((face) => {
+    cargas.push(face.load().catch(() => undefined));
+  });
   await Promise.all(cargas);
   await fontes.ready;
 }

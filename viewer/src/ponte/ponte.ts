@@ -196,7 +196,7 @@ export function criarPonte(janela: Window = window): Ponte {
         const doc = janela.document;
         const anterior = doc.title;
         doc.title = titulo;
-        let relogio: ReturnType<typeof setTimeout> | undefined = undefined;
+        let relogio: ReturnType<typeof setTimeout> | undefined;
         const restaurar = () => {
           clearTimeout(relogio);
           janela.removeEventListener("afterprint", restaurar);

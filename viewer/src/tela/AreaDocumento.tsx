@@ -65,6 +65,7 @@ export function AreaDocumento({ app, estado, ajuste }: { app: Aplicacao; estado:
       ref={setArea}
       className={classe}
       aria-label={aba.nome}
+      // biome-ignore lint/security/noDangerouslySetInnerHtml: the form's HTML from the core, which escapes every value of the document
       dangerouslySetInnerHTML={{ __html: fragmentoDe(app, aba.doc) }}
     />
   );

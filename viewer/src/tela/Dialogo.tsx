@@ -72,17 +72,20 @@ export function Dialogo({ classe, rotulo, rotuladoPor, papel = "dialog", aoFecha
     return () => {
       document.removeEventListener("keydown", aoTeclar);
       pilha.splice(pilha.indexOf(caixa), 1);
-      if (anterior && anterior.isConnected) anterior.focus();
+      if (anterior?.isConnected) anterior.focus();
     };
   }, []);
 
   return (
+    // biome-ignore lint/a11y/noStaticElementInteractions: a click outside the box closes it; the keyboard has Escape
+    // biome-ignore lint/a11y/useKeyWithClickEvents: Escape, handled on the document, is the keyboard's way
     <div
       className="sobre-backdrop"
       onClick={(e) => {
         if (e.target === e.currentTarget) aoFechar();
       }}
     >
+      {/* biome-ignore lint/a11y/useAriaPropsSupportedByRole: the role is "dialog" or "alertdialog", both modal */}
       <div
         ref={caixaRef}
         className={classe ? `sobre ${classe}` : "sobre"}

@@ -59,6 +59,7 @@ export function DialogoLote({ app, pedido }: { app: Aplicacao; pedido: PedidoLot
         </button>
       </div>
       {conflitos > 0 && (
+        // biome-ignore lint/a11y/useSemanticElements: the radio group is laid out as one of the dialog's rows
         <div className="lote-config-conflito" role="group" aria-label="PDFs existentes">
           <p>{conflitos === 1 ? "1 PDF já existe no destino" : `${conflitos} PDFs já existem no destino`}</p>
           <label>

@@ -7,6 +7,7 @@ function ListaFalhas({ falhas }: { falhas: readonly Falha[] }) {
   return (
     <ul className="falha-lista">
       {falhas.map((f, i) => (
+        // biome-ignore lint/suspicious/noArrayIndexKey: the list never changes while shown, and two files may share a name
         <li key={i} className="falha-item">
           <div className="falha-nome" title={f.nome}>
             {f.nome}

@@ -19,16 +19,20 @@ interface Props {
   vazio?: string;
 }
 
+// The menu's items, in their order, for the arrow keys.
+function itensDoMenu(menu: HTMLElement | null): HTMLElement[] {
+  return Array.from(menu?.querySelectorAll<HTMLElement>('[role="menuitem"]') ?? []);
+}
+
 export function MenuDividido({ principal, rotuloSeta, classeMenu, itens, vazio }: Props) {
   const [aberto, setAberto] = useState(false);
   const setaRef = useRef<HTMLButtonElement>(null);
   const menuRef = useRef<HTMLDivElement>(null);
 
-  const itensDoMenu = () => Array.from(menuRef.current?.querySelectorAll<HTMLElement>('[role="menuitem"]') ?? []);
 
   useEffect(() => {
     if (!aberto) return;
-    itensDoMenu()[0]?.focus();
+    itensDoMenu(menuRef.current)[0]?.focus();
     const aoPressionar = (e: MouseEvent) => {
       const alvo = e.target as Node;
       if (setaRef.current?.contains(alvo) || menuRef.current?.contains(alvo)) return;
@@ -46,7 +50,7 @@ export function MenuDividido({ principal, rotuloSeta, classeMenu, itens, vazio }
   const aoTeclarSeta = (e: KeyboardEvent) => {
     if (e.key === "ArrowDown") {
       e.preventDefault();
-      if (aberto) itensDoMenu()[0]?.focus();
+      if (aberto) itensDoMenu(menuRef.current)[0]?.focus();
       else setAberto(true);
     } else if (e.key === "Escape" && aberto) {
       e.preventDefault();
@@ -62,7 +66,7 @@ export function MenuDividido({ principal, rotuloSeta, classeMenu, itens, vazio }
     }
     if (e.key !== "ArrowDown" && e.key !== "ArrowUp") return;
     e.preventDefault();
-    const lista = itensDoMenu();
+    const lista = itensDoMenu(menuRef.current);
     if (lista.length === 0) return;
     const atual = lista.indexOf(document.activeElement as HTMLElement);
     const passo = e.key === "ArrowDown" ? 1 : -1;
@@ -96,7 +100,12 @@ export function MenuDividido({ principal, rotuloSeta, classeMenu, itens, vazio }
         >
           {itens.length === 0 && vazio !== undefined && <div className="menu-vazio">{vazio}</div>}
           {itens.map((item) => [
-            item.separadorAntes ? <div key={`${item.chave}-sep`} className="menu-sep" role="separator" /> : null,
+            item.separadorAntes ? (
+              // biome-ignore lint/a11y/useSemanticElements: a rule between menu items, styled as the menu's own
+              // biome-ignore lint/a11y/useFocusableInteractive: a separator in a menu is not a stop for the keyboard
+              // biome-ignore lint/a11y/useAriaPropsForRole: a static separator has no value to announce
+              <div key={`${item.chave}-sep`} className="menu-sep" role="separator" />
+            ) : null,
             <button
               key={item.chave}
               type="button"
