@@ -48,9 +48,9 @@ bool nomeIgual(Objeto o, const char* nome) {
 }
 
 // Every font program a font dictionary reaches, of any kind.
-std::vector<QPDFObjGen> programasDe(Objeto fonte) {
+std::vector<QPDFObjGen> programasDe(const Objeto& fonte) {
   std::vector<QPDFObjGen> programas;
-  auto doDescritor = [&](Objeto f) {
+  auto doDescritor = [&](const Objeto& f) {
     auto descritor = chave(f, "/FontDescriptor");
     for (const char* k : {"/FontFile", "/FontFile2", "/FontFile3"}) {
       auto p = chave(descritor, k);
@@ -60,14 +60,14 @@ std::vector<QPDFObjGen> programasDe(Objeto fonte) {
   doDescritor(fonte);
   auto descendentes = chave(fonte, "/DescendantFonts");
   if (descendentes.isArray())
-    for (auto d : descendentes.aitems()) doDescritor(d);
+    for (const auto& d : descendentes.aitems()) doDescritor(d);
   return programas;
 }
 
 // The TrueType program of a font whose codes are two-byte glyph ids (Type0,
 // Identity encoding, CIDFontType2 with the identity CID-to-glyph map): the
 // only kind whose used glyphs can be read off the strings it shows.
-std::optional<QPDFObjGen> programaPorGid(Objeto fonte) {
+std::optional<QPDFObjGen> programaPorGid(const Objeto& fonte) {
   if (!nomeIgual(chave(fonte, "/Subtype"), "/Type0")) return std::nullopt;
   auto codificacao = chave(fonte, "/Encoding");
   if (!nomeIgual(codificacao, "/Identity-H") && !nomeIgual(codificacao, "/Identity-V"))
@@ -97,7 +97,7 @@ class Varredura {
   // Objects whose own /Resources were read with their content.
   std::set<QPDFObjGen> donosLidos;
 
-  void ler(Objeto dono, Objeto fluxos, Objeto recursos, Objeto fonte, int profundidade);
+  void ler(Objeto dono, Objeto fluxos, const Objeto& recursos, Objeto fonte, int profundidade);
 
   void mostrar(Objeto fonte, const std::string& bytes) {
     if (fonte.isNull()) return;
@@ -115,7 +115,7 @@ class Varredura {
 
   // Called on every font selected: one that is not by glyph id blocks what
   // it reaches; one that is gets its (possibly empty) set of glyphs.
-  void selecionar(Objeto fonte) {
+  void selecionar(const Objeto& fonte) {
     if (auto programa = programaDe(fonte))
       usos.try_emplace(*programa);
     else
@@ -128,7 +128,7 @@ class Varredura {
   std::set<std::pair<QPDFObjGen, QPDFObjGen>> formasLidas_;
   int leituras_ = 0;
 
-  std::optional<QPDFObjGen> programaDe(Objeto fonte) {
+  std::optional<QPDFObjGen> programaDe(const Objeto& fonte) {
     if (!fonte.isIndirect()) return programaPorGid(fonte);
     auto [it, novo] = programas_.try_emplace(fonte.getObjGen());
     if (novo) it->second = programaPorGid(fonte);
@@ -140,11 +140,8 @@ class Varredura {
 // object per token would cost several times more on a long document).
 class LeitorDeConteudo {
  public:
-  LeitorDeConteudo(Varredura& v, Objeto recursos, Objeto fonte, int profundidade)
-      : v_(v),
-        recursos_(std::move(recursos)),
-        fonte_(std::move(fonte)),
-        profundidade_(profundidade) {}
+  LeitorDeConteudo(Varredura& v, const Objeto& recursos, const Objeto& fonte, int profundidade)
+      : v_(v), recursos_(recursos), fonte_(fonte), profundidade_(profundidade) {}
 
   void ler(const std::string& dados) {
     auto entrada = std::make_shared<BufferInputSource>("conteúdo", dados);
@@ -228,7 +225,8 @@ class LeitorDeConteudo {
   }
 };
 
-void Varredura::ler(Objeto dono, Objeto fluxos, Objeto recursos, Objeto fonte, int profundidade) {
+void Varredura::ler(Objeto dono, Objeto fluxos, const Objeto& recursos, Objeto fonte,
+                    int profundidade) {
   if (profundidade > kProfundidadeMaxima || ++leituras_ > kLeiturasMaximas)
     throw std::runtime_error("formulários aninhados demais");
   // A form read once with a font reads the same again; a font written in
@@ -250,7 +248,7 @@ void Varredura::ler(Objeto dono, Objeto fluxos, Objeto recursos, Objeto fonte, i
     dados += '\n';
   };
   if (fluxos.isArray())
-    for (auto f : fluxos.aitems()) juntar(f);
+    for (const auto& f : fluxos.aitems()) juntar(f);
   else
     juntar(fluxos);
   LeitorDeConteudo(*this, recursos, fonte, profundidade).ler(dados);
@@ -262,7 +260,7 @@ void Varredura::ler(Objeto dono, Objeto fluxos, Objeto recursos, Objeto fonte, i
 void bloquearAlheios(Objeto o, const QPDFObjGen& dono, bool topo, Varredura& v) {
   if (o.isStream()) return bloquearAlheios(o.getDict(), dono, topo, v);
   if (o.isArray()) {
-    for (auto item : o.aitems())
+    for (const auto& item : o.aitems())
       if (!item.isIndirect()) bloquearAlheios(item, dono, false, v);
     return;
   }
@@ -334,9 +332,9 @@ tl::expected<PdfCompacto, std::string> compactar(std::string_view pdf) {
   auto paginas = q.getAllPages();
 
   Varredura v;
-  for (auto pagina : paginas)
+  for (const auto& pagina : paginas)
     v.ler(pagina, chave(pagina, "/Contents"), chave(pagina, "/Resources"), Objeto::newNull(), 0);
-  for (auto o : q.getAllObjects()) bloquearAlheios(o, o.getObjGen(), true, v);
+  for (const auto& o : q.getAllObjects()) bloquearAlheios(o, o.getObjGen(), true, v);
   if (q.anyWarnings()) return tl::unexpected(std::string("PDF com defeitos"));
 
   int fontes = 0;
