@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# clang-tidy, with the repository's .clang-tidy, over the program's C++
+# sources (the core, the facade, file reading, the tool and the host), on
+# the compile database of a configured build; fails on any finding.
+# Usage: scripts/tidy.sh [BUILD_DIR]   (default build/ci)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+banco=${1:-build/ci}
+git ls-files 'model/*.cpp' 'render/*.cpp' 'fachada/*.cpp' 'leitura/*.cpp' 'tools/*.cpp' 'src/*.cpp' |
+  xargs -P2 -n4 clang-tidy -p "$banco" --quiet --warnings-as-errors='*' \
+    --extra-arg=-Wno-unknown-warning-option 2> >(grep -v ' warnings\? generated\.$' >&2)
