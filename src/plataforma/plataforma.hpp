@@ -133,6 +133,17 @@ class Plataforma {
   // A4 inside the print stylesheet's margins. Returns at once; `fim` runs
   // once on the main thread with success or the failure text.
   virtual void imprimirPdf(JanelaId janela, const std::string& caminho, FimDoPdf fim) = 0;
+  // Prints a standalone page (`html`, a whole document needing no script
+  // nor network) to a PDF at `caminho` like `imprimirPdf`, in the print
+  // pool: offscreen views, each in a web process of its own, that print at
+  // the same time, one job each; further jobs wait their turn. Answers the
+  // job's id at once; `fim` runs once on the main thread.
+  virtual unsigned imprimirPaginaPdf(std::string html, const std::string& caminho,
+                                     FimDoPdf fim) = 0;
+  // Gives a job up: `fim` gets `motivo` at once, and a view that was
+  // printing it is replaced with its web process. A job already ended is
+  // ignored.
+  virtual void desistirDaImpressao(unsigned trabalho, const std::string& motivo) = 0;
   // Asks for the print dialog and returns without waiting for the user;
   // the failure text when it cannot be asked for.
   virtual tl::expected<void, std::string> abrirDialogoImpressao(JanelaId janela,

@@ -1,19 +1,21 @@
 // The GTK 3 / WebKitGTK 4.1 backend: one GtkApplication, the main window
 // with its web view, the page-file scheme, the command channel, print and
 // PDF through WebKitPrintOperation.
-#include <glib/gi18n.h>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "src/nucleo/origem.hpp"
 #include "src/nucleo/vigia.hpp"
 #include "src/plataforma/gtk/dialogos_gtk.hpp"
+#include "src/plataforma/gtk/impressao_pdf.hpp"
 #include "src/plataforma/gtk/objeto.hpp"
+#include "src/plataforma/gtk/piscina_gtk.hpp"
 #include "src/plataforma/gtk/soltura.hpp"
 #include "src/plataforma/gtk/splash_gtk.hpp"
 #include "src/plataforma/plataforma.hpp"
@@ -25,10 +27,6 @@ namespace {
 using gtk::Erro;
 using gtk::Objeto;
 using gtk::Texto;
-
-// The form's stylesheet draws inside 8 mm; WebKitGTK places the page by the
-// page setup's margins and ignores those of CSS @page.
-constexpr double kMargemMm = 8.0;
 
 constexpr const char* kCanal = "dorvane";
 constexpr const char* kListaDeUris = "text/uri-list";
@@ -168,6 +166,15 @@ class PlataformaGtk final : public Plataforma {
   }
 
   void imprimirPdf(JanelaId j, const std::string& caminho, FimDoPdf fim) override;
+  unsigned imprimirPaginaPdf(std::string html, const std::string& caminho, FimDoPdf fim) override {
+    if (!piscina_)
+      piscina_ = std::make_unique<gtk::PiscinaGtk>(
+          host::tamanhoDaPiscina(std::thread::hardware_concurrency()));
+    return piscina_->imprimir(std::move(html), caminho, std::move(fim));
+  }
+  void desistirDaImpressao(unsigned trabalho, const std::string& motivo) override {
+    if (piscina_) piscina_->desistir(trabalho, motivo);
+  }
   tl::expected<void, std::string> abrirDialogoImpressao(JanelaId j,
                                                         TipoDialogoImpressao tipo) override;
 
@@ -241,6 +248,7 @@ class PlataformaGtk final : public Plataforma {
   Opcoes opcoes_;
   Chamadas chamadas_;
   GtkApplication* app_ = nullptr;
+  std::unique_ptr<gtk::PiscinaGtk> piscina_;  // made by the first page print
   GtkWidget* janela_ = nullptr;
   WebKitWebView* visao_ = nullptr;
   // The drop asked for the dragged URI list, which has not arrived yet.
@@ -516,55 +524,10 @@ gboolean PlataformaGtk::aoDecidir(WebKitWebView*, WebKitPolicyDecision* decisao,
   return FALSE;
 }
 
-struct ImpressaoPdf {
-  FimDoPdf fim;
-  std::optional<std::string> falha;
-};
-
 void PlataformaGtk::imprimirPdf(JanelaId j, const std::string& caminho, FimDoPdf fim) {
   if (janela(j) == nullptr || visao_ == nullptr)
     return fim(tl::unexpected(std::string("Janela não encontrada.")));
-  GError* e = nullptr;
-  Texto uri(g_filename_to_uri(caminho.c_str(), nullptr, &e));
-  Erro erro(e);
-  if (!uri) return fim(tl::unexpected(std::string(erro->message)));
-  if (gtk::respostaDeTeste("impressao") == "nunca") return;
-
-  Objeto<GtkPrintSettings> ajustes(gtk_print_settings_new());
-  // GTK names its file printer in the user's language.
-  gtk_print_settings_set_printer(ajustes.get(), g_dgettext("gtk30", "Print to File"));
-  gtk_print_settings_set(ajustes.get(), GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
-  gtk_print_settings_set(ajustes.get(), GTK_PRINT_SETTINGS_OUTPUT_URI, uri.get());
-  gtk_print_settings_set_orientation(ajustes.get(), GTK_PAGE_ORIENTATION_PORTRAIT);
-  Objeto<GtkPageSetup> pagina(gtk_page_setup_new());
-  GtkPaperSize* a4 = gtk_paper_size_new(GTK_PAPER_NAME_A4);
-  gtk_page_setup_set_paper_size(pagina.get(), a4);
-  gtk_paper_size_free(a4);
-  gtk_page_setup_set_orientation(pagina.get(), GTK_PAGE_ORIENTATION_PORTRAIT);
-  gtk_page_setup_set_top_margin(pagina.get(), kMargemMm, GTK_UNIT_MM);
-  gtk_page_setup_set_bottom_margin(pagina.get(), kMargemMm, GTK_UNIT_MM);
-  gtk_page_setup_set_left_margin(pagina.get(), kMargemMm, GTK_UNIT_MM);
-  gtk_page_setup_set_right_margin(pagina.get(), kMargemMm, GTK_UNIT_MM);
-
-  WebKitPrintOperation* op = webkit_print_operation_new(visao_);
-  webkit_print_operation_set_print_settings(op, ajustes.get());
-  webkit_print_operation_set_page_setup(op, pagina.get());
-  auto* estado = new ImpressaoPdf{std::move(fim), std::nullopt};
-  g_signal_connect(op, "failed", G_CALLBACK(+[](WebKitPrintOperation*, GError* falha, gpointer p) {
-                     static_cast<ImpressaoPdf*>(p)->falha = gtk::descreverErro(falha);
-                   }),
-                   estado);
-  // "finished" always comes, after "failed" when there was one.
-  g_signal_connect(op, "finished", G_CALLBACK(+[](WebKitPrintOperation* o, gpointer p) {
-                     std::unique_ptr<ImpressaoPdf> impressao(static_cast<ImpressaoPdf*>(p));
-                     if (impressao->falha)
-                       impressao->fim(tl::unexpected("PrintToPdf falhou: " + *impressao->falha));
-                     else
-                       impressao->fim({});
-                     g_object_unref(o);
-                   }),
-                   estado);
-  webkit_print_operation_print(op);
+  gtk::imprimirEmPdf(visao_, caminho, std::move(fim));
 }
 
 tl::expected<void, std::string> PlataformaGtk::abrirDialogoImpressao(JanelaId j,
@@ -589,6 +552,7 @@ tl::expected<void, std::string> PlataformaGtk::abrirDialogoImpressao(JanelaId j,
                                      (navegador ? "browser" : "system") + "\n");
           return;
         }
+        gtk::mostrarImpressorasDoSistema();
         WebKitPrintOperation* op = webkit_print_operation_new(self->visao_);
         const auto r = webkit_print_operation_run_dialog(op, GTK_WINDOW(self->janela_));
         if (r == WEBKIT_PRINT_OPERATION_RESPONSE_PRINT)
