@@ -3,8 +3,9 @@
 // render/ synchronously, in the page's process. Pages of any other scheme
 // never see it.
 //
-// The host passes its page scheme as the initialization data (a string
-// variant); without it the object is exposed nowhere.
+// The host passes, as the initialization data ("(ssb)"), its page's origin,
+// the pass its command channel asks of every message, and whether an
+// automation session drives the view; without them nothing is exposed.
 #include <webkit2/webkit-web-extension.h>
 
 #include <string>
@@ -21,8 +22,11 @@ namespace {
 
 using dorvane::model::Documento;
 
-// The origin whose pages get the object; set once at initialization.
+// Set once at initialization: the origin whose pages get the object, the
+// channel's pass and whether it may be handed out more than once.
 std::string origemPropria;
+std::string fichaDoCanal;
+bool automacao = false;
 
 // Owns a GLib string.
 struct Texto {
@@ -109,6 +113,28 @@ bool ehDoPrograma(WebKitFrame* quadro) {
          dorvane::host::origemDe(uri != nullptr ? uri : "") == origemPropria;
 }
 
+// The channel answers any frame of the page, and a frame of the page's own
+// origin can reach the top frame's handler. So the host answers only
+// messages carrying the pass, which the top frame's script takes once, as it
+// loads, before any frame of its own exists. Under automation the driver's
+// scripts take it too.
+JSCValue* entregarFicha(gpointer dado) {
+  auto* entregue = static_cast<bool*>(dado);
+  JSCContext* ctx = jsc_context_get_current();
+  if (*entregue && !automacao) return jsc_value_new_undefined(ctx);
+  *entregue = true;
+  return jsc_value_new_string(ctx, fichaDoCanal.c_str());
+}
+
+void definirFicha(JSCContext* ctx, JSCValue* janela) {
+  JSCValue* funcao = jsc_value_new_function(
+      ctx, "dorvaneFicha", G_CALLBACK(entregarFicha), new bool(false),
+      +[](gpointer p) { delete static_cast<bool*>(p); }, JSC_TYPE_VALUE, 0);
+  // Neither writable nor configurable: no script puts another in its place.
+  jsc_value_object_define_property_data(janela, "dorvaneFicha", JSCValuePropertyFlags(0), funcao);
+  g_object_unref(funcao);
+}
+
 void aoLimparJanela(WebKitScriptWorld* mundo, WebKitWebPage*, WebKitFrame* quadro, gpointer) {
   // A page led to another scheme must not reach the user's documents
   // through the core, nor learn that it is there.
@@ -123,6 +149,7 @@ void aoLimparJanela(WebKitScriptWorld* mundo, WebKitWebPage*, WebKitFrame* quadr
   JSCValue* janela = jsc_context_get_global_object(ctx);
   jsc_value_object_define_property_data(janela, "dorvaneNucleo", JSC_VALUE_PROPERTY_ENUMERABLE,
                                         nucleo);
+  if (webkit_frame_is_main_frame(quadro) && !fichaDoCanal.empty()) definirFicha(ctx, janela);
   g_object_unref(janela);
   g_object_unref(nucleo);
   g_object_unref(ctx);
@@ -132,8 +159,16 @@ void aoLimparJanela(WebKitScriptWorld* mundo, WebKitWebPage*, WebKitFrame* quadr
 
 extern "C" G_MODULE_EXPORT void webkit_web_extension_initialize_with_user_data(
     WebKitWebExtension*, const GVariant* dados) {
-  if (dados != nullptr && g_variant_is_of_type(const_cast<GVariant*>(dados), G_VARIANT_TYPE_STRING))
-    origemPropria = g_variant_get_string(const_cast<GVariant*>(dados), nullptr);
+  auto* v = const_cast<GVariant*>(dados);
+  if (v != nullptr && g_variant_is_of_type(v, G_VARIANT_TYPE("(ssb)"))) {
+    const char* origem = nullptr;
+    const char* ficha = nullptr;
+    gboolean automatizada = FALSE;
+    g_variant_get(v, "(&s&sb)", &origem, &ficha, &automatizada);
+    origemPropria = origem;
+    fichaDoCanal = ficha;
+    automacao = automatizada != FALSE;
+  }
   g_signal_connect(webkit_script_world_get_default(), "window-object-cleared",
                    G_CALLBACK(aoLimparJanela), nullptr);
 }

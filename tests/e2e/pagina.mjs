@@ -172,7 +172,8 @@ async function principal() {
     // The page's close request: the window goes (the driver loses the page
     // with it) and the program ends with 0.
     await pagina.executar(
-      "window.webkit.messageHandlers.dorvane.postMessage({servico: 'fechar', argumentos: {}});",
+      "window.webkit.messageHandlers.dorvane.postMessage(" +
+        "{servico: 'fechar', argumentos: {}, ficha: window.dorvaneFicha()});",
     );
     await ate(() => fs.existsSync(status), "o fim do programa");
     assert.equal(fs.readFileSync(status, "utf8").trim(), "0");

@@ -166,6 +166,29 @@ caso("outro host do esquema do programa nao e a pagina", async () => {
   assert.ok(url.startsWith("dorvane://app/"), url);
   assert.deepEqual(await pagina.chamar("print_auto"), { ok: null });
 });
+caso("so o quadro principal da pagina chama o programa", async () => {
+  // A frame the page's script makes (about:blank: the view lets no frame
+  // navigate off the page, so it stays there) shares the page's origin and
+  // reaches the same handler, its own and the top frame's. Without the pass
+  // the top frame's script took as it loaded, nothing is answered.
+  const recusa = { erro: "Chamada recusada: fora da página principal do programa." };
+  const r = await pagina.executarAssincrono(
+    "const fim = arguments[arguments.length - 1];" +
+      "const tentar = async (canal, m) => { try { return {ok: await canal.postMessage(m)}; }" +
+      " catch (e) { return {erro: String(e?.message ?? e)}; } };" +
+      "const pedido = {comando: 'print_auto', argumentos: {}};" +
+      "const quadro = document.createElement('iframe');" +
+      "document.body.append(quadro);" +
+      "const w = quadro.contentWindow;" +
+      "(async () => [w.location.href, typeof w.dorvaneFicha," +
+      " await tentar(w.webkit.messageHandlers.dorvane, pedido)," +
+      " await tentar(w.parent.webkit.messageHandlers.dorvane, pedido)," +
+      " await tentar(window.webkit.messageHandlers.dorvane, {...pedido, ficha: 'adivinhada'})])()" +
+      ".then(r => { quadro.remove(); fim(r); });",
+  );
+  assert.deepEqual(r, ["about:blank", "undefined", recusa, recusa, recusa]);
+  assert.deepEqual(await pagina.chamar("print_auto"), { ok: null });
+});
 caso("sessao gravada e lida de volta", async () => {
   assert.deepEqual(await pagina.chamar("sessao_definir_auto", { auto: true }), { ok: null });
   assert.deepEqual(await pagina.chamar("sessao_salvar_caminhos", { caminhos: [xml] }), { ok: null });
@@ -236,7 +259,7 @@ async function principal() {
   const impressao = await abrirSessao(["--automation", "--print", xml]);
   await impressao.executar(
     "window.webkit.messageHandlers.dorvane.postMessage(" +
-      "{comando: 'erro_headless', argumentos: {msg: 'Arquivo inválido'}});",
+      "{comando: 'erro_headless', argumentos: {msg: 'Arquivo inválido'}, ficha: window.dorvaneFicha()});",
   );
   await ate(() => fs.existsSync(status) && fs.readFileSync(status, "utf8").trim() !== "", "o fim");
   try {

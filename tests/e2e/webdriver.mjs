@@ -53,10 +53,12 @@ export async function ate(condicao, o_que, ms = 20000) {
   }
 }
 
-// Script prelude: `enviar(mensagem, fim)` posts on the page's channel and
-// hands {ok: answer} or {erro: text} to `fim`.
+// Script prelude: `enviar(mensagem, fim)` posts on the page's channel, with
+// the pass the program gives the page (again and again under automation),
+// and hands {ok: answer} or {erro: text} to `fim`.
 export const ENVIAR =
-  "const enviar = (m, fim) => window.webkit.messageHandlers.dorvane.postMessage(m)" +
+  "const enviar = (m, fim) => window.webkit.messageHandlers.dorvane" +
+  ".postMessage({...m, ficha: window.dorvaneFicha()})" +
   ".then(r => fim({ok: r}), e => fim({erro: String(e?.message ?? e)}));";
 
 // Starts the driver with the environment the program will inherit and waits

@@ -1,5 +1,6 @@
 import type { Ponte } from "../src/contrato";
 import { avisarPronto, prepararPagina } from "../src/estado/pagina";
+import { comando, servico } from "../src/ponte/canal";
 import { criarPonte, MSG_SOLTAR_SEM_XML } from "../src/ponte/ponte";
 import { assentar, erroDeLeitura, instalarHost, type HostFalso } from "./apoio/host-falso";
 
@@ -104,6 +105,21 @@ describe("grupos de resposta da ponte", () => {
     host.remover();
     expect(ponte.emDesktop).toBe(true);
     await expect(ponte.pdfAuto()).resolves.toEqual([]);
+  });
+});
+
+describe("passe do canal", () => {
+  it("é pedido uma vez por janela e vai em toda mensagem", async () => {
+    const dorvaneFicha = vi.fn(() => "f1");
+    const postMessage = vi.fn(async () => null);
+    const janela = { dorvaneFicha, webkit: { messageHandlers: { dorvane: { postMessage } } } };
+    await comando(janela as unknown as Window, "pdf_auto");
+    await servico(janela as unknown as Window, "fechar");
+    expect(dorvaneFicha).toHaveBeenCalledTimes(1);
+    expect(postMessage.mock.calls).toEqual([
+      [{ comando: "pdf_auto", argumentos: {}, ficha: "f1" }],
+      [{ servico: "fechar", argumentos: {}, ficha: "f1" }],
+    ]);
   });
 });
 

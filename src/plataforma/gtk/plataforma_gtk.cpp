@@ -2,6 +2,7 @@
 // with its web view, the page-file scheme, the command channel, print and
 // PDF through WebKitPrintOperation.
 #include <gtk/gtk.h>
+#include <sys/random.h>
 #include <webkit2/webkit2.h>
 
 #include <cstdlib>
@@ -30,6 +31,21 @@ using gtk::Texto;
 
 constexpr const char* kCanal = "dorvane";
 constexpr const char* kListaDeUris = "text/uri-list";
+
+// 128 random bits in hexadecimal: the pass the command channel asks of every
+// message (see the extension). Empty only if the system gives no randomness,
+// and then no message is answered.
+std::string novaFicha() {
+  unsigned char bytes[16];
+  if (getrandom(bytes, sizeof bytes, 0) != ssize_t(sizeof bytes)) return {};
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string ficha;
+  for (const unsigned char b : bytes) {
+    ficha += kHex[b >> 4];
+    ficha += kHex[b & 0xF];
+  }
+  return ficha;
+}
 
 // Runs `tarefa` on a later turn of the main loop.
 void numaVoltaOciosa(std::function<void()> tarefa) {
@@ -253,6 +269,7 @@ class PlataformaGtk final : public Plataforma {
   WebKitWebView* visao_ = nullptr;
   // The drop asked for the dragged URI list, which has not arrived yet.
   bool soltando_ = false;
+  const std::string ficha_ = novaFicha();
 };
 
 WebKitWebContext* PlataformaGtk::criarContexto() {
@@ -262,7 +279,8 @@ WebKitWebContext* PlataformaGtk::criarContexto() {
   if (!opcoes_.pastaDaExtensao.empty()) {
     webkit_web_context_set_web_extensions_directory(ctx, opcoes_.pastaDaExtensao.c_str());
     webkit_web_context_set_web_extensions_initialization_user_data(
-        ctx, g_variant_new_string(host::origemDe(opcoes_.paginaInicial).c_str()));
+        ctx, g_variant_new("(ssb)", host::origemDe(opcoes_.paginaInicial).c_str(), ficha_.c_str(),
+                           gboolean(opcoes_.automacao)));
   }
   webkit_web_context_register_uri_scheme(ctx, opcoes_.esquema.c_str(), aoPedidoDeArquivo, this,
                                          nullptr);
@@ -473,6 +491,16 @@ gboolean PlataformaGtk::aoComando(WebKitUserContentManager*, JSCValue* valor,
   }
   Texto texto(jsc_value_to_json(valor, 0));
   auto mensagem = nlohmann::json::parse(texto ? texto.get() : "null", nullptr, false);
+  // A frame inside the page reaches the same handler: only the top frame's
+  // script holds the pass.
+  const auto* ficha = mensagem.is_object() && mensagem.contains("ficha")
+                          ? mensagem["ficha"].get_ptr<const std::string*>()
+                          : nullptr;
+  if (self->ficha_.empty() || ficha == nullptr || *ficha != self->ficha_) {
+    pendente->responder(
+        tl::unexpected(std::string("Chamada recusada: fora da página principal do programa.")));
+    return TRUE;
+  }
   const auto* servico = mensagem.is_object() && mensagem.contains("servico")
                             ? mensagem["servico"].get_ptr<const std::string*>()
                             : nullptr;

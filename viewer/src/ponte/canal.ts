@@ -1,6 +1,9 @@
 // The channel to the host: one script message handler that answers each
 // message with a promise. Commands travel as {comando, argumentos}, the
 // platform's services (dialogs, window, links) as {servico, argumentos}.
+// Every message carries the pass the program gives the page's top frame
+// once, as it loads; frames inside the page never get it, and the host
+// answers nothing without it.
 
 interface Manipulador {
   postMessage(mensagem: unknown): Promise<unknown>;
@@ -9,6 +12,7 @@ interface Manipulador {
 declare global {
   interface Window {
     webkit?: { messageHandlers?: { dorvane?: Manipulador } };
+    dorvaneFicha?: () => string | undefined;
   }
 }
 
@@ -26,10 +30,21 @@ export class ForaDoPrograma extends Error {
   }
 }
 
+const fichas = new WeakMap<Window, string | undefined>();
+
+// Asked of the program once per window: a second request gets nothing.
+export function fichaDe(janela: Window): string | undefined {
+  if (!fichas.has(janela)) fichas.set(janela, janela.dorvaneFicha?.());
+  return fichas.get(janela);
+}
+
+// Taken as the module loads, before the page makes any frame of its own.
+if (typeof window !== "undefined") fichaDe(window);
+
 async function enviar(janela: Window, mensagem: Argumentos, nome: string): Promise<unknown> {
   const m = manipulador(janela);
   if (!m) throw new ForaDoPrograma(nome);
-  return m.postMessage(mensagem);
+  return m.postMessage({ ...mensagem, ficha: fichaDe(janela) });
 }
 
 export function comando(janela: Window, nome: string, argumentos: Argumentos = {}): Promise<unknown> {

@@ -3,6 +3,7 @@
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from "react";
 import type { Aplicacao, ExecucaoLote, Palco } from "../contrato";
 import { executarLote } from "../fluxos/lote";
+import { medirRitmo, textoDoRitmo } from "../fluxos/ritmo";
 
 export function TelaExportacao({ app, execucao }: { app: Aplicacao; execucao: ExecucaoLote }) {
   const folhaRef = useRef<HTMLDivElement>(null);
@@ -11,6 +12,7 @@ export function TelaExportacao({ app, execucao }: { app: Aplicacao; execucao: Ex
   const [feitos, setFeitos] = useState(0);
   const [nome, setNome] = useState("");
   const [cancelando, setCancelando] = useState(false);
+  const [ritmo, setRitmo] = useState("");
   const botaoRef = useRef<HTMLButtonElement>(null);
   const ondeEstaOBotao = useRef<DOMRect | null>(null);
   const n = execucao.trabalhos.length;
@@ -62,6 +64,7 @@ export function TelaExportacao({ app, execucao }: { app: Aplicacao; execucao: Ex
         return new Promise((resolver) => requestAnimationFrame(() => resolver()));
       },
     };
+    const inicio = performance.now();
     void executarLote(execucao.trabalhos, {
       ponte: app.ponte,
       nucleo: app.nucleo,
@@ -69,10 +72,11 @@ export function TelaExportacao({ app, execucao }: { app: Aplicacao; execucao: Ex
       cancelado: () => canceladoRef.current,
       aoProgresso: (p) => {
         setFeitos(p.feitos);
+        setRitmo(textoDoRitmo(medirRitmo(p.feitos, n, performance.now() - inicio)));
         if (p.nome) setNome(p.nome);
       },
     }).then((resultado) => app.terminarExecucao(resultado));
-  }, [app, execucao]);
+  }, [app, execucao, n]);
 
   const atual = Math.min(feitos + 1, n);
   const porcento = n > 0 ? Math.round((feitos / n) * 100) : 0;
@@ -90,6 +94,7 @@ export function TelaExportacao({ app, execucao }: { app: Aplicacao; execucao: Ex
         <div className="lote-arquivo" title={nome || undefined}>
           {nome || "preparando…"}
         </div>
+        <div className="lote-ritmo">{ritmo}</div>
         <button ref={botaoRef} type="button" className="btn btn-sec" disabled={cancelando} onClick={cancelar}>
           {cancelando ? "Terminando o atual…" : "Cancelar"}
         </button>
