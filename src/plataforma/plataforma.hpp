@@ -56,6 +56,10 @@ struct Opcoes {
   bool instanciaUnica = true;
   // Controlled by WebDriver.
   bool automacao = false;
+  // No main window nor page (the hidden PDF export): no application either
+  // (no single instance, no session bus); `Chamadas::semJanela` runs once
+  // the event loop is up, which lasts until `encerrar`.
+  bool semJanela = false;
   // Scheme under which the page files are served, registered as secure.
   std::string esquema;
   std::string paginaInicial;  // full URL
@@ -85,6 +89,8 @@ struct Chamadas {
   std::function<void(JanelaId)> configurar;
   // A page of the window finished loading.
   std::function<void(JanelaId)> paginaCarregada;
+  // The application is up in a run without window.
+  std::function<void()> semJanela;
   // A later start's arguments (program path first) and working directory.
   std::function<void(std::vector<std::string> argumentos, std::string diretorio)> repasse;
 };
@@ -103,6 +109,9 @@ class Plataforma {
   // Runs the application until its last window closes; answers the exit
   // status (0 also for a start that handed its command line over).
   virtual int executar(const Opcoes& opcoes, Chamadas chamadas) = 0;
+
+  // Ends a run without window: `executar` returns.
+  virtual void encerrar() = 0;
 
   // Safe from any thread.
   virtual void noLacoPrincipal(std::function<void()> tarefa) = 0;

@@ -104,6 +104,11 @@ class ChamadaPendente {
   bool respondida_ = false;
 };
 
+struct LiberaLaco {
+  void operator()(GMainLoop* l) const { g_main_loop_unref(l); }
+};
+using Laco = std::unique_ptr<GMainLoop, LiberaLaco>;
+
 class PlataformaGtk final : public Plataforma {
  public:
   bool iniciarInterface() override { return gtk_init_check(nullptr, nullptr) != FALSE; }
@@ -111,6 +116,16 @@ class PlataformaGtk final : public Plataforma {
   int executar(const Opcoes& opcoes, Chamadas chamadas) override {
     opcoes_ = opcoes;
     chamadas_ = std::move(chamadas);
+    if (opcoes_.semJanela) {
+      // No window and nothing to hand over: a plain main loop, without the
+      // application's session bus.
+      Laco laco(g_main_loop_new(nullptr, FALSE));
+      laco_ = laco.get();
+      if (chamadas_.semJanela) numaVoltaOciosa(chamadas_.semJanela);
+      g_main_loop_run(laco_);
+      laco_ = nullptr;
+      return 0;
+    }
     auto flags = G_APPLICATION_HANDLES_COMMAND_LINE;
     if (!opcoes_.instanciaUnica) flags = GApplicationFlags(flags | G_APPLICATION_NON_UNIQUE);
     Objeto<GtkApplication> app(gtk_application_new(opcoes_.idAplicacao.c_str(), flags));
@@ -124,6 +139,10 @@ class PlataformaGtk final : public Plataforma {
     const int status = g_application_run(G_APPLICATION(app_), int(argv.size() - 1), argv.data());
     app_ = nullptr;
     return status;
+  }
+
+  void encerrar() override {
+    if (laco_ != nullptr) g_main_loop_quit(laco_);
   }
 
   void noLacoPrincipal(std::function<void()> tarefa) override {
@@ -264,6 +283,7 @@ class PlataformaGtk final : public Plataforma {
   Opcoes opcoes_;
   Chamadas chamadas_;
   GtkApplication* app_ = nullptr;
+  GMainLoop* laco_ = nullptr;                 // the run without window
   std::unique_ptr<gtk::PiscinaGtk> piscina_;  // made by the first page print
   GtkWidget* janela_ = nullptr;
   WebKitWebView* visao_ = nullptr;
