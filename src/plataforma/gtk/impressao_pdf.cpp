@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <utility>
 
 #include "src/plataforma/gtk/dialogos_gtk.hpp"
@@ -26,14 +27,13 @@ struct Impressao {
 // GTK's file printer adds every file it writes to the desktop's recent
 // files, and finding a printer by name asks every backend, the system's
 // print server included, for its printers. The program's own PDFs are
-// neither the user's documents nor meant for a printer: while one prints,
-// recent files are off and only the file backend is asked. The user's own
-// file choices still reach the recent files between prints.
-int emCurso = 0;
+// neither the user's documents nor meant for a printer: only the file
+// backend is asked, and the entry of each file printed is taken out again as
+// soon as it appears (switching recent files off instead would empty the
+// user's list).
 std::optional<std::string> backendsDoSistema;
-gboolean recentesDoSistema = TRUE;
 
-void entrar() {
+void soArquivo() {
   GtkSettings* s = gtk_settings_get_default();
   if (s == nullptr) return;
   if (!backendsDoSistema) {
@@ -42,24 +42,37 @@ void entrar() {
     Texto dono(atuais);
     backendsDoSistema = atuais != nullptr ? atuais : "";
   }
-  if (emCurso++ == 0) {
-    g_object_get(s, "gtk-recent-files-enabled", &recentesDoSistema, nullptr);
-    g_object_set(s, "gtk-recent-files-enabled", FALSE, "gtk-print-backends", "file", nullptr);
-  }
+  g_object_set(s, "gtk-print-backends", "file", nullptr);
 }
 
-// The file printer notes the file after it told the print it ended: the
-// switch goes back on a later, idle turn.
-void sair() {
-  g_idle_add_full(
-      G_PRIORITY_LOW,
-      +[](gpointer) -> gboolean {
-        if (--emCurso == 0)
-          if (GtkSettings* s = gtk_settings_get_default())
-            g_object_set(s, "gtk-recent-files-enabled", recentesDoSistema, nullptr);
-        return G_SOURCE_REMOVE;
-      },
-      nullptr, nullptr);
+// Files printed whose entry has not been taken out yet. The printer adds it
+// on its own time, after the print ended (it asks the file's type first).
+std::set<std::string> naoRecentes;
+
+void aoMudarRecentes(GtkRecentManager* recentes, gpointer) {
+  bool tirou = false;
+  for (auto it = naoRecentes.begin(); it != naoRecentes.end();) {
+    if (gtk_recent_manager_has_item(recentes, it->c_str()) == FALSE) {
+      ++it;
+      continue;
+    }
+    gtk_recent_manager_remove_item(recentes, it->c_str(), nullptr);
+    it = naoRecentes.erase(it);
+    tirou = true;
+  }
+  // Written now rather than on the list's next turn, which a program about
+  // to end would never see.
+  if (tirou) g_signal_emit_by_name(recentes, "changed");
+}
+
+void esquecerNosRecentes(const std::string& uri) {
+  static const bool vigiando = [] {
+    g_signal_connect(gtk_recent_manager_get_default(), "changed", G_CALLBACK(aoMudarRecentes),
+                     nullptr);
+    return true;
+  }();
+  (void)vigiando;
+  naoRecentes.insert(uri);
 }
 
 }  // namespace
@@ -93,7 +106,8 @@ void imprimirEmPdf(WebKitWebView* visao, const std::string& caminho, FimDoPdf fi
   gtk_page_setup_set_left_margin(pagina.get(), kMargemMm, GTK_UNIT_MM);
   gtk_page_setup_set_right_margin(pagina.get(), kMargemMm, GTK_UNIT_MM);
 
-  entrar();
+  soArquivo();
+  esquecerNosRecentes(uri.get());
   WebKitPrintOperation* op = webkit_print_operation_new(visao);
   webkit_print_operation_set_print_settings(op, ajustes.get());
   webkit_print_operation_set_page_setup(op, pagina.get());
@@ -105,7 +119,6 @@ void imprimirEmPdf(WebKitWebView* visao, const std::string& caminho, FimDoPdf fi
   // "finished" always comes, after "failed" when there was one.
   g_signal_connect(op, "finished", G_CALLBACK(+[](WebKitPrintOperation* o, gpointer p) {
                      std::unique_ptr<Impressao> impressao(static_cast<Impressao*>(p));
-                     sair();
                      if (impressao->falha)
                        impressao->fim(tl::unexpected("PrintToPdf falhou: " + *impressao->falha));
                      else
