@@ -81,8 +81,7 @@ plataforma::Opcoes opcoesDaAplicacao(const Execucao& execucao,
   o.janela.alturaMinima = 560;
   o.janela.corDeFundo = "#E4E4E7";
   o.semJanela = execucao.modoPdf;
-  o.janela.foraDaTela = execucao.modoPdf;
-  o.janela.maximizada = !execucao.modoPdf;
+  o.janela.maximizada = true;
   return o;
 }
 

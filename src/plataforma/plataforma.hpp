@@ -40,9 +40,6 @@ struct ConfiguracaoJanela {
   int largura = 0, altura = 0;              // logical pixels
   int larguraMinima = 0, alturaMinima = 0;  // logical pixels
   std::string corDeFundo;                   // "#RRGGBB"
-  // Never on screen nor in a taskbar; the page still lays out and animates
-  // at full rate (hidden PDF export).
-  bool foraDaTela = false;
   // Maximized before it first shows, so it appears once at its final size.
   bool maximizada = false;
 };

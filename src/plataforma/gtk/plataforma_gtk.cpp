@@ -179,12 +179,11 @@ class PlataformaGtk final : public Plataforma {
   void fecharSplash() override { gtk::fecharSplash(); }
 
   void mostrar(JanelaId j) override {
-    if (auto* w = janela(j); w != nullptr && !opcoes_.janela.foraDaTela)
-      gtk_widget_show_all(GTK_WIDGET(w));
+    if (auto* w = janela(j)) gtk_widget_show_all(GTK_WIDGET(w));
   }
 
   void focar(JanelaId j) override {
-    if (auto* w = janela(j); w != nullptr && !opcoes_.janela.foraDaTela) gtk_window_present(w);
+    if (auto* w = janela(j)) gtk_window_present(w);
   }
 
   void fechar(JanelaId j) override {
@@ -343,11 +342,6 @@ void PlataformaGtk::criarJanela() {
   WebKitSettings* ajustes = webkit_settings_new_with_settings(
       "enable-developer-extras", FALSE, "javascript-can-open-windows-automatically", FALSE,
       "enable-back-forward-navigation-gestures", FALSE, nullptr);
-  // Nothing of an offscreen window is ever seen, so compositing its frames
-  // on the GPU (or its software stand-in) is work the PDFs wait behind.
-  if (cfg.foraDaTela)
-    webkit_settings_set_hardware_acceleration_policy(ajustes,
-                                                     WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   visao_ = WEBKIT_WEB_VIEW(g_object_new(
       WEBKIT_TYPE_WEB_VIEW, "web-context", ctx.get(), "user-content-manager", conteudo.get(),
       "settings", ajustes, "is-controlled-by-automation", gboolean(opcoes_.automacao), nullptr));
@@ -373,19 +367,13 @@ void PlataformaGtk::criarJanela() {
   g_signal_connect(visao_, "decide-policy", G_CALLBACK(aoDecidir), this);
   receberSolturas();
 
-  if (cfg.foraDaTela) {
-    janela_ = gtk_offscreen_window_new();
-    gtk_window_set_application(GTK_WINDOW(janela_), app_);
-    gtk_widget_set_size_request(janela_, cfg.largura, cfg.altura);
-  } else {
-    janela_ = gtk_application_window_new(app_);
-    gtk_window_set_default_size(GTK_WINDOW(janela_), cfg.largura, cfg.altura);
-    GdkGeometry minimo{};
-    minimo.min_width = cfg.larguraMinima;
-    minimo.min_height = cfg.alturaMinima;
-    gtk_window_set_geometry_hints(GTK_WINDOW(janela_), nullptr, &minimo, GDK_HINT_MIN_SIZE);
-    if (cfg.maximizada) gtk_window_maximize(GTK_WINDOW(janela_));
-  }
+  janela_ = gtk_application_window_new(app_);
+  gtk_window_set_default_size(GTK_WINDOW(janela_), cfg.largura, cfg.altura);
+  GdkGeometry minimo{};
+  minimo.min_width = cfg.larguraMinima;
+  minimo.min_height = cfg.alturaMinima;
+  gtk_window_set_geometry_hints(GTK_WINDOW(janela_), nullptr, &minimo, GDK_HINT_MIN_SIZE);
+  if (cfg.maximizada) gtk_window_maximize(GTK_WINDOW(janela_));
   gtk_window_set_title(GTK_WINDOW(janela_), cfg.titulo.c_str());
   Objeto<GtkCssProvider> css(gtk_css_provider_new());
   const auto regra = "window { background-color: " + cfg.corDeFundo + "; }";
@@ -401,14 +389,9 @@ void PlataformaGtk::criarJanela() {
                    }),
                    this);
 
-  if (cfg.foraDaTela) {
-    // Off screen: shown means laid out and painting, never visible.
-    gtk_widget_show_all(janela_);
-  } else {
-    // The cloak: realized, so the page starts, but not mapped.
-    gtk_widget_show(GTK_WIDGET(visao_));
-    gtk_widget_realize(janela_);
-  }
+  // The cloak: realized, so the page starts, but not mapped.
+  gtk_widget_show(GTK_WIDGET(visao_));
+  gtk_widget_realize(janela_);
   webkit_web_view_load_uri(visao_, opcoes_.paginaInicial.c_str());
   if (chamadas_.configurar) chamadas_.configurar(kJanelaPrincipal);
 }
