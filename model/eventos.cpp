@@ -69,4 +69,16 @@ std::optional<Protocolo> cancelamentoNoArquivo(const Valor& wrapper, std::string
   return std::nullopt;
 }
 
+Envelope lerEnvelope(const Valor& wrapper, const Valor& inf, std::string_view familia) {
+  const std::string nome(familia);
+  const auto infProt = wrapper["prot" + nome]["infProt"];
+  Envelope e;
+  e.chave = inf["@_Id"].texto();
+  if (e.chave.starts_with(familia)) e.chave.erase(0, familia.size());
+  if (e.chave.empty()) e.chave = infProt["ch" + nome].texto();
+  if (!vazio(infProt)) e.protocolo = lerProtocolo(infProt, "dhRecbto");
+  e.cancelamento = cancelamentoNoArquivo(wrapper, e.chave);
+  return e;
+}
+
 }  // namespace dorvane::model

@@ -4,8 +4,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <ranges>
 #include <system_error>
 
+#include "model/nome_de_arquivo.hpp"
 #include "model/unicode.hpp"
 
 namespace dorvane::model {
@@ -128,12 +130,12 @@ void arredondar(Decimal& d, std::size_t casas) {
   if (!sobe) return;
   // Carry from the last kept decimal into the integer part.
   for (std::string* parte : {&d.fracao, &d.inteiros}) {
-    for (auto it = parte->rbegin(); it != parte->rend(); ++it) {
-      if (*it != '9') {
-        ++*it;
+    for (char& c : std::views::reverse(*parte)) {
+      if (c != '9') {
+        ++c;
         return;
       }
-      *it = '0';
+      c = '0';
     }
   }
   d.inteiros.insert(d.inteiros.begin(), '1');
@@ -186,18 +188,6 @@ std::optional<std::string> horaApos(std::string_view texto, std::size_t t) {
   return hora;
 }
 
-bool terminaComXml(std::string_view nome) {
-  if (nome.size() < 4) return false;
-  const std::string_view fim = nome.substr(nome.size() - 4);
-  static constexpr std::string_view xml = ".xml";
-  for (std::size_t i = 0; i < 4; ++i) {
-    char c = fim[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != xml[i]) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 std::string somenteDigitos(std::string_view texto) {
@@ -233,7 +223,7 @@ std::string formatarCep(std::string_view texto) {
 }
 
 std::string formatarFone(std::string_view texto) {
-  const std::string d = somenteDigitos(texto);
+  std::string d = somenteDigitos(texto);
   switch (d.size()) {
     case 11:
       return aplicarMascara(d, "(NN) NNNNN-NNNN");
@@ -309,7 +299,7 @@ std::string formatarQuantidade(std::string_view texto, int minDecimais, int maxD
 }
 
 std::string formatarNumeroDoc(std::string_view texto) {
-  const std::string d = somenteDigitos(texto);
+  std::string d = somenteDigitos(texto);
   if (d.empty()) return d;
   const auto primeiro = std::min(d.find_first_not_of('0'), d.size() - 1);
   return agruparMilhares(std::string_view(d).substr(primeiro));
@@ -388,8 +378,7 @@ std::string tituloDocumento(const Documento& doc, std::string_view nomeArquivo) 
   if (!numero.empty() && rotulo != nullptr) {
     return std::string(rotulo) + ' ' + formatarNumeroDoc(numero);
   }
-  std::string_view nome = nomeArquivo;
-  if (terminaComXml(nome)) nome.remove_suffix(4);
+  const std::string_view nome = semExtensaoXml(nomeArquivo);
   return nome.empty() ? "documento" : std::string(nome);
 }
 

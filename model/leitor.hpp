@@ -14,7 +14,7 @@ namespace dorvane::model {
 
 enum class TipoDocumento { Nfe, Nfce, Cte, Desconhecido };
 
-inline constexpr std::size_t kMaximoDeCaracteres = 12U * 1024U * 1024U;
+inline constexpr std::size_t kMaximoDeCaracteres = std::size_t{12} * 1024 * 1024;
 
 inline constexpr std::string_view kMsgMuitoGrande = "Arquivo XML muito grande (acima de 12 MB).";
 inline constexpr std::string_view kMsgNaoEhXml = "Conteúdo não parece ser um arquivo XML.";

@@ -25,7 +25,7 @@ std::string codigoDoTomador(const Valor& ide) {
 }
 
 std::string rotuloDoTomador(const Valor& ide) {
-  const std::string codigo = codigoDoTomador(ide);
+  std::string codigo = codigoDoTomador(ide);
   static constexpr std::pair<std::string_view, std::string_view> kTomadores[] = {
       {"0", "Remetente"},
       {"1", "Expedidor"},
@@ -143,16 +143,16 @@ DocumentoCte mapearCte(const Valor& topo) {
   const auto inf = infCte.existe() ? infCte : cte["infCteOS"];
   const auto suplFora = cte["infCTeSupl"];
   const auto supl = suplFora.existe() ? suplFora : inf["infCTeSupl"];
-  const auto infProt = wrapper["protCTe"]["infProt"];
   const auto cargaNorm = inf["infCTeNorm"]["infCarga"];
   const auto carga = cargaNorm.existe() ? cargaNorm : inf["infCarga"];
   const auto icms = primeiroComPrefixo(inf["imp"]["ICMS"], "ICMS");
   const auto ide = inf["ide"];
 
   DocumentoCte d;
-  d.chave = inf["@_Id"].texto();
-  if (d.chave.starts_with("CTe")) d.chave.erase(0, 3);
-  if (d.chave.empty()) d.chave = infProt["chCTe"].texto();
+  auto envelope = lerEnvelope(wrapper, inf, "CTe");
+  d.chave = std::move(envelope.chave);
+  d.protocolo = std::move(envelope.protocolo);
+  d.cancelamento = std::move(envelope.cancelamento);
   d.numero = ide["nCT"].texto();
   d.serie = ide["serie"].texto();
   d.modelo = ide["mod"].texto();
@@ -198,10 +198,6 @@ DocumentoCte mapearCte(const Valor& topo) {
     if (auto uf = p["UFPer"].texto(); !uf.empty()) d.ufsPercurso.push_back(uf);
   }
   d.observacoes = textoDeObservacoes(inf["compl"]);
-  if (infProt.existe()) {
-    d.protocolo = lerProtocolo(infProt, "dhRecbto");
-  }
-  d.cancelamento = cancelamentoNoArquivo(wrapper, d.chave);
   d.qrCode = std::string(aparar(supl["qrCodCTe"].texto()));
   d.ibsCbs = lerIbsCbs(inf["imp"]["IBSCBS"]);
   d.valorTotalDocumento = inf["imp"]["vTotDFe"].texto();

@@ -149,13 +149,13 @@ DocumentoNfe mapearNfe(const Valor& topo, std::string tipo) {
   const Registro inf(nfe["infNFe"]);
   const auto supl = nfe["infNFeSupl"];
   const Registro ide(inf["ide"]);
-  const auto infProt = wrapper["protNFe"]["infProt"];
 
   DocumentoNfe d;
   d.tipo = std::move(tipo);
-  d.chave = inf["@_Id"].texto();
-  if (d.chave.starts_with("NFe")) d.chave.erase(0, 3);
-  if (d.chave.empty()) d.chave = infProt["chNFe"].texto();
+  auto envelope = lerEnvelope(wrapper, nfe["infNFe"], "NFe");
+  d.chave = std::move(envelope.chave);
+  d.protocolo = std::move(envelope.protocolo);
+  d.cancelamento = std::move(envelope.cancelamento);
   d.numero = ide["nNF"].texto();
   d.serie = ide["serie"].texto();
   d.modelo = ide["mod"].texto();
@@ -179,10 +179,6 @@ DocumentoNfe mapearNfe(const Valor& topo, std::string tipo) {
     d.duplicatas.push_back({dup["nDup"].texto(), dup["dVenc"].texto(), dup["vDup"].texto()});
   }
   d.transporte = lerTransporte(inf["transp"]);
-  if (!vazio(infProt)) {
-    d.protocolo = lerProtocolo(infProt, "dhRecbto");
-  }
-  d.cancelamento = cancelamentoNoArquivo(wrapper, d.chave);
   d.infoComplementar = inf["infAdic"]["infCpl"].texto();
   d.infoFisco = inf["infAdic"]["infAdFisco"].texto();
   // Layout 4.00 lists the payments as detPag inside one pag; layout 3.10

@@ -33,6 +33,19 @@ Parte lerParte(const Valor& parte, std::string_view elementoEndereco,
 // A protocol record (protNFe/infProt, protCTe/infProt, an event's reply).
 Protocolo lerProtocolo(const Valor& inf, std::string_view elementoData);
 
+// What every family's processed wrapper and signed part say alike.
+struct Envelope {
+  std::string chave;
+  std::optional<Protocolo> protocolo, cancelamento;
+};
+
+// `familia` is "NFe" or "CTe": the key is the Id of `inf` without that
+// prefix, else the protocol's (`ch{familia}`); the authorization is
+// `prot{familia}/infProt` of `wrapper`, nothing when that is missing or empty
+// (it would print a blank protocol row); the cancellation is a registered
+// event for the key that the wrapper holds.
+Envelope lerEnvelope(const Valor& wrapper, const Valor& inf, std::string_view familia);
+
 // The registration of a cancellation event for `chave` that the processed
 // wrapper holds beside the document, if any.
 std::optional<Protocolo> cancelamentoNoArquivo(const Valor& wrapper, std::string_view chave);

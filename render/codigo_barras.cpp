@@ -65,7 +65,8 @@ bool codificavel(std::string_view v) {
 // is chosen.
 struct Custo {
   int simbolos = 0, trocas = 0;
-  auto operator<=>(const Custo&) const = default;
+  // clang-tidy 14 reads the defaulted comparison as a 0 literal.
+  auto operator<=>(const Custo&) const = default;  // NOLINT(modernize-use-nullptr)
   Custo mais(int s, int t) const { return {simbolos + s, trocas + t}; }
 };
 
@@ -151,7 +152,7 @@ Html CodigoBarras(std::string_view valor, int altura) {
     std::size_t fim = i;
     while (fim < m.size() && m[fim]) ++fim;
     barras += "<rect x=\"" + decimos(static_cast<long long>(i) * kModuloDecimos) +
-              "\" y=\"0\" width=\"" + decimos(static_cast<long long>(fim - i) * kModuloDecimos) +
+              R"(" y="0" width=")" + decimos(static_cast<long long>(fim - i) * kModuloDecimos) +
               "\" height=\"" + alto + "\"/>";
     i = fim;
   }

@@ -63,8 +63,8 @@ bool escreverPng(png_structp png, png_infop info, std::vector<unsigned char>* sa
 // pixels: pixel x shows padded module floor(x / scale), scale = lado / (w + 2).
 // Integer arithmetic gives that floor exactly, without rounding drift.
 std::vector<unsigned char> png(const QRcode& qr, int lado) {
-  const std::size_t n = static_cast<std::size_t>(lado);
-  const std::size_t w = static_cast<std::size_t>(qr.width);
+  const auto n = static_cast<std::size_t>(lado);
+  const auto w = static_cast<std::size_t>(qr.width);
   const std::size_t comMargem = w + 2;
 
   std::vector<std::size_t> modulo(n);  // pixel -> module index; w stands for the quiet zone

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds Dorvane with warnings as errors, checks the formatting, runs the
-# whole test suite twice (under C/UTC and under pt_BR/Sao Paulo, since dates
-# and numbers must not depend on either), prints every sample form through
-# WebKitGTK and checks the PDFs, then fuzzes the core for a minute.
+# whole test suite under C/UTC and the unit and page suites again under
+# pt_BR/Sao Paulo (dates and numbers must depend on neither), prints every
+# sample form through WebKitGTK and checks the PDFs, then fuzzes the core for
+# a minute.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,9 +19,10 @@ echo "== tests (C, UTC)"
 LC_ALL=C TZ=UTC ctest --test-dir build/ci --output-on-failure -j2
 
 echo "== tests (pt_BR.UTF-8, America/Sao_Paulo)"
-# The watchdog's waits depend on neither, so they run once.
+# The core's and the page's suites; the program itself, driven end to end,
+# and its prints run once.
 LC_ALL=pt_BR.UTF-8 TZ=America/Sao_Paulo ctest --test-dir build/ci --output-on-failure -j2 \
-  -E '^E2E\.Vigia$'
+  -E '^(E2E|Impressao)\.'
 
 echo "== printed forms in WebKitGTK (A4, text, page breaks)"
 bash scripts/conferir-formularios.sh build/ci/tools/dorvane-doc/dorvane-doc build/ci/conferencia

@@ -1,10 +1,34 @@
 // The page is served by the program from files embedded in the executable,
 // under its own scheme: relative addresses, no inline script, one module.
+import { readFileSync } from "node:fs";
 import react from "@vitejs/plugin-react";
 import { defineConfig } from "vitest/config";
 
+// The version is the CMake project's and the date the build's, both handed
+// over by the build; a build or test run of the page alone takes them from
+// the same sources: project() and SOURCE_DATE_EPOCH, else today (UTC).
+function versao(): string {
+  if (process.env.DORVANE_VERSAO) return process.env.DORVANE_VERSAO;
+  const cmake = readFileSync(new URL("../CMakeLists.txt", import.meta.url), "utf8");
+  const achada = /project\(\s*dorvane\s+VERSION\s+([0-9.]+)/.exec(cmake);
+  if (!achada) throw new Error("CMakeLists.txt sem a versão do projeto");
+  return achada[1];
+}
+
+function dataDeCompilacao(): string {
+  if (process.env.DORVANE_DATA_DE_COMPILACAO) return process.env.DORVANE_DATA_DE_COMPILACAO;
+  const epoca = process.env.SOURCE_DATE_EPOCH;
+  const d = epoca ? new Date(Number(epoca) * 1000) : new Date();
+  const dois = (n: number) => String(n).padStart(2, "0");
+  return `${dois(d.getUTCDate())}/${dois(d.getUTCMonth() + 1)}/${d.getUTCFullYear()}`;
+}
+
 export default defineConfig({
   plugins: [react()],
+  define: {
+    __DORVANE_VERSAO__: JSON.stringify(versao()),
+    __DORVANE_DATA_DE_COMPILACAO__: JSON.stringify(dataDeCompilacao()),
+  },
   base: "./",
   build: {
     outDir: "dist",

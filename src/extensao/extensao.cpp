@@ -1,6 +1,6 @@
 // The core inside the page: a WebKit web process extension that gives the
-// program's own page a `dorvaneNucleo` object whose functions call model/ and
-// render/ synchronously, in the page's process. Pages of any other scheme
+// program's own page a `dorvaneNucleo` object whose functions call the core's
+// facade synchronously, in the page's process. Pages of any other scheme
 // never see it.
 //
 // The host passes, as the initialization data ("(ssb)"), its page's origin,
@@ -11,16 +11,12 @@
 #include <string>
 #include <string_view>
 
-#include "model/documento_json.hpp"
-#include "model/formatar.hpp"
-#include "model/leitor.hpp"
-#include "render/formularios.hpp"
-#include "render/primitivas.hpp"
+#include "fachada/fachada.hpp"
 #include "src/nucleo/origem.hpp"
 
 namespace {
 
-using dorvane::model::Documento;
+namespace fachada = dorvane::fachada;
 
 // Set once at initialization: the origin whose pages get the object, the
 // channel's pass and whether it may be handed out more than once.
@@ -56,44 +52,40 @@ std::string textoDe(JSCValue* valor) {
   return r;
 }
 
-// The document a script object describes (it came from lerDocumento).
-tl::expected<Documento, std::string> documentoDe(JSCValue* valor) {
-  if (!jsc_value_is_object(valor)) return tl::unexpected(std::string("Documento inválido."));
+// The JSON of a script object (a document from lerDocumento); the empty text,
+// which no call takes for a document, for anything else.
+std::string jsonDe(JSCValue* valor) {
+  if (!jsc_value_is_object(valor)) return {};
   Texto json(jsc_value_to_json(valor, 0));
-  if (json.p == nullptr) return tl::unexpected(std::string("Documento inválido."));
-  return dorvane::model::documentoDeJson(json.p);
+  return json.p != nullptr ? std::string(json.p) : std::string();
 }
 
 JSCValue* lerDocumento(JSCValue* texto, gpointer) {
   JSCContext* ctx = jsc_context_get_current();
-  const auto doc = dorvane::model::lerDocumento(textoDe(texto));
-  if (!doc) return lancar(ctx, doc.error());
-  const auto json = dorvane::model::documentoParaJson(*doc);
-  return jsc_value_new_from_json(ctx, json.c_str());
+  const auto json = fachada::lerDocumento(textoDe(texto));
+  if (!json) return lancar(ctx, json.error());
+  return jsc_value_new_from_json(ctx, json->c_str());
 }
 
 JSCValue* renderizarDocumento(JSCValue* valor, gpointer) {
   JSCContext* ctx = jsc_context_get_current();
-  const auto doc = documentoDe(valor);
-  if (!doc) return lancar(ctx, doc.error());
-  return jsc_value_new_string(ctx, dorvane::render::renderizarDocumento(*doc).c_str());
+  const auto html = fachada::renderizarDocumento(jsonDe(valor));
+  if (!html) return lancar(ctx, html.error());
+  return jsc_value_new_string(ctx, html->c_str());
 }
 
 JSCValue* tituloDocumento(JSCValue* valor, JSCValue* nome, gpointer) {
   JSCContext* ctx = jsc_context_get_current();
-  const auto doc = documentoDe(valor);
-  if (!doc) return lancar(ctx, doc.error());
-  const auto arquivo = jsc_value_is_undefined(nome) ? std::string() : textoDe(nome);
-  return jsc_value_new_string(ctx, dorvane::model::tituloDocumento(*doc, arquivo).c_str());
+  const auto titulo = fachada::tituloDocumento(
+      jsonDe(valor), jsc_value_is_undefined(nome) ? std::string() : textoDe(nome));
+  if (!titulo) return lancar(ctx, titulo.error());
+  return jsc_value_new_string(ctx, titulo->c_str());
 }
 
 JSCValue* qrDataUrl(JSCValue* texto, JSCValue* tamanho, gpointer) {
   JSCContext* ctx = jsc_context_get_current();
-  // Out of range (or not a number) is 0, which the renderer answers with an
-  // empty text; checked here so the conversion to int stays defined.
   const double lado = jsc_value_is_number(tamanho) ? jsc_value_to_double(tamanho) : 0;
-  const int px = lado > 0 && lado <= dorvane::render::kLadoMaximoQr ? int(lado) : 0;
-  return jsc_value_new_string(ctx, dorvane::render::qrDataUrl(textoDe(texto), px).c_str());
+  return jsc_value_new_string(ctx, fachada::qrDataUrl(textoDe(texto), lado).c_str());
 }
 
 void definirFuncao(JSCContext* ctx, JSCValue* objeto, const char* nome, GCallback f,

@@ -123,12 +123,13 @@ void ServicosDoHost::gravarPdf(const std::string& caminho, Conclusao conclusao,
   auto limite = std::make_shared<unsigned>(0);
   auto esgotado = std::make_shared<bool>(false);
   auto desistir = std::make_shared<std::function<void()>>();
-  *limite = plataforma_.apos(kLimiteDoPdf, [conclusao, limite, esgotado, desistir] {
-    *limite = 0;
-    *esgotado = true;
-    conclusao(tl::unexpected(std::string(kTempoEsgotado)));
-    if (*desistir) (*desistir)();
-  });
+  *limite =
+      plataforma_.apos(duracaoDoLimite(kLimiteDoPdf), [conclusao, limite, esgotado, desistir] {
+        *limite = 0;
+        *esgotado = true;
+        conclusao(tl::unexpected(std::string(kTempoEsgotado)));
+        if (*desistir) (*desistir)();
+      });
   *desistir = imprimir(*temporario, [this, caminho, temp = *temporario, conclusao, limite,
                                      esgotado](tl::expected<void, std::string> r) {
     plataforma_.cancelar(std::exchange(*limite, 0));

@@ -13,6 +13,7 @@
 #include <memory>
 #include <utility>
 
+#include "model/nome_de_arquivo.hpp"
 #include "model/unicode.hpp"
 #include "src/nucleo/gravacao.hpp"
 
@@ -22,17 +23,6 @@ namespace {
 
 std::string falha_de_leitura(const std::string& caminho, int erro) {
   return "Falha ao ler " + caminho + ": " + texto_do_erro(erro);
-}
-
-// The extension is the text after the last "."; a name whose only "." opens
-// it (".xml") has none.
-bool tem_extensao_xml(std::string_view nome) {
-  const auto ponto = nome.rfind('.');
-  if (ponto == std::string_view::npos || ponto == 0) return false;
-  const auto ext = nome.substr(ponto + 1);
-  if (ext.size() != 3) return false;
-  auto minuscula = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-  return minuscula(ext[0]) == 'x' && minuscula(ext[1]) == 'm' && minuscula(ext[2]) == 'l';
 }
 
 bool eh_arquivo_regular(const std::string& caminho) {
@@ -157,7 +147,7 @@ std::vector<std::string> listar_xmls(const std::string& pasta) {
   // readdir ends the listing on an error as at its end: what was read stays.
   while (const dirent* entrada = ::readdir(dir.get())) {
     const std::string_view nome = entrada->d_name;
-    if (nome == "." || nome == ".." || !tem_extensao_xml(nome)) continue;
+    if (nome == "." || nome == ".." || !model::ehNomeXml(nome)) continue;
     // The system's own bytes are checked; the answer is their UTF-8 form.
     std::string completo = prefixo + std::string(nome);
     if (eh_arquivo_regular(completo))

@@ -45,16 +45,8 @@ bool existeNoDisco(const std::string& caminho) {
   return std::filesystem::exists(std::filesystem::symlink_status(caminho, erro));
 }
 
-std::string trocarExtensaoPorPdf(std::string_view caminho) {
-  const auto nome = separar(caminho).nome;
-  const auto ponto = pontoDaExtensao(nome);
-  if (ponto == std::string_view::npos) return std::string(caminho) + ".pdf";
-  const auto corte = caminho.size() - nome.size() + ponto + 1;
-  return std::string(caminho.substr(0, corte)) + "pdf";
-}
-
 std::string caminhoLivre(std::string_view caminho, const ConsultaExiste& existe) {
-  const std::string original(caminho);
+  std::string original(caminho);
   if (!existe(original)) return original;
 
   const auto [pasta, nome] = separar(caminho);

@@ -41,11 +41,6 @@ bool existeNoDisco(const std::string& caminho);
 // when this call created it.
 bool reservarNoDisco(const std::string& caminho);
 
-// The path with the extension of its last component replaced by "pdf":
-// "a.b.xml" -> "a.b.pdf"; a component without a dot, or whose only dot is
-// its first character, gets ".pdf" appended (".xml" -> ".xml.pdf").
-std::string trocarExtensaoPorPdf(std::string_view caminho);
-
 // A path at which nothing exists: the path itself when free, otherwise the
 // first free "{pasta}/{stem} ({n}).{ext}" for n = 1..999; the given path
 // when all 999 are taken. The folder is "." when the path has none; a stem

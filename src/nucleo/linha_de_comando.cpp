@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "model/nome_de_arquivo.hpp"
 #include "model/unicode.hpp"
 #include "src/nucleo/arquivos.hpp"
 
@@ -12,7 +13,7 @@ constexpr std::string_view kPdf = "--pdf";
 constexpr std::string_view kPrint = "--print";
 constexpr std::string_view kAutomation = "--automation";
 
-// No character outside ASCII lower-cases to one of "xmlpdf.", so an ASCII
+// No character outside ASCII lower-cases to one of "pdf.", so an ASCII
 // comparison equals a comparison of the lower-cased text.
 bool terminaEm(std::string_view texto, std::string_view sufixo) {
   if (texto.size() < sufixo.size()) return false;
@@ -26,7 +27,7 @@ bool terminaEm(std::string_view texto, std::string_view sufixo) {
 }
 
 bool ehXml(const std::string& caminho, const ConsultaArquivo& ehArquivo) {
-  return terminaEm(caminho, ".xml") && ehArquivo(caminho);
+  return model::ehNomeXml(caminho) && ehArquivo(caminho);
 }
 
 }  // namespace
@@ -96,7 +97,7 @@ LinhaDeComando lerLinhaDeComando(const std::vector<std::string>& argumentos,
       if (navegador) ++i;
     } else if (arg == kAutomation) {
       linha.automacao = true;
-    } else if (terminaEm(arg, ".xml")) {
+    } else if (model::ehNomeXml(arg)) {
       auto caminho = caminhoAbsoluto(arg, diretorio);
       if (ehArquivo(caminho)) {
         linha.xmls.push_back(std::move(caminho));
@@ -132,7 +133,7 @@ std::vector<TrabalhoEmMontagem> montarTrabalhos(const LinhaDeComando& linha) {
     if (trabalhos.empty() && linha.destinoExplicito) {
       trabalhos.push_back({{xml, *linha.destinoExplicito}, false});
     } else {
-      trabalhos.push_back({{xml, trocarExtensaoPorPdf(xml)}, true});
+      trabalhos.push_back({{xml, model::trocarParaPdf(xml)}, true});
     }
   }
   return trabalhos;

@@ -1,9 +1,7 @@
 #include "src/nucleo/relatorio_de_falha.hpp"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,7 +9,9 @@
 #include <cerrno>
 #include <charconv>
 #include <climits>
+#include <csignal>
 #include <cstring>
+#include <ctime>
 #include <exception>
 
 #include "model/unicode.hpp"
@@ -208,8 +208,8 @@ std::uint64_t tempo_de_arquivo_agora() {
          static_cast<std::uint64_t>(agora.tv_nsec) / 100U;
 }
 
-std::string local_de(const std::source_location& onde) {
-  return std::string(onde.file_name()) + ":" + std::to_string(onde.line());
+std::string local_de(const LocalNoCodigo& onde) {
+  return std::string(onde.arquivo) + ":" + std::to_string(onde.linha);
 }
 
 std::string texto_do_relatorio(const Falha& falha) {
@@ -249,7 +249,7 @@ nlohmann::json crash_anterior(const PastaDados& pasta) {
   return texto ? nlohmann::json(std::move(*texto)) : nlohmann::json(nullptr);
 }
 
-void falhar(const std::string& mensagem, std::source_location onde) noexcept {
+void falhar(const std::string& mensagem, LocalNoCodigo onde) noexcept {
   // Terminating from inside the handler keeps the exception current, so
   // both the hook and the runtime's handler see it.
   try {
@@ -259,7 +259,7 @@ void falhar(const std::string& mensagem, std::source_location onde) noexcept {
   }
 }
 
-void registrar_falha(std::optional<std::string_view> mensagem, std::source_location onde) {
+void registrar_falha(std::optional<std::string_view> mensagem, LocalNoCodigo onde) {
   Falha f{tempo_de_arquivo_agora(), local_de(onde), std::nullopt};
   if (mensagem) f.mensagem = std::string(*mensagem);
   gravar_relatorio(pasta_de_dados(), texto_do_relatorio(f));

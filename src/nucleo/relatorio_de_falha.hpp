@@ -19,7 +19,6 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <source_location>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -44,8 +43,21 @@ struct Falha {
 // since 1 January 1601 UTC.
 std::uint64_t tempo_de_arquivo_agora();
 
-// "{arquivo}:{linha}" of a source location, the path as the compiler saw it.
-std::string local_de(const std::source_location& onde);
+// A place in the source: the file as the compiler saw it, and the line.
+// `aqui()` as a default argument gives the caller's place (GCC and clang
+// fill the builtins at the call site).
+struct LocalNoCodigo {
+  const char* arquivo = "";
+  unsigned linha = 0;
+
+  static constexpr LocalNoCodigo aqui(const char* arquivo = __builtin_FILE(),
+                                      unsigned linha = __builtin_LINE()) noexcept {
+    return {arquivo, linha};
+  }
+};
+
+// "{arquivo}:{linha}" of a place in the source.
+std::string local_de(const LocalNoCodigo& onde);
 
 // The report's text: four "key=value" lines, each ended by a line feed; a
 // message holding line feeds is written unchanged.
@@ -70,24 +82,24 @@ nlohmann::json crash_anterior(const PastaDados& pasta);
 // report records.
 class FalhaDoPrograma : public std::runtime_error {
  public:
-  FalhaDoPrograma(const std::string& mensagem, std::source_location onde)
+  FalhaDoPrograma(const std::string& mensagem, LocalNoCodigo onde)
       : std::runtime_error(mensagem), onde_(onde) {}
 
-  const std::source_location& onde() const noexcept { return onde_; }
+  const LocalNoCodigo& onde() const noexcept { return onde_; }
 
  private:
-  std::source_location onde_;
+  LocalNoCodigo onde_;
 };
 
 // Ends the program with a fault: std::terminate with a FalhaDoPrograma as
 // the current exception. It cannot be caught on the way.
 [[noreturn]] void falhar(const std::string& mensagem,
-                         std::source_location onde = std::source_location::current()) noexcept;
+                         LocalNoCodigo onde = LocalNoCodigo::aqui()) noexcept;
 
 // Writes a report now, for a fault that the caller ends itself (the
 // application cannot be built: the process exits with status 101).
 void registrar_falha(std::optional<std::string_view> mensagem,
-                     std::source_location onde = std::source_location::current());
+                     LocalNoCodigo onde = LocalNoCodigo::aqui());
 
 // Installs the hook in front of the handlers already in place: the terminate
 // handler and the actions of the fatal signals. Call once at start-up, on

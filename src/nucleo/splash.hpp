@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "src/nucleo/versao.hpp"
+
 namespace dorvane::host::splash {
 
 inline constexpr int kLargura = 440;
@@ -48,7 +50,7 @@ inline constexpr LinhaDeTexto kTextos[] = {
     {128, "Dorvane", kProduto, 17, true},
     {152, "Tavorin", kEmpresa, 12, true},
     {226, "Carregando…", kCarregando, 12, false},
-    {250, "v0.5.0 · 07/09/2026", kVersao, 10, false},
+    {250, host::kVersaoEData, kVersao, 10, false},
 };
 inline constexpr std::string_view kFonte = "Segoe UI";
 

@@ -1,5 +1,6 @@
 #include "src/nucleo/vigia.hpp"
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -10,6 +11,20 @@ namespace dorvane::host {
 
 int limiteDoVigia(std::size_t trabalhos) {
   return 20 + 10 * static_cast<int>(trabalhos);
+}
+
+std::chrono::milliseconds segundoDosLimites() {
+  static const std::chrono::milliseconds segundo = [] {
+    const char* v = std::getenv("DORVANE_TESTE_SEGUNDO_MS");
+    int ms = 0;
+    if (v != nullptr) {
+      const std::string_view texto(v);
+      const auto [fim, erro] = std::from_chars(texto.data(), texto.data() + texto.size(), ms);
+      if (erro != std::errc() || fim != texto.data() + texto.size()) ms = 0;
+    }
+    return std::chrono::milliseconds(ms >= 1 && ms <= 1000 ? ms : 1000);
+  }();
+  return segundo;
 }
 
 std::string linhaDoVigia(int segundos) {

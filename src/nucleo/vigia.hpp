@@ -17,6 +17,17 @@ namespace dorvane::host {
 // (a print run has none, so 20).
 int limiteDoVigia(std::size_t trabalhos);
 
+// How long a second of the run's time limits (the watchdog's, the PDF
+// print's) lasts: one second, unless the test seam DORVANE_TESTE_SEGUNDO_MS
+// names from 1 to 1000 milliseconds, so the end-to-end tests check the
+// limits without waiting them out. Read once.
+std::chrono::milliseconds segundoDosLimites();
+
+// `limite` in the time of the limits.
+inline std::chrono::milliseconds duracaoDoLimite(std::chrono::seconds limite) {
+  return limite.count() * segundoDosLimites();
+}
+
 // "[watchdog] modo oculto excedeu {N}s — encerrando" and a line feed.
 std::string linhaDoVigia(int segundos);
 
@@ -26,7 +37,7 @@ void escreverNoErroPadrao(std::string_view linha);
 // What the watchdog does, replaceable so tests need not wait or exit.
 struct AcoesDoVigia {
   std::function<void(std::chrono::seconds)> dormir = [](std::chrono::seconds s) {
-    std::this_thread::sleep_for(s);
+    std::this_thread::sleep_for(duracaoDoLimite(s));
   };
   std::function<void(std::string_view)> escrever = escreverNoErroPadrao;
   std::function<void(int)> encerrar = encerrarJa;

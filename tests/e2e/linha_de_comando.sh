@@ -33,8 +33,10 @@ pdf_contem() { pdftotext "$1" - | tr -s ' \n' '  ' | grep -qF -- "$2"; }
 sem_linha() { ! grep -qF -- "$1" <<<"$erro"; }
 depois_de() { sed -n "/$1/,\$p" <<<"$erro" | grep -qxF -- "$2"; }  # a line, a later one
 
-# The watchdog alone (90 s of waiting, which depends on no locale).
+# The watchdog alone. Its seconds, and those of the PDF limit, last 100 ms
+# here (test seam), so its 20 s and 70 s pass in 2 s and 7 s.
 if [[ "${3:-}" == "--vigia" ]]; then
+  export DORVANE_TESTE_SEGUNDO_MS=100
   cp "$exemplo" "$pasta/nota.xml"
   # A print run lasts until the watchdog ends it when nobody prints.
   DORVANE_TESTE_DIALOGOS='' executar --print "$pasta/nota.xml"

@@ -2,7 +2,8 @@
 // hanging: the program runs with its print-to-file held back (test seam
 // "impressao=nunca") and exportar_pdf must answer the limit's text. Usage:
 //   node tempo_limite.mjs DORVANE EXEMPLO.xml
-// Run under xvfb-run and dbus-run-session; takes a little over 30 s.
+// Run under xvfb-run and dbus-run-session. The limit's 30 s pass in 3 s
+// (test seam: each second of the limits lasts 100 ms).
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import os from "node:os";
@@ -18,6 +19,7 @@ const driver = await iniciarDriver(
   ambienteIsolado(dorvane, pasta, {
     DORVANE_STATUS: path.join(pasta, "status"),
     DORVANE_TESTE_DIALOGOS: "impressao=nunca",
+    DORVANE_TESTE_SEGUNDO_MS: "100",
   }),
 );
 const envoltorio = path.join(path.dirname(fileURLToPath(import.meta.url)), "envoltorio.sh");
@@ -25,7 +27,7 @@ const envoltorio = path.join(path.dirname(fileURLToPath(import.meta.url)), "envo
 let falhou = false;
 try {
   const sessao = await driver.abrirSessao(envoltorio, ["--automation", xml]);
-  // The limit is 30 s; the driver's script limit must outlast it.
+  // The driver's script limit must outlast the PDF limit.
   await driver.pedir("POST", `/session/${sessao.id}/timeouts`, { script: 60000 });
   // A PDF already there stays as it was.
   const pdf = path.join(pasta, "nota.pdf");

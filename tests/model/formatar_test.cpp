@@ -369,7 +369,8 @@ TEST(Formatar, TituloDocumento) {
       {nfe("nfe", ""), "nota.xml.xml", "nota.xml"},
       {nfe("nfe", ""), "nota.xmlx", "nota.xmlx"},
       {nfe("nfe", ""), "xml", "xml"},
-      {nfe("nfe", ""), ".xml", "documento"},
+      // A leading dot opens the name, not an extension.
+      {nfe("nfe", ""), ".xml", ".xml"},
       {nfe("nfe", ""), "", "documento"},
   };
   for (const auto& c : casos) {

@@ -97,12 +97,10 @@ TEST(MapaCte, CasosDeBorda) {
        "<cteProc><CTe><infCte/></CTe><protCTe><infProt><chCTe>4321</chCTe></infProt></protCTe></"
        "cteProc>",
        [](const DocumentoCte& d) { EXPECT_EQ(d.chave, "4321"); }},
-      {"infProt vazio ainda e protocolo",
+      // As on the NF-e: an empty one would print a blank protocol row.
+      {"infProt vazio nao e protocolo",
        "<cteProc><CTe><infCte/></CTe><protCTe><infProt/></protCTe></cteProc>",
-       [](const DocumentoCte& d) {
-         ASSERT_TRUE(d.protocolo.has_value());
-         EXPECT_EQ(d.protocolo->situacao, " - ");
-       }},
+       [](const DocumentoCte& d) { EXPECT_FALSE(d.protocolo.has_value()); }},
       {"tomador toma4", cte("<ide><toma4><toma>4</toma></toma4></ide>"),
        [](const DocumentoCte& d) { EXPECT_EQ(d.tomador, "Outros"); }},
       {"tomador 3 sem acento", cte("<ide><toma3><toma>3</toma></toma3></ide>"),

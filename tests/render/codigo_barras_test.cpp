@@ -23,6 +23,10 @@ struct CasoGeometria {
   std::string largura;  // the svg width attribute
   int modulos;          // start + one symbol per pair + check + stop
 };
+// Test names by the case's name, not by its bytes.
+void PrintTo(const CasoGeometria& c, std::ostream* os) {
+  *os << c.nome;
+}
 
 class CodigoBarrasGeometria : public ::testing::TestWithParam<CasoGeometria> {};
 

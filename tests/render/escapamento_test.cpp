@@ -97,6 +97,10 @@ struct CasoForma {
   const char* nome;
   model::Documento (*montar)(const std::string&);
 };
+// Test names by the case's name, not by its bytes.
+void PrintTo(const CasoForma& c, std::ostream* os) {
+  *os << c.nome;
+}
 
 class Escapamento : public ::testing::TestWithParam<std::tuple<CasoForma, std::size_t>> {};
 

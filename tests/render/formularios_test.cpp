@@ -16,6 +16,10 @@ struct CasoTipo {
   model::Documento doc;
   std::string classes;
 };
+// Test names by the case's name, not by its bytes.
+void PrintTo(const CasoTipo& c, std::ostream* os) {
+  *os << c.nome;
+}
 
 model::DocumentoNfe nfe(const char* tipo) {
   model::DocumentoNfe d;

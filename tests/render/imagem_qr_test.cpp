@@ -143,6 +143,10 @@ struct CasoTamanho {
   int tamanho;
   int modulos;  // smallest version at level M: 17 + 4 × version; 0: not checked
 };
+// Test names by the case's name, not by its bytes.
+void PrintTo(const CasoTamanho& c, std::ostream* os) {
+  *os << c.nome;
+}
 
 class ImagemQrTamanho : public ::testing::TestWithParam<CasoTamanho> {};
 
@@ -205,6 +209,10 @@ struct CasoLeitura {
   const char* nome;
   std::string texto;
 };
+// Test names by the case's name, not by its bytes.
+void PrintTo(const CasoLeitura& c, std::ostream* os) {
+  *os << c.nome;
+}
 
 class ImagemQrLeitura : public ::testing::TestWithParam<CasoLeitura> {};
 
@@ -234,6 +242,10 @@ struct CasoSemImagem {
   std::string texto;
   int tamanho;
 };
+// Test names by the case's name, not by its bytes.
+void PrintTo(const CasoSemImagem& c, std::ostream* os) {
+  *os << c.nome;
+}
 
 class ImagemQrVazia : public ::testing::TestWithParam<CasoSemImagem> {};
 

@@ -87,6 +87,10 @@ struct CasoBloco {
   std::string classe;
   std::optional<std::string> texto;  // nullopt: the block is absent
 };
+// Test names by the case's name, not by its bytes.
+void PrintTo(const CasoBloco& c, std::ostream* os) {
+  *os << c.nome;
+}
 
 class NfceBloco : public ::testing::TestWithParam<CasoBloco> {};
 
@@ -204,6 +208,10 @@ struct CasoTotais {
   Ajuste ajuste;
   Linhas linhas;
 };
+// Test names by the case's name, not by its bytes.
+void PrintTo(const CasoTotais& c, std::ostream* os) {
+  *os << c.nome;
+}
 
 class NfceTotais : public ::testing::TestWithParam<CasoTotais> {};
 
@@ -326,6 +334,10 @@ struct CasoItem {
   Ajuste ajuste;  // applied to the first item
   std::vector<std::string> celulas;
 };
+// Test names by the case's name, not by its bytes.
+void PrintTo(const CasoItem& c, std::ostream* os) {
+  *os << c.nome;
+}
 
 class NfceItem : public ::testing::TestWithParam<CasoItem> {};
 

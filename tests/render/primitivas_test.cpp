@@ -21,6 +21,10 @@ struct CasoCampo {
   std::string classesEsperadas;
   std::string valorEsperado;
 };
+// Test names by the case's name, not by its bytes.
+void PrintTo(const CasoCampo& c, std::ostream* os) {
+  *os << c.nome;
+}
 
 class CampoPrimitiva : public ::testing::TestWithParam<CasoCampo> {};
 
@@ -98,6 +102,10 @@ struct CasoSecao {
   std::string_view classes;
   std::string classesEsperadas;
 };
+// Test names by the case's name, not by its bytes.
+void PrintTo(const CasoSecao& c, std::ostream* os) {
+  *os << c.nome;
+}
 
 class SecaoPrimitiva : public ::testing::TestWithParam<CasoSecao> {};
 

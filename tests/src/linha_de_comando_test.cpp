@@ -120,7 +120,8 @@ TEST(LinhaDeComando, Argumentos) {
        {},
        true},
       {"argumento que nao e UTF-8", {"\xff.xml", "--pdf", "\xff.pdf"}, {}, true},
-      {"nome so com extensao", {".xml"}, {"/home/ana/notas/.xml"}},
+      // Its only dot opens the name: no extension, so no XML file.
+      {"nome so com extensao", {".xml"}, {}},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -174,22 +175,6 @@ TEST(LinhaDeComando, RepasseTomaOsRelativosDaPastaDeQuemEnviou) {
   EXPECT_EQ(consultados, (Lista{"/outra/nota.xml", "/outra/sumiu.xml", "/abs/B.XML", "/c/d.xml"}));
 }
 
-TEST(LinhaDeComando, TrocaDeExtensao) {
-  struct Caso {
-    const char* caminho;
-    const char* esperado;
-  };
-  const Caso casos[] = {
-      {"/d/nota.xml", "/d/nota.pdf"}, {"/d/NOTA.XML", "/d/NOTA.pdf"}, {"/d/a.b.xml", "/d/a.b.pdf"},
-      {"/d/.xml", "/d/.xml.pdf"},     {"/d.x/nota", "/d.x/nota.pdf"}, {"/d/.a.xml", "/d/.a.pdf"},
-      {"/d/nota.", "/d/nota.pdf"},    {"nota.xml", "nota.pdf"},
-  };
-  for (const auto& c : casos) {
-    SCOPED_TRACE(c.caminho);
-    EXPECT_EQ(trocarExtensaoPorPdf(c.caminho), c.esperado);
-  }
-}
-
 struct Job {
   std::string origem, destino;
   bool derivado;
@@ -236,8 +221,7 @@ TEST(LinhaDeComando, TrabalhosEExecucao) {
        {}},
       {"nome com dois pontos e nome so extensao",
        {"a.b.xml", ".xml", "--pdf"},
-       {{"/home/ana/notas/a.b.xml", "/home/ana/notas/a.b.pdf", true},
-        {"/home/ana/notas/.xml", "/home/ana/notas/.xml.pdf", true}},
+       {{"/home/ana/notas/a.b.xml", "/home/ana/notas/a.b.pdf", true}},
        E,
        true,
        true,

@@ -16,11 +16,18 @@
 #include <string>
 #include <thread>
 
+#include "src/nucleo/versao.hpp"
+
 namespace dorvane::host {
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+
+// The report's first line names the program's version.
+std::string linhaDaVersao() {
+  return "versao=" + std::string(kVersao) + "\n";
+}
 
 std::string ler(const fs::path& p) {
   std::ifstream f(p, std::ios::binary);
@@ -94,18 +101,19 @@ TEST(TextoDoRelatorio, QuatroLinhasChaveValor) {
   const CasoTexto casos[] = {
       {"mensagem de uma linha",
        {133'500'000'000'000'000ULL, "/fontes/src/lib.cpp:12", "índice fora do limite"},
-       "versao=0.5.0\nquando=SystemTime { intervals: 133500000000000000 }\n"
-       "local=/fontes/src/lib.cpp:12\nmensagem=índice fora do limite\n"},
+       linhaDaVersao() + "quando=SystemTime { intervals: 133500000000000000 }\n"
+                         "local=/fontes/src/lib.cpp:12\nmensagem=índice fora do limite\n"},
       {"sem mensagem",
        {1, "desconhecido:0", std::nullopt},
-       "versao=0.5.0\nquando=SystemTime { intervals: 1 }\nlocal=desconhecido:0\nmensagem=panic\n"},
+       linhaDaVersao() +
+           "quando=SystemTime { intervals: 1 }\nlocal=desconhecido:0\nmensagem=panic\n"},
       {"mensagem vazia nao e ausente",
        {0, "a.cpp:1", ""},
-       "versao=0.5.0\nquando=SystemTime { intervals: 0 }\nlocal=a.cpp:1\nmensagem=\n"},
+       linhaDaVersao() + "quando=SystemTime { intervals: 0 }\nlocal=a.cpp:1\nmensagem=\n"},
       {"mensagem com quebras fica inteira",
        {18'446'744'073'709'551'615ULL, "a.cpp:7", "linha 1\nlinha 2\r\n"},
-       "versao=0.5.0\nquando=SystemTime { intervals: 18446744073709551615 }\nlocal=a.cpp:7\n"
-       "mensagem=linha 1\nlinha 2\r\n\n"},
+       linhaDaVersao() + "quando=SystemTime { intervals: 18446744073709551615 }\nlocal=a.cpp:7\n"
+                         "mensagem=linha 1\nlinha 2\r\n\n"},
   };
   for (const auto& c : casos) EXPECT_EQ(texto_do_relatorio(c.falha), c.esperado) << c.nome;
 }
@@ -119,7 +127,7 @@ TEST(TextoDoRelatorio, TempoEmIntervalosDesde1601) {
 }
 
 TEST(TextoDoRelatorio, LocalComArquivoELinha) {
-  const auto onde = std::source_location::current();
+  const auto onde = LocalNoCodigo::aqui();
   EXPECT_EQ(local_de(onde), std::string(__FILE__) + ":" + std::to_string(__LINE__ - 1));
 }
 
@@ -185,7 +193,7 @@ TEST_F(RelatorioDeFalha, RegistrarFalhaGravaNaPastaDoAmbiente) {
   const auto quando = std::stoull(m[1]);
   EXPECT_LE(antes, quando);
   EXPECT_LE(quando, depois);
-  EXPECT_EQ(texto, "versao=0.5.0\nquando=SystemTime { intervals: " + m[1].str() +
+  EXPECT_EQ(texto, linhaDaVersao() + "quando=SystemTime { intervals: " + m[1].str() +
                        " }\nlocal=" + __FILE__ + ":" + std::to_string(linha) +
                        "\nmensagem=a janela principal nao pode ser criada\n");
 }
@@ -294,7 +302,7 @@ TEST_F(RelatorioDeFalha, GanchoGravaORelatorioEAFalhaSegueSeuCurso) {
     ASSERT_TRUE(std::regex_search(texto, m, std::regex("intervals: ([0-9]+) ")));
     EXPECT_LE(antes, std::stoull(m[1]));
     EXPECT_LE(std::stoull(m[1]), depois);
-    EXPECT_EQ(texto, "versao=0.5.0\nquando=SystemTime { intervals: " + m[1].str() +
+    EXPECT_EQ(texto, linhaDaVersao() + "quando=SystemTime { intervals: " + m[1].str() +
                          " }\nlocal=" + c.local + "\nmensagem=" + c.mensagem + "\n");
     EXPECT_NE(ler(erro).find(c.na_saida_de_erro), std::string::npos) << ler(erro);
   }

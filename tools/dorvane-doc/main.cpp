@@ -13,8 +13,8 @@
 //   {"funcao": "lerDocumento" | "renderizarDocumento" | "tituloDocumento" | "qrDataUrl",
 //    "argumentos": [...]}
 // with {"valor": ...} or {"erro": "message"} (exit 0 either way; 2 for a
-// request it cannot understand). It calls what the web process extension
-// calls, so the page's tests run against the real reader and renderer.
+// request it cannot understand). It calls the core's facade, as the web
+// process extension does, so the page's tests run what the page runs.
 #include <unistd.h>
 
 #include <cstdio>
@@ -25,11 +25,11 @@
 #include <string>
 #include <string_view>
 
+#include "fachada/fachada.hpp"
 #include "model/documento_json.hpp"
 #include "model/formatar.hpp"
 #include "model/leitor.hpp"
 #include "render/formularios.hpp"
-#include "render/primitivas.hpp"
 #include "src/nucleo/arquivos.hpp"
 
 namespace {
@@ -51,37 +51,35 @@ using Json = nlohmann::json;
 
 // The answer to one core request, or nothing when the request is malformed.
 std::optional<Json> responder(const Json& pedido) {
-  using namespace dorvane;
+  namespace fachada = dorvane::fachada;
   if (!pedido.is_object() || !pedido.contains("funcao") || !pedido["funcao"].is_string() ||
       !pedido.contains("argumentos") || !pedido["argumentos"].is_array())
     return std::nullopt;
   const auto funcao = pedido["funcao"].get<std::string>();
   const Json& args = pedido["argumentos"];
   const auto texto = [&](std::size_t i) { return args.size() > i && args[i].is_string(); };
-  const auto erro = [](const std::string& m) { return Json{{"erro", m}}; };
-  const auto valor = [](Json v) { return Json{{"valor", std::move(v)}}; };
+  const auto responderCom = [](const fachada::Resposta& r, bool ehJson) -> Json {
+    if (!r) return Json{{"erro", r.error()}};
+    return Json{{"valor", ehJson ? Json::parse(*r) : Json(*r)}};
+  };
 
   if (funcao == "lerDocumento") {
     if (!texto(0)) return std::nullopt;
-    const auto doc = model::lerDocumento(args[0].get<std::string>());
-    if (!doc) return erro(doc.error());
-    return valor(Json::parse(model::documentoParaJson(*doc)));
+    return responderCom(fachada::lerDocumento(args[0].get<std::string>()), true);
   }
   if (funcao == "qrDataUrl") {
     if (!texto(0) || args.size() < 2 || !args[1].is_number()) return std::nullopt;
-    // Out of range is 0, which the renderer answers with an empty text.
-    const double lado = args[1].get<double>();
-    const int px = lado > 0 && lado <= render::kLadoMaximoQr ? int(lado) : 0;
-    return valor(render::qrDataUrl(args[0].get<std::string>(), px));
+    return Json{{"valor", fachada::qrDataUrl(args[0].get<std::string>(), args[1].get<double>())}};
   }
   if (funcao != "renderizarDocumento" && funcao != "tituloDocumento") return std::nullopt;
   if (args.empty()) return std::nullopt;
-  // The document comes back as the page holds it, through JSON.
-  const auto doc = args[0].is_object() ? model::documentoDeJson(args[0].dump())
-                                       : tl::unexpected(std::string("Documento inválido."));
-  if (!doc) return erro(doc.error());
-  if (funcao == "renderizarDocumento") return valor(render::renderizarDocumento(*doc));
-  return valor(model::tituloDocumento(*doc, texto(1) ? args[1].get<std::string>() : ""));
+  // The document comes back as the page holds it, through JSON; anything
+  // but an object is no document.
+  const std::string doc = args[0].is_object() ? args[0].dump() : std::string();
+  if (funcao == "renderizarDocumento")
+    return responderCom(fachada::renderizarDocumento(doc), false);
+  return responderCom(fachada::tituloDocumento(doc, texto(1) ? args[1].get<std::string>() : ""),
+                      false);
 }
 
 int nucleo() {
@@ -99,7 +97,9 @@ int nucleo() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+namespace {
+
+int executar(int argc, char** argv) {
   using namespace dorvane;
   if (argc == 2 && std::string_view(argv[1]) == "nucleo") return nucleo();
   if (argc != 3 || (std::string_view(argv[1]) != "json" && std::string_view(argv[1]) != "html")) {
@@ -130,4 +130,19 @@ int main(int argc, char** argv) {
   }
   std::cout.flush();
   return std::cout ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Anything thrown (out of memory, say) is a message and status 1, never
+  // an abort.
+  try {
+    return executar(argc, argv);
+  } catch (const std::exception& e) {
+    std::cerr << "dorvane-doc: " << e.what() << '\n';
+  } catch (...) {
+    std::cerr << "dorvane-doc: falha inesperada\n";
+  }
+  return 1;
 }

@@ -1,4 +1,11 @@
-import { juntarCaminho, nomeDoCaminho, tituloDeImpressao, trocarParaPdf } from "../src/ponte/caminhos";
+import { readFileSync } from "node:fs";
+import { join } from "node:path";
+import { ehNomeXml, juntarCaminho, nomeDoCaminho, tituloDeImpressao, trocarParaPdf } from "../src/ponte/caminhos";
+
+// The host checks its copy of these rules against the same table.
+const nomes: { casos: { caminho: string; xml: boolean; pdf: string }[] } = JSON.parse(
+  readFileSync(join(import.meta.dirname, "..", "..", "tests", "fixtures", "nomes-de-arquivo.json"), "utf8"),
+);
 
 describe("caminhos", () => {
   it.each([
@@ -9,6 +16,11 @@ describe("caminhos", () => {
     ["/pasta/", ""],
   ])("nomeDoCaminho(%j) = %j", (caminho, nome) => {
     expect(nomeDoCaminho(caminho)).toBe(nome);
+  });
+
+  it.each(nomes.casos)("regra comum com o programa: $caminho", ({ caminho, xml, pdf }) => {
+    expect(ehNomeXml(caminho)).toBe(xml);
+    expect(trocarParaPdf(caminho)).toBe(pdf);
   });
 
   it.each([

@@ -1,8 +1,10 @@
 import type { Ponte } from "../src/contrato";
 import { avisarPronto, prepararPagina } from "../src/estado/pagina";
 import { comando, servico } from "../src/ponte/canal";
-import { criarPonte, MSG_SOLTAR_SEM_XML } from "../src/ponte/ponte";
+import { criarPonte, MSG_ARQUIVO_GRANDE, MSG_SOLTAR_SEM_XML } from "../src/ponte/ponte";
 import { assentar, erroDeLeitura, instalarHost, type HostFalso } from "./apoio/host-falso";
+import { AVISO_SEM_NUCLEO, motivoDe, nucleoReal, SEM_NUCLEO } from "./apoio/nucleo-real";
+import { TITULO_DA_PAGINA } from "../src/estado/versao";
 
 let host: HostFalso | undefined;
 afterEach(() => {
@@ -224,11 +226,12 @@ describe("operações compostas", () => {
     expect(host.nomes()).toEqual(["print_auto"]);
   });
 
-  it("fora do programa abre pelo seletor do navegador e recusa arquivos acima de 12 MB", async () => {
+  it("fora do programa abre pelo seletor do navegador e recusa o que não cabe em 12 MB", async () => {
+    const limite = 4 * 12 * 1024 * 1024;
     const arquivos = [
       new File(["<a/>"], "pequeno.xml"),
-      new File([new Uint8Array(12 * 1024 * 1024 + 1)], "grande.xml"),
-      new File([new Uint8Array(12 * 1024 * 1024)], "limite.xml"),
+      new File([new Uint8Array(limite + 1)], "grande.xml"),
+      new File([new Uint8Array(limite)], "limite.xml"),
     ];
     vi.spyOn(HTMLInputElement.prototype, "click").mockImplementation(function (this: HTMLInputElement) {
       Object.defineProperty(this, "files", { value: arquivos });
@@ -237,8 +240,8 @@ describe("operações compostas", () => {
     const lidos = await criarPonte().abrirXmls();
     expect(lidos.map((a) => [a.nome, a.conteudo.length, a.erroLeitura, a.caminho])).toEqual([
       ["pequeno.xml", 4, undefined, undefined],
-      ["grande.xml", 0, "Arquivo acima de 12 MB.", undefined],
-      ["limite.xml", 12 * 1024 * 1024, undefined, undefined],
+      ["grande.xml", 0, MSG_ARQUIVO_GRANDE, undefined],
+      ["limite.xml", limite, undefined, undefined],
     ]);
     expect(document.querySelector("input[type=file]")).toBeNull();
   });
@@ -253,30 +256,30 @@ describe("operações compostas", () => {
 describe("título da página ao imprimir", () => {
   it("vale o nome limpo e volta depois da impressão", async () => {
     host = instalarHost();
-    document.title = "Dorvane — v0.5.0";
+    document.title = TITULO_DA_PAGINA;
     await criarPonte().imprimirDocumento("browser", 'NF-e 1.234 <cliente>: "ACME"');
     expect(document.title).toBe('NF-e 1.234 -cliente- -ACME-');
     expect(host.comandos).toEqual([{ nome: "abrir_dialogo_impressao", argumentos: { kind: "browser" } }]);
     window.dispatchEvent(new Event("afterprint"));
-    expect(document.title).toBe("Dorvane — v0.5.0");
+    expect(document.title).toBe(TITULO_DA_PAGINA);
   });
 
   it("volta sozinho depois de 60 s", async () => {
     vi.useFakeTimers();
     host = instalarHost();
-    document.title = "Dorvane — v0.5.0";
+    document.title = TITULO_DA_PAGINA;
     await criarPonte().imprimirDocumento("browser", "nota");
     await vi.advanceTimersByTimeAsync(59_999);
     expect(document.title).toBe("nota");
     await vi.advanceTimersByTimeAsync(1);
-    expect(document.title).toBe("Dorvane — v0.5.0");
+    expect(document.title).toBe(TITULO_DA_PAGINA);
   });
 
   it.each([[" /\\: "], [undefined]])("nome %j não muda o título", async (nome) => {
     host = instalarHost();
-    document.title = "Dorvane — v0.5.0";
+    document.title = TITULO_DA_PAGINA;
     await criarPonte().imprimirDocumento("system", nome);
-    expect(document.title).toBe("Dorvane — v0.5.0");
+    expect(document.title).toBe(TITULO_DA_PAGINA);
     expect(host.comandos).toEqual([{ nome: "abrir_dialogo_impressao", argumentos: { kind: "system" } }]);
   });
 });
@@ -372,8 +375,8 @@ describe("início da página", () => {
     const ponte = criarPonte();
     prepararPagina(ponte);
     avisarPronto(ponte);
-    expect(document.title).toBe("Dorvane — v0.5.0");
-    expect(host.servicos).toEqual([{ nome: "titulo", argumentos: { titulo: "Dorvane — v0.5.0" } }]);
+    expect(document.title).toBe(TITULO_DA_PAGINA);
+    expect(host.servicos).toEqual([{ nome: "titulo", argumentos: { titulo: TITULO_DA_PAGINA } }]);
     expect(host.nomes()).toEqual([]);
     await vi.advanceTimersByTimeAsync(0);
     expect(host.nomes()).toEqual(["app_pronto"]);
@@ -397,5 +400,11 @@ describe("início da página", () => {
     avisarPronto(ponte);
     await assentar();
     expect(host.nomes()).toEqual(["app_pronto"]);
+  });
+});
+
+describe.skipIf(SEM_NUCLEO)(`limite de tamanho ${SEM_NUCLEO ? AVISO_SEM_NUCLEO : ""}`, () => {
+  it("a página recusa com a mesma mensagem do núcleo", () => {
+    expect(motivoDe(nucleoReal(), "a".repeat(12 * 1024 * 1024 + 1))).toBe(MSG_ARQUIVO_GRANDE);
   });
 });

@@ -5,6 +5,7 @@ import {
   rotuloSistema,
   textoDiagnostico,
 } from "../src/relatorio/relatorio";
+import { VERSAO } from "../src/estado/versao";
 
 const REMOVIDO = "[conteúdo removido]";
 
@@ -82,7 +83,7 @@ describe("textoDiagnostico", () => {
   ])("$caso", ({ erro, erroLinha, stack }) => {
     expect(textoDiagnostico(erro, agora, linux)).toBe(
       [
-        "App:    Dorvane v0.5.0",
+        `App:    Dorvane v${VERSAO}`,
         "SO:     Linux",
         "Quando: 2026-09-07T13:05:09.042Z",
         erroLinha,

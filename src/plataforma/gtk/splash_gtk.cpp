@@ -42,7 +42,7 @@ void texto(cairo_t* cr, int largura, const s::LinhaDeTexto& linha) {
   int w = 0, h = 0;
   pango_layout_get_pixel_size(layout, &w, &h);
   cor(cr, linha.cor);
-  cairo_move_to(cr, (largura - w) / 2, linha.topo + (s::kAlturaDaFaixa - h) / 2);
+  cairo_move_to(cr, (largura - w) / 2.0, linha.topo + (s::kAlturaDaFaixa - h) / 2.0);
   pango_cairo_show_layout(cr, layout);
   pango_font_description_free(fonte);
   g_object_unref(layout);

@@ -5,10 +5,20 @@ export function nomeDoCaminho(caminho: string): string {
   return partes[partes.length - 1];
 }
 
-export function semExtensaoXml(nome: string): string {
-  return nome.replace(/\.xml$/i, "");
+// The rules on file names the host shares (model/nome_de_arquivo), checked
+// against the same table of cases. The extension is the text after the
+// last "." of the name; a name whose only "." is its first character
+// (".xml") has none.
+export function ehNomeXml(caminho: string): boolean {
+  return /.\.xml$/i.test(nomeDoCaminho(caminho));
 }
 
+// The path less its final ".xml" when it is an XML name, else as given.
+export function semExtensaoXml(caminho: string): string {
+  return ehNomeXml(caminho) ? caminho.slice(0, -4) : caminho;
+}
+
+// An XML name's ".xml" becomes ".pdf"; any other path gets ".pdf" appended.
 export function trocarParaPdf(caminho: string): string {
   return semExtensaoXml(caminho) + ".pdf";
 }

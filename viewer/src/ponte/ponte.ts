@@ -9,13 +9,17 @@
 import type { ArquivoLido, Cancelar, ContextoInicial, Ponte, Sessao, TrabalhoPdf } from "../contrato";
 import { comando, manipulador, servico, type Argumentos } from "./canal";
 import { textoDaFalha } from "./falha";
-import { nomeDoCaminho, tituloDeImpressao, trocarParaPdf } from "./caminhos";
+import { ehNomeXml, nomeDoCaminho, tituloDeImpressao, trocarParaPdf } from "./caminhos";
 
 export { juntarCaminho, nomeDoCaminho, trocarParaPdf } from "./caminhos";
 
 export const MSG_SOLTAR_SEM_XML = "Arraste um ou mais arquivos .xml.";
-export const MSG_ARQUIVO_GRANDE = "Arquivo acima de 12 MB.";
-const LIMITE_WEB = 12 * 1024 * 1024;
+// The core's own message for a document over its limit of 12 Mi characters
+// (the page's tests compare the two). Outside the program the bytes are
+// bounded as the program bounds them: four per character at most, so any
+// file that can hold an allowed text is read and the core decides.
+export const MSG_ARQUIVO_GRANDE = "Arquivo XML muito grande (acima de 12 MB).";
+const LIMITE_WEB = 4 * 12 * 1024 * 1024;
 const ESPERA_IMPRESSAO_AUTOMATICA_MS = 400;
 const RESTAURAR_TITULO_MS = 60_000;
 
@@ -226,7 +230,7 @@ export function criarPonte(janela: Window = window): Ponte {
       const aoSoltar = (e: Event) => {
         const detalhe = (e as CustomEvent<{ tipo?: unknown; caminhos?: unknown }>).detail;
         if (detalhe?.tipo !== "drop") return;
-        const xmls = textos(detalhe.caminhos).filter((c) => c.toLowerCase().endsWith(".xml"));
+        const xmls = textos(detalhe.caminhos).filter(ehNomeXml);
         if (xmls.length === 0) {
           aoFalha(MSG_SOLTAR_SEM_XML);
           return;

@@ -3,6 +3,7 @@ import userEvent from "@testing-library/user-event";
 import { Aplicativo } from "../../src/tela/Aplicativo";
 import { LimiteDeErro } from "../../src/tela/LimiteDeErro";
 import { aba, aplicacaoFalsa } from "./apoio";
+import { DATA_DE_COMPILACAO, VERSAO } from "../../src/estado/versao";
 
 describe("common dialog frame", () => {
   it.each([
@@ -66,7 +67,7 @@ describe("about dialog", () => {
     const app = aplicacaoFalsa({ dialogo: "sobre" });
     render(<Aplicativo app={app} />);
 
-    expect(document.querySelector(".sobre-versao")!.textContent).toBe("v0.5.0 · compilado em 07/09/2026");
+    expect(document.querySelector(".sobre-versao")!.textContent).toBe(`v${VERSAO} · compilado em ${DATA_DE_COMPILACAO}`);
     const caixa = screen.getByRole("dialog", { name: "Sobre o Dorvane" });
     expect(within(caixa).getByRole("img", { name: "Tavorin" }).getAttribute("width")).toBe("56");
     await user.click(screen.getByRole("button", { name: "tavorin.com.br" }));
