@@ -147,12 +147,13 @@ int run(int argc, char** argv) {
 
   if (execucao.oculto) {
     Vigia::iniciar(limiteDoVigia(execucao.pdfAuto.size()));
-  } else if (plataforma->iniciarInterface()) {
+  } else if (plataforma->iniciarInterface(true)) {
     plataforma->mostrarSplash();
     traco(kTracoSplash);
   }
 
-  if (!plataforma->iniciarInterface()) return falhaDaAplicacao("sem tela para a janela");
+  if (!plataforma->iniciarInterface(!execucao.modoPdf))
+    return falhaDaAplicacao("sem tela para a janela");
 
   Revelacao revelacao(execucao.modoPdf, traco, [&] {
     plataforma->noLacoPrincipal([&] {

@@ -101,7 +101,9 @@ class Plataforma {
   virtual ~Plataforma() = default;
 
   // Opens the display. False when there is none: no window can be shown.
-  virtual bool iniciarInterface() = 0;
+  // `acessivel` false: nobody will see a window (the hidden PDF export), so
+  // the accessibility bus is not joined. Only the first call counts.
+  virtual bool iniciarInterface(bool acessivel) = 0;
 
   // Runs the application until its last window closes; answers the exit
   // status (0 also for a start that handed its command line over).

@@ -111,7 +111,11 @@ using Laco = std::unique_ptr<GMainLoop, LiberaLaco>;
 
 class PlataformaGtk final : public Plataforma {
  public:
-  bool iniciarInterface() override { return gtk_init_check(nullptr, nullptr) != FALSE; }
+  bool iniciarInterface(bool acessivel) override {
+    // GTK reads it when it starts; the web processes inherit it.
+    if (!acessivel) g_setenv("NO_AT_BRIDGE", "1", FALSE);
+    return gtk_init_check(nullptr, nullptr) != FALSE;
+  }
 
   int executar(const Opcoes& opcoes, Chamadas chamadas) override {
     opcoes_ = opcoes;
