@@ -55,11 +55,16 @@ struct IbsCbs {
 
 // ---- NF-e and NFC-e ------------------------------------------------------
 
+// A batch of a traced product (rastro), as written.
+struct Lote {
+  std::string numero{}, fabricacao{}, validade{}, quantidade{};
+};
+
 struct Item {
   long long numero = 0;
   std::string codigo, descricao, ncm, cst, cfop, unidade, quantidade, valorUnitario, valorTotal,
-      desconto, bcIcms, valorIcms, aliqIcms, valorIpi, aliqIpi, bcIcmsSt, valorIcmsSt, infoAdic,
-      rastro;
+      desconto, bcIcms, valorIcms, aliqIcms, valorIpi, aliqIpi, bcIcmsSt, valorIcmsSt, infoAdic;
+  std::vector<Lote> lotes;
   std::optional<IbsCbs> ibsCbs;  // absent when the item has no IBSCBS group
   std::string aliqIs, valorIs;   // selective tax (IS) of the item
 };
@@ -76,6 +81,7 @@ struct Duplicata {
 };
 
 struct Transporte {
+  // modalidade: the freight code (modFrete) as written; the form labels it.
   std::string modalidade, transportador, documento, ie, endereco, municipio, uf, placa, ufPlaca,
       quantidade, especie, marca, numeracao, pesoLiquido, pesoBruto;
 };
@@ -166,6 +172,7 @@ struct DocumentoCte {
   std::string tipoEmissao, dataContingencia, justificativaContingencia;
   Local origem, destino;
   std::optional<Parte> emitente, remetente, destinatario, expedidor, recebedor;
+  // tomador: the taker's code (toma) as written; the form labels it.
   std::string tomador, valorTotalPrestacao, valorReceber;
   // The taker's own data: the party toma3 names, or toma4 / the CT-e OS toma.
   std::optional<Parte> dadosTomador;

@@ -60,9 +60,13 @@ constexpr CampoTexto<Item> kItem[] = {{"codigo", &Item::codigo},
                                       {"bcIcmsSt", &Item::bcIcmsSt},
                                       {"valorIcmsSt", &Item::valorIcmsSt},
                                       {"infoAdic", &Item::infoAdic},
-                                      {"rastro", &Item::rastro},
                                       {"aliqIs", &Item::aliqIs},
                                       {"valorIs", &Item::valorIs}};
+
+constexpr CampoTexto<Lote> kLote[] = {{"numero", &Lote::numero},
+                                      {"fabricacao", &Lote::fabricacao},
+                                      {"validade", &Lote::validade},
+                                      {"quantidade", &Lote::quantidade}};
 
 constexpr CampoTexto<IbsCbs> kIbsCbs[] = {{"cst", &IbsCbs::cst},
                                           {"classificacao", &IbsCbs::classificacao},
@@ -256,6 +260,7 @@ Json paraJson(const std::optional<T>& v) {
 Json paraJson(const Item& i) {
   Json r = {{"numero", i.numero}};
   escreverTextos(r, i, kItem);
+  r["lotes"] = listaDeRegistros(i.lotes, kLote);
   r["ibsCbs"] = paraJson(i.ibsCbs);
   return r;
 }
@@ -398,6 +403,7 @@ std::optional<IbsCbs> ibsCbsDe(const Json& j) {
 
 Item itemDe(const Json& j) {
   auto i = deRegistro(j, kItem);
+  i.lotes = registrosDe(j, "lotes", kLote);
   i.ibsCbs = ibsCbsDe(campo(j, "ibsCbs"));
   if (const auto& n = campo(j, "numero"); n.is_number_integer()) i.numero = n.get<long long>();
   return i;

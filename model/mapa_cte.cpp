@@ -24,20 +24,6 @@ std::string codigoDoTomador(const Valor& ide) {
       {ide["toma3"]["toma"], ide["toma03"]["toma"], ide["toma4"]["toma"], ide["tomador"]});
 }
 
-std::string rotuloDoTomador(const Valor& ide) {
-  std::string codigo = codigoDoTomador(ide);
-  static constexpr std::pair<std::string_view, std::string_view> kTomadores[] = {
-      {"0", "Remetente"},
-      {"1", "Expedidor"},
-      {"2", "Recebedor"},
-      {"3", "Destinatario"},
-      {"4", "Outros"}};
-  for (const auto& [c, rotulo] : kTomadores) {
-    if (codigo == c) return std::string(rotulo);
-  }
-  return codigo;
-}
-
 // One "campo: texto" line per ObsCont, then xObs, joined by line feeds.
 std::string textoDeObservacoes(const Valor& compl_) {
   std::string r;
@@ -173,7 +159,7 @@ DocumentoCte mapearCte(const Valor& topo) {
   d.destinatario = lerParteOpcional(inf["dest"], "enderDest");
   d.expedidor = lerParteOpcional(inf["exped"], "enderExped");
   d.recebedor = lerParteOpcional(inf["receb"], "enderReceb");
-  d.tomador = rotuloDoTomador(ide);
+  d.tomador = codigoDoTomador(ide);
   d.dadosTomador = dadosDoTomador(inf, d);
   d.valorTotalPrestacao = inf["vPrest"]["vTPrest"].texto();
   d.valorReceber = inf["vPrest"]["vRec"].texto();

@@ -18,27 +18,11 @@ long long numeroDoItem(const Valor& atributo) {
   return erro == std::errc() && fim == t.data() + t.size() ? n : 0;
 }
 
-// "Lote=.. Fab=.. Val=.. Qtd=.." for each batch, the batches joined by " | ".
-std::string textoDeRastro(const Valor& prod) {
-  std::string r;
+std::vector<Lote> lerLotes(const Valor& prod) {
+  std::vector<Lote> r;
   for (const auto& rastro : comoLista(prod["rastro"])) {
-    std::string grupo;
-    auto parte = [&grupo](std::string_view rotulo, const std::string& valor, bool incluir) {
-      if (!incluir) return;
-      if (!grupo.empty()) grupo += ' ';
-      grupo.append(rotulo).append(valor);
-    };
-    const auto lote = rastro["nLote"].texto();
-    const auto fab = rastro["dFab"].texto();
-    const auto val = rastro["dVal"].texto();
-    const auto qtd = rastro["qLote"].texto();
-    parte("Lote=", lote, !lote.empty());
-    parte("Fab=", formatarData(fab), !fab.empty());
-    parte("Val=", formatarData(val), !val.empty());
-    parte("Qtd=", formatarQuantidade(qtd, 0, 3), !qtd.empty());
-    if (grupo.empty()) continue;
-    if (!r.empty()) r += " | ";
-    r += grupo;
+    r.push_back({rastro["nLote"].texto(), rastro["dFab"].texto(), rastro["dVal"].texto(),
+                 rastro["qLote"].texto()});
   }
   return r;
 }
@@ -73,7 +57,7 @@ Item lerItem(const Valor& v) {
   i.bcIcmsSt = icms["vBCST"].texto();
   i.valorIcmsSt = icms["vICMSST"].texto();
   i.infoAdic = det["infAdProd"].texto();
-  i.rastro = textoDeRastro(prod.valor());
+  i.lotes = lerLotes(prod.valor());
   i.ibsCbs = lerIbsCbs(imposto["IBSCBS"]);
   const auto is = imposto["IS"];
   i.aliqIs = is["pIS"].texto();
@@ -106,23 +90,13 @@ Totais lerTotais(const Valor& total) {
   return r;
 }
 
-std::string rotuloDoFrete(std::string codigo) {
-  static constexpr std::pair<std::string_view, std::string_view> kFretes[] = {
-      {"0", "0-Emitente"},     {"1", "1-Destinatário"},  {"2", "2-Terceiros"},
-      {"3", "3-Próprio/Rem."}, {"4", "4-Próprio/Dest."}, {"9", "9-Sem frete"}};
-  for (const auto& [c, rotulo] : kFretes) {
-    if (codigo == c) return std::string(rotulo);
-  }
-  return codigo;
-}
-
 Transporte lerTransporte(const Valor& transp) {
   const auto transporta = transp["transporta"];
   const auto veiculo = transp["veicTransp"];
   const auto volumes = comoLista(transp["vol"]);
   const auto vol = volumes.empty() ? Valor() : volumes.front();
   Transporte r;
-  r.modalidade = rotuloDoFrete(transp["modFrete"].texto());
+  r.modalidade = transp["modFrete"].texto();
   r.transportador = transporta["xNome"].texto();
   r.documento = primeiroNaoVazio({transporta["CNPJ"], transporta["CPF"]});
   r.ie = transporta["IE"].texto();

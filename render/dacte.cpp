@@ -21,6 +21,7 @@
 #include "render/metricas_texto.hpp"
 #include "render/primitivas.hpp"
 #include "render/reforma_tributaria.hpp"
+#include "render/rotulos.hpp"
 
 namespace dorvane::render {
 
@@ -42,19 +43,12 @@ using model::juntarEndereco;
 constexpr OpcoesCampo kCresce{.classes = "cresce"};
 constexpr OpcoesCampo kNum{.num = true};
 
-struct Rotulo {
-  std::string_view codigo, rotulo;
-};
-
-// The label of a code, looked up by its exact text; codes outside the table
-// are shown as written.
-template <std::size_t N>
-std::string_view rotuloDe(const Rotulo (&tabela)[N], std::string_view codigo) {
-  for (const auto& r : tabela) {
-    if (r.codigo == codigo) return r.rotulo;
-  }
-  return codigo;
-}
+// ide/toma3 (or toma4)/toma.
+constexpr Rotulo kTomadores[] = {{"0", "Remetente"},
+                                 {"1", "Expedidor"},
+                                 {"2", "Recebedor"},
+                                 {"3", "Destinatario"},
+                                 {"4", "Outros"}};
 
 constexpr Rotulo kModais[] = {{"01", "Rodoviário"},  {"02", "Aéreo"},      {"03", "Aquaviário"},
                               {"04", "Ferroviário"}, {"05", "Dutoviário"}, {"06", "Multimodal"}};
@@ -395,7 +389,7 @@ std::string renderizarDacte(const model::DocumentoCte& doc) {
       linhaDeCampos({{doc.naturezaOperacao, 0, 3},
                      {doc.cfop},
                      {formatarDataHora(doc.dataEmissao)},
-                     {doc.tomador}}) +
+                     {std::string(rotuloDe(kTomadores, doc.tomador))}}) +
       linhaDeCampos({{lugar(doc.origem), 0, 3}, {lugar(doc.destino), 0, 3}}) +
       (doc.protocolo
            ? linhaDeCampos(
@@ -472,7 +466,7 @@ std::string renderizarDacte(const model::DocumentoCte& doc) {
     folha += avisosFolha(situacao);
     folha += Linha({Campo("NATUREZA DA OPERAÇÃO", doc.naturezaOperacao, kCresce),
                     Campo("CFOP", doc.cfop), Campo("EMISSÃO", formatarDataHora(doc.dataEmissao)),
-                    Campo("TOMADOR DO SERVIÇO", doc.tomador)});
+                    Campo("TOMADOR DO SERVIÇO", rotuloDe(kTomadores, doc.tomador))});
     folha += Linha({Campo("ORIGEM DA PRESTAÇÃO", lugar(doc.origem), kCresce),
                     Campo("DESTINO DA PRESTAÇÃO", lugar(doc.destino), kCresce)});
     if (doc.protocolo) {

@@ -17,6 +17,7 @@
 #include "render/metricas_texto.hpp"
 #include "render/primitivas.hpp"
 #include "render/reforma_tributaria.hpp"
+#include "render/rotulos.hpp"
 
 namespace dorvane::render {
 
@@ -37,6 +38,33 @@ using model::formatarQuantidade;
 using model::positivo;
 
 constexpr std::string_view kPortalNfe = "www.nfe.fazenda.gov.br/portal";
+
+// transp/modFrete.
+constexpr Rotulo kFretes[] = {{"0", "0-Emitente"},      {"1", "1-Destinatário"},
+                              {"2", "2-Terceiros"},     {"3", "3-Próprio/Rem."},
+                              {"4", "4-Próprio/Dest."}, {"9", "9-Sem frete"}};
+
+// "Lote=.. Fab=.. Val=.. Qtd=.." for each batch with any data, the batches
+// joined by " | ".
+std::string textoDosLotes(const std::vector<model::Lote>& lotes) {
+  std::string r;
+  for (const auto& l : lotes) {
+    std::string grupo;
+    auto parte = [&grupo](std::string_view rotulo, std::string_view cru, const std::string& valor) {
+      if (cru.empty()) return;
+      if (!grupo.empty()) grupo += ' ';
+      grupo.append(rotulo).append(valor);
+    };
+    parte("Lote=", l.numero, l.numero);
+    parte("Fab=", l.fabricacao, formatarData(l.fabricacao));
+    parte("Val=", l.validade, formatarData(l.validade));
+    parte("Qtd=", l.quantidade, formatarQuantidade(l.quantidade, 0, 3));
+    if (grupo.empty()) continue;
+    if (!r.empty()) r += " | ";
+    r += grupo;
+  }
+  return r;
+}
 
 constexpr OpcoesCampo kCresce{.classes = "cresce"};
 constexpr OpcoesCampo kNum{.num = true};
@@ -146,27 +174,29 @@ Html imposto(const model::Totais& t) {
 }
 
 Html transporte(const model::Transporte& t) {
-  return Secao("TRANSPORTADOR / VOLUMES TRANSPORTADOS", "",
-               Linha({Campo("NOME / RAZÃO SOCIAL", t.transportador, kCresce),
-                      Campo("FRETE POR CONTA", t.modalidade, {.classes = "w-frete"}),
-                      Campo("CÓDIGO ANTT", std::nullopt, {.classes = "w-antt"}),
-                      Campo("PLACA DO VEÍCULO", t.placa, {.classes = "w-placa"}),
-                      Campo("UF", t.ufPlaca, {.classes = "w-uf"}),
-                      Campo("CNPJ / CPF", formatarCnpjCpf(t.documento), {.classes = "w-cnpj"})}) +
-                   Linha({Campo("ENDEREÇO", t.endereco, kCresce), Campo("MUNICÍPIO", t.municipio),
-                          Campo("UF", t.uf, {.classes = "w-uf"}),
-                          Campo("INSCRIÇÃO ESTADUAL", formatarIE(t.ie), {.classes = "w-cnpj"})}) +
-                   Linha({Campo("QUANTIDADE", t.quantidade, kNum), Campo("ESPÉCIE", t.especie),
-                          Campo("MARCA", t.marca), Campo("NUMERAÇÃO", t.numeracao),
-                          Campo("PESO BRUTO", formatarQuantidade(t.pesoBruto, 3, 3), kNum),
-                          Campo("PESO LÍQUIDO", formatarQuantidade(t.pesoLiquido, 3, 3), kNum)}));
+  return Secao(
+      "TRANSPORTADOR / VOLUMES TRANSPORTADOS", "",
+      Linha({Campo("NOME / RAZÃO SOCIAL", t.transportador, kCresce),
+             Campo("FRETE POR CONTA", rotuloDe(kFretes, t.modalidade), {.classes = "w-frete"}),
+             Campo("CÓDIGO ANTT", std::nullopt, {.classes = "w-antt"}),
+             Campo("PLACA DO VEÍCULO", t.placa, {.classes = "w-placa"}),
+             Campo("UF", t.ufPlaca, {.classes = "w-uf"}),
+             Campo("CNPJ / CPF", formatarCnpjCpf(t.documento), {.classes = "w-cnpj"})}) +
+          Linha({Campo("ENDEREÇO", t.endereco, kCresce), Campo("MUNICÍPIO", t.municipio),
+                 Campo("UF", t.uf, {.classes = "w-uf"}),
+                 Campo("INSCRIÇÃO ESTADUAL", formatarIE(t.ie), {.classes = "w-cnpj"})}) +
+          Linha({Campo("QUANTIDADE", t.quantidade, kNum), Campo("ESPÉCIE", t.especie),
+                 Campo("MARCA", t.marca), Campo("NUMERAÇÃO", t.numeracao),
+                 Campo("PESO BRUTO", formatarQuantidade(t.pesoBruto, 3, 3), kNum),
+                 Campo("PESO LÍQUIDO", formatarQuantidade(t.pesoLiquido, 3, 3), kNum)}));
 }
 
 // Batch text, additional product information and the item's IBS/CBS/IS,
 // under the description.
 std::string notaDoItem(const model::Item& it) {
   std::string nota;
-  for (const std::string& parte : {it.rastro, it.infoAdic, reforma::linhaDoItem(it)}) {
+  for (const std::string& parte :
+       {textoDosLotes(it.lotes), it.infoAdic, reforma::linhaDoItem(it)}) {
     if (parte.empty()) continue;
     if (!nota.empty()) nota += " — ";
     nota += parte;
@@ -490,7 +520,7 @@ double alturaDestinatario(const model::DocumentoNfe& doc) {
 double alturaTransporte(const model::Transporte& t) {
   return kTituloSecao +
          linhaDeCampos({{t.transportador, 0, 3},
-                        {t.modalidade, 30},
+                        {std::string(rotuloDe(kFretes, t.modalidade)), 30},
                         {"", 24},
                         {t.placa, 25},
                         {"", 11},

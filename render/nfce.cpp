@@ -10,6 +10,7 @@
 #include "render/formularios.hpp"
 #include "render/primitivas.hpp"
 #include "render/reforma_tributaria.hpp"
+#include "render/rotulos.hpp"
 
 namespace dorvane::render {
 
@@ -17,38 +18,32 @@ namespace {
 
 using model::DocumentoNfe;
 
-// Label of a means-of-payment code, looked up by its exact text: "1" (no
-// leading zero) is not "01" and is shown as written.
+// Means of payment (tPag).
+constexpr Rotulo kPagamentos[] = {
+    {"01", "Dinheiro"},
+    {"02", "Cheque"},
+    {"03", "Cartão de Crédito"},
+    {"04", "Cartão de Débito"},
+    {"05", "Crédito Loja"},
+    {"10", "Vale Alimentação"},
+    {"11", "Vale Refeição"},
+    {"12", "Vale Presente"},
+    {"13", "Vale Combustível"},
+    {"14", "Duplicata Mercantil"},
+    {"15", "Boleto Bancário"},
+    {"16", "Depósito Bancário"},
+    {"17", "PIX Dinâmico"},
+    {"18", "Transferência / Carteira Digital"},
+    {"19", "Programa de Fidelidade / Cashback"},
+    {"20", "PIX Estático"},
+    {"21", "Crédito em Loja"},
+    {"22", "Pagamento Eletrônico não Informado"},
+    {"90", "Sem pagamento"},
+    {"99", "Outros"},
+};
+
 std::string_view rotuloPagamento(std::string_view codigo) {
-  struct Entrada {
-    std::string_view codigo, rotulo;
-  };
-  static constexpr Entrada kTabela[] = {
-      {"01", "Dinheiro"},
-      {"02", "Cheque"},
-      {"03", "Cartão de Crédito"},
-      {"04", "Cartão de Débito"},
-      {"05", "Crédito Loja"},
-      {"10", "Vale Alimentação"},
-      {"11", "Vale Refeição"},
-      {"12", "Vale Presente"},
-      {"13", "Vale Combustível"},
-      {"14", "Duplicata Mercantil"},
-      {"15", "Boleto Bancário"},
-      {"16", "Depósito Bancário"},
-      {"17", "PIX Dinâmico"},
-      {"18", "Transferência / Carteira Digital"},
-      {"19", "Programa de Fidelidade / Cashback"},
-      {"20", "PIX Estático"},
-      {"21", "Crédito em Loja"},
-      {"22", "Pagamento Eletrônico não Informado"},
-      {"90", "Sem pagamento"},
-      {"99", "Outros"},
-  };
-  for (const auto& e : kTabela) {
-    if (e.codigo == codigo) return e.rotulo;
-  }
-  return codigo;
+  return rotuloDe(kPagamentos, codigo);
 }
 
 Html texto(std::string_view t) {

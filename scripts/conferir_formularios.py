@@ -190,8 +190,20 @@ def imprimir(paginas):
         if estado.pop("falhou", False):
             GLib.idle_add(proxima)
             return
-        # Give the page one more moment so fonts and images are in place.
-        GLib.timeout_add(300, imprimir_atual)
+        # Every face of the forms' fonts loaded (waiting for document.fonts.ready
+        # alone misses a face the layout asked for a moment ago), then one
+        # more moment so images are in place.
+        def fontes_prontas(v, resultado):
+            try:
+                v.call_async_javascript_function_finish(resultado)
+            except GLib.Error as e:
+                falhas.append(f"{estado['atual']}: {e.message}")
+            GLib.timeout_add(300, imprimir_atual)
+
+        visao.call_async_javascript_function(
+            "const cargas = []; document.fonts.forEach((f) => cargas.push(f.load().catch(() => {})));"
+            " await Promise.all(cargas); await document.fonts.ready;", -1, None, None, None, None,
+            fontes_prontas)
 
     def imprimir_atual():
         pdf = os.path.splitext(estado["atual"])[0] + ".pdf"

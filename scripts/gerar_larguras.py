@@ -6,17 +6,32 @@ Times New Roman. The sheet splitter estimates line wraps from it.
   scripts/gerar_larguras.py [PASTA_DAS_FONTES] > render/larguras_fonte.inc
 
 Reads the TrueType tables itself (head, hhea, hmtx, cmap format 4), so it
-needs only Python and fonts-liberation2. Widths are in font units per em.
+needs only Python and fonts-liberation2. Widths are in font units per em. The
+code points are those the forms' own fonts keep (render/fontes/caracteres.txt),
+cut from the same font files.
 """
 import os
 import struct
 import sys
 
 PASTA = "/usr/share/fonts/truetype/liberation2"
-# Code points covered: Latin-1 and Latin Extended-A, the rest falls back to
-# the widest letter (see render/metricas_texto.cpp).
-FAIXA = range(0x20, 0x180)
-EXTRAS = [0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC]
+# The rest falls back to the widest letter (see render/metricas_texto.cpp).
+CARACTERES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "render", "fontes",
+                          "caracteres.txt")
+
+
+def codigos():
+    """The code points of CARACTERES: U+XXXX or U+XXXX-YYYY, one a line, "#"
+    starting a comment."""
+    saida = []
+    with open(CARACTERES, encoding="utf-8") as f:
+        for linha in f:
+            linha = linha.split("#", 1)[0].strip()
+            if not linha:
+                continue
+            inicio, _, fim = linha.removeprefix("U+").partition("-")
+            saida.extend(range(int(inicio, 16), int(fim or inicio, 16) + 1))
+    return saida
 
 
 def tabelas(dados):
@@ -66,7 +81,7 @@ def larguras(arquivo):
     def avanco(g):
         g = min(g, n_metricas - 1)
         return struct.unpack(">H", hmtx[4 * g:4 * g + 2])[0]
-    return upem, {c: avanco(glifo(c)) for c in list(FAIXA) + EXTRAS if glifo(c)}
+    return upem, {c: avanco(glifo(c)) for c in codigos() if glifo(c)}
 
 
 def main():

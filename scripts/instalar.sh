@@ -9,7 +9,7 @@ pacotes=(
   libpugixml-dev libexpected-dev nlohmann-json3-dev
   libqrencode-dev libpng-dev libicu-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev libbrotli-dev brotli libqpdf-dev libharfbuzz-dev
-  fonts-liberation2 fonts-dejavu xvfb xauth nodejs
+  fonts-liberation2 python3-fonttools fonts-dejavu xvfb xauth nodejs
 )
 if [[ "${1:-}" == "--testes" ]]; then
   pacotes+=(

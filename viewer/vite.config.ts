@@ -23,23 +23,33 @@ function dataDeCompilacao(): string {
   return `${dois(d.getUTCDate())}/${dois(d.getUTCMonth() + 1)}/${d.getUTCFullYear()}`;
 }
 
-export default defineConfig({
-  plugins: [react()],
-  define: {
-    __DORVANE_VERSAO__: JSON.stringify(versao()),
-    __DORVANE_DATA_DE_COMPILACAO__: JSON.stringify(dataDeCompilacao()),
-  },
-  base: "./",
-  build: {
-    outDir: "dist",
-    emptyOutDir: true,
-    assetsInlineLimit: 0,
-    modulePreload: { polyfill: false },
-    sourcemap: false,
-  },
-  test: {
-    environment: "jsdom",
-    globals: true,
-    include: ["testes/**/*.test.{ts,tsx}"],
-  },
+// The forms' stylesheets name their fonts as "dorvane-fontes/NAME"; the fonts
+// are cut at build time into the build tree, whose folder CMake passes here.
+const fontes = process.env.DORVANE_PASTA_FONTES_CORTADAS;
+
+export default defineConfig(({ command }) => {
+  if (command === "build" && !fontes) {
+    throw new Error("DORVANE_PASTA_FONTES_CORTADAS não definida: a pasta das fontes cortadas dos formulários (o CMake a passa)");
+  }
+  return {
+    plugins: [react()],
+    define: {
+      __DORVANE_VERSAO__: JSON.stringify(versao()),
+      __DORVANE_DATA_DE_COMPILACAO__: JSON.stringify(dataDeCompilacao()),
+    },
+    base: "./",
+    resolve: { alias: fontes ? [{ find: "dorvane-fontes", replacement: fontes }] : [] },
+    build: {
+      outDir: "dist",
+      emptyOutDir: true,
+      assetsInlineLimit: 0,
+      modulePreload: { polyfill: false },
+      sourcemap: false,
+    },
+    test: {
+      environment: "jsdom",
+      globals: true,
+      include: ["testes/**/*.test.{ts,tsx}"],
+    },
+  };
 });

@@ -8,35 +8,18 @@
 #include <tl/expected.hpp>
 #include <vector>
 
-#include "model/leitor.hpp"
+#include "leitura/leitura.hpp"
 
 namespace dorvane::host {
 
-// Most bytes an XML file the reader accepts can have: each of its characters
-// takes at most 4 bytes in any encoding it may come in.
-inline constexpr std::size_t kMaximoDeBytesXml = 4 * model::kMaximoDeCaracteres;
-
-// The error number for a path that names no regular file (a FIFO, a device,
-// a socket): reading one could block or never end.
-inline constexpr int kNaoEhArquivoComum = -1;
-
-// The whole file's bytes, or an error number: EFBIG when it holds more than
-// `limite` bytes (decided from its size before reading, and never reading
-// past limite + 1), EISDIR for a folder, `kNaoEhArquivoComum`, or the
-// system's.
-tl::expected<std::string, int> ler_bytes(const std::string& caminho,
-                                         std::size_t limite = kMaximoDeBytesXml);
-tl::expected<std::string, int> ler_bytes_descritor(int fd, std::size_t limite = kMaximoDeBytesXml);
-
-// The whole file as text (`model::textoDeBytes`). A file too large for the
-// reader gives its size message without being read; other failures give
-// "Falha ao ler {caminho}: {erro} (os error {n})".
-tl::expected<std::string, std::string> ler_arquivo(const std::string& caminho);
-
-// As `ler_arquivo`, for a descriptor that is already open (standard input of
-// a command-line tool, for one). `caminho` names it in the failure message;
-// the descriptor is not closed.
-tl::expected<std::string, std::string> ler_descritor(int fd, const std::string& caminho);
+// Reading one file lives beside the core, where the command-line tool reads
+// the same way.
+using leitura::kMaximoDeBytesXml;
+using leitura::kNaoEhArquivoComum;
+using leitura::ler_arquivo;
+using leitura::ler_bytes;
+using leitura::ler_bytes_descritor;
+using leitura::ler_descritor;
 
 // The XML files directly inside `pasta` (links followed, folders left out),
 // as full paths sorted case-insensitively. An unreadable folder gives an

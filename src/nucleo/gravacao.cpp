@@ -142,11 +142,4 @@ void remover_temporarios_pendentes() {
   temporarios_pendentes.clear();
 }
 
-std::string texto_do_erro(int erro) {
-  char buffer[256];
-  // GNU strerror_r: thread-safe, may return a static text instead of `buffer`.
-  const char* texto = ::strerror_r(erro, buffer, sizeof buffer);
-  return std::string(texto) + " (os error " + std::to_string(erro) + ")";
-}
-
 }  // namespace dorvane::host

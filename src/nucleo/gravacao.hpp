@@ -9,6 +9,8 @@
 #include <string_view>
 #include <tl/expected.hpp>
 
+#include "leitura/leitura.hpp"
+
 namespace dorvane::host {
 
 // Creates `pasta` when missing; the failure is the errno of the step that
@@ -34,7 +36,6 @@ void anotar_temporario(const std::string& caminho);
 void esquecer_temporario(const std::string& caminho);
 void remover_temporarios_pendentes();
 
-// "{the system's text for erro} (os error {erro})".
-std::string texto_do_erro(int erro);
+using leitura::texto_do_erro;
 
 }  // namespace dorvane::host

@@ -183,10 +183,12 @@ print|/nao-existe.xml|/nao-existe.xml: arquivo não encontrado
 CASOS
 
 # A disk that fills up under the print: no truncated PDF is left, the PDF
-# that was there stays as it was, and the run says why and ends with 1.
+# that was there stays as it was, and the run says why and ends with 1. The
+# print of the sample is about 140 KB before its fonts are cut: 64 KB hold the
+# XML but not the print.
 cheio="$pasta/cheio"
 mkdir -p "$cheio"
-if mount -t tmpfs -o size=200k tmpfs "$cheio" 2>/dev/null; then
+if mount -t tmpfs -o size=64k tmpfs "$cheio" 2>/dev/null; then
   cp "$exemplo" "$cheio/nota.xml"
   printf 'PDF anterior' >"$cheio/nota.pdf"
   executar "$cheio/nota.xml" --pdf "$cheio/nota.pdf"

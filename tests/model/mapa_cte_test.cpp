@@ -35,7 +35,7 @@ TEST(MapaCte, ExemploCompleto) {
   EXPECT_FALSE(d.expedidor.has_value());
   EXPECT_FALSE(d.recebedor.has_value());
   EXPECT_EQ(d.remetente->endereco.complemento, "Galpão 3");
-  EXPECT_EQ(d.tomador, "Remetente");
+  EXPECT_EQ(d.tomador, "0");
   ASSERT_TRUE(d.dadosTomador.has_value());
   EXPECT_EQ(d.dadosTomador->nome, d.remetente->nome) << "toma3 names the sender";
   ASSERT_EQ(d.documentos.size(), 1U);
@@ -102,14 +102,14 @@ TEST(MapaCte, CasosDeBorda) {
        "<cteProc><CTe><infCte/></CTe><protCTe><infProt/></protCTe></cteProc>",
        [](const DocumentoCte& d) { EXPECT_FALSE(d.protocolo.has_value()); }},
       {"tomador toma4", cte("<ide><toma4><toma>4</toma></toma4></ide>"),
-       [](const DocumentoCte& d) { EXPECT_EQ(d.tomador, "Outros"); }},
+       [](const DocumentoCte& d) { EXPECT_EQ(d.tomador, "4"); }},
       {"tomador 3 sem acento", cte("<ide><toma3><toma>3</toma></toma3></ide>"),
-       [](const DocumentoCte& d) { EXPECT_EQ(d.tomador, "Destinatario"); }},
+       [](const DocumentoCte& d) { EXPECT_EQ(d.tomador, "3"); }},
       {"tomador desconhecido", cte("<ide><toma3><toma>7</toma></toma3></ide>"),
        [](const DocumentoCte& d) { EXPECT_EQ(d.tomador, "7"); }},
       {"tomador pelo terceiro caminho",
        cte("<ide><toma3><toma/></toma3><tomador>1</tomador></ide>"),
-       [](const DocumentoCte& d) { EXPECT_EQ(d.tomador, "Expedidor"); }},
+       [](const DocumentoCte& d) { EXPECT_EQ(d.tomador, "1"); }},
       {"observacoes",
        cte("<compl><ObsCont xCampo=\"A\"><xTexto>1</xTexto></ObsCont><ObsCont xCampo=\"B\">"
            "<xTexto>2</xTexto></ObsCont><ObsCont><xTexto>3</xTexto></ObsCont><xObs>Texto</xObs></"
@@ -183,14 +183,14 @@ TEST(MapaCte, CasosDeBorda) {
        cte("<ide><toma3><toma>2</toma></toma3><toma4><toma>4</toma><xNome>Q</xNome></toma4>"
            "</ide><receb><xNome>B</xNome></receb>"),
        [](const DocumentoCte& d) {
-         EXPECT_EQ(d.tomador, "Recebedor");
+         EXPECT_EQ(d.tomador, "2");
          ASSERT_TRUE(d.dadosTomador.has_value());
          EXPECT_EQ(d.dadosTomador->nome, "B");
        }},
       {"toma03 da versao 2.00",
        cte("<ide><toma03><toma>0</toma></toma03></ide><rem><xNome>R</xNome></rem>"),
        [](const DocumentoCte& d) {
-         EXPECT_EQ(d.tomador, "Remetente");
+         EXPECT_EQ(d.tomador, "0");
          ASSERT_TRUE(d.dadosTomador.has_value());
          EXPECT_EQ(d.dadosTomador->nome, "R");
        }},
@@ -199,7 +199,7 @@ TEST(MapaCte, CasosDeBorda) {
            "<xNome>PAGADORA</xNome><fone>6599999999</fone><enderToma><xLgr>RUA M</xLgr>"
            "<CEP>78000000</CEP><UF>MT</UF></enderToma></toma4></ide><rem><xNome>R</xNome></rem>"),
        [](const DocumentoCte& d) {
-         EXPECT_EQ(d.tomador, "Outros");
+         EXPECT_EQ(d.tomador, "4");
          ASSERT_TRUE(d.dadosTomador.has_value());
          EXPECT_EQ(d.dadosTomador->nome, "PAGADORA");
          EXPECT_EQ(d.dadosTomador->documento, "92382301841312");

@@ -44,7 +44,11 @@ TEST(MapaNfe, ExemploCompleto) {
   EXPECT_EQ(d.itens[0].cst, "000");
   EXPECT_EQ(d.itens[0].valorUnitario, "12.5000000000");
   EXPECT_EQ(d.itens[0].aliqIpi, "5.00");
-  EXPECT_EQ(d.itens[0].rastro, "Lote=L2401 Fab=20/11/2023 Val=20/11/2028 Qtd=120");
+  ASSERT_EQ(d.itens[0].lotes.size(), 1U);
+  EXPECT_EQ(d.itens[0].lotes[0].numero, "L2401");
+  EXPECT_EQ(d.itens[0].lotes[0].fabricacao, "2023-11-20");
+  EXPECT_EQ(d.itens[0].lotes[0].validade, "2028-11-20");
+  EXPECT_EQ(d.itens[0].lotes[0].quantidade, "120");
   EXPECT_EQ(d.itens[0].infoAdic, "Capa dura");
   EXPECT_EQ(d.itens[1].desconto, "9.60");
   EXPECT_EQ(d.itens[1].valorIpi, "") << "IPINT has no IPI values";
@@ -56,7 +60,7 @@ TEST(MapaNfe, ExemploCompleto) {
   ASSERT_EQ(d.duplicatas.size(), 2U);
   EXPECT_EQ(d.duplicatas[1].numero, "002");
   EXPECT_EQ(d.duplicatas[1].vencimento, "2024-03-15");
-  EXPECT_EQ(d.transporte.modalidade, "0-Emitente");
+  EXPECT_EQ(d.transporte.modalidade, "0");
   EXPECT_EQ(d.transporte.documento, "11222333000181");
   EXPECT_EQ(d.transporte.ufPlaca, "SP");
   EXPECT_EQ(d.transporte.especie, "CAIXA") << "only the first volume is read";
@@ -130,13 +134,17 @@ TEST(MapaNfe, CasosDeBorda) {
            "<rastro><nLote>B</nLote><qLote>12.5</qLote><dVal>2025-01-31</dVal></rastro>"
            "<rastro><qLote>abc</qLote></rastro></prod></det>"),
        [](const DocumentoNfe& d) {
-         EXPECT_EQ(d.itens[0].rastro, "Lote=A | Lote=B Val=31/01/2025 Qtd=12,5 | Qtd=");
+         const auto& l = d.itens[0].lotes;
+         ASSERT_EQ(l.size(), 4U);
+         EXPECT_EQ(l[0].numero, "A");
+         EXPECT_EQ(l[1].numero + l[1].quantidade, "") << "an empty rastro is an empty batch";
+         EXPECT_EQ(l[2].validade, "2025-01-31");
+         EXPECT_EQ(l[2].quantidade, "12.5");
+         EXPECT_EQ(l[3].quantidade, "abc");
        }},
-      {"frete sem rotulo", nfe("<transp><modFrete>5</modFrete></transp>"),
-       [](const DocumentoNfe& d) { EXPECT_EQ(d.transporte.modalidade, "5"); }},
       {"frete 9 e sem volume", nfe("<transp><modFrete>9</modFrete></transp>"),
        [](const DocumentoNfe& d) {
-         EXPECT_EQ(d.transporte.modalidade, "9-Sem frete");
+         EXPECT_EQ(d.transporte.modalidade, "9");
          EXPECT_EQ(d.transporte.quantidade, "");
        }},
       {"transportador por CPF",

@@ -54,7 +54,7 @@ model::DocumentoCte conhecimentoBase() {
       parte("DESTINO PF", "12345678909", {"Rua C", "", "", "", "Curitiba", "PR", "", "", ""});
   d.expedidor = parte("EXPEDIDOR SA", "", {});
   d.recebedor = parte("RECEBEDOR SA", "", {});
-  d.tomador = "Remetente";
+  d.tomador = "0";
   d.dadosTomador = d.remetente;
   d.tipoCte = "0";
   d.tipoServico = "0";
@@ -363,7 +363,7 @@ std::vector<Caso> casos() {
       {.nome = "TomadorOutros",
        .ajuste =
            [](auto& d) {
-             d.tomador = "Outros";
+             d.tomador = "4";
              d.dadosTomador = parte("PAGADORA SA", "92382301841312",
                                     {"RUA M", "1111", "", "BELA MARINA", "CUIABA", "MT", "78000000",
                                      "6599999999", "BRASIL"});

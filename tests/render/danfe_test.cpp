@@ -76,7 +76,7 @@ model::DocumentoNfe notaBase() {
   d.totais.valorIpi = "0.00";
   d.totais.valorTotal = "1234.5";
   d.totais.valorTributos = "0.00";
-  d.transporte = {.modalidade = "0-Emitente",
+  d.transporte = {.modalidade = "0",
                   .transportador = "TRANSPORTES X",
                   .documento = "98765432000110",
                   .ie = "123456789012",
@@ -320,13 +320,16 @@ std::vector<Caso> casos() {
            [](auto& d) {
              d.itens.push_back(item("P002", "PORCA"));
              d.itens.push_back(item("P003", "ARRUELA"));
-             d.itens[0].rastro = "Lote=A";
+             // A batch with nothing says nothing.
+             d.itens[0].lotes = {{.numero = "A"}, {}};
              d.itens[0].infoAdic = "X";
              d.itens[1].infoAdic = "Só info";
-             d.itens[2].rastro = "Lote=B Qtd=2";
+             d.itens[2].lotes = {{.numero = "B", .validade = "2025-01-31", .quantidade = "12.5"},
+                                 {.fabricacao = "2024-12-01"},
+                                 {.quantidade = "abc"}};
            },
        .textos = {{"//tbody/tr/td[@class='desc']/div[@class='item-info']",
-                   "Lote=A — X|Só info|Lote=B Qtd=2"},
+                   "Lote=A — X|Só info|Lote=B Val=31/01/2025 Qtd=12,5 | Fab=01/12/2024 | Qtd="},
                   {"//tbody/tr[1]/td[@class='desc']/text()", "PARAFUSO"}},
        .linhasItens = 4},
 

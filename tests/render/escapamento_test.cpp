@@ -37,7 +37,8 @@ model::DocumentoNfe nfeHostil(const std::string& tipo, const std::string& v) {
   i.numero = 1;
   i.codigo = i.descricao = i.ncm = i.cst = i.cfop = i.unidade = i.quantidade = i.valorUnitario =
       i.valorTotal = i.desconto = i.bcIcms = i.valorIcms = i.aliqIcms = i.valorIpi = i.aliqIpi =
-          i.bcIcmsSt = i.valorIcmsSt = i.infoAdic = i.rastro = v;
+          i.bcIcmsSt = i.valorIcmsSt = i.infoAdic = v;
+  i.lotes = {{.numero = v}};
   d.itens = {i, i};
   auto& t = d.totais;
   t.bcIcms = t.valorIcms = t.bcIcmsSt = t.valorIcmsSt = t.valorProdutos = t.valorFrete =

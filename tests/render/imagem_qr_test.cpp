@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "render/apoio_base64.hpp"
 #include "render/apoio_ferramentas.hpp"
 #include "render/apoio_html.hpp"
 #include "render/primitivas.hpp"
@@ -13,39 +14,10 @@
 namespace dorvane::render {
 namespace {
 
+using teste::deBase64;
 using teste::lerFragmento;
 
 constexpr std::string_view kPrefixo = "data:image/png;base64,";
-
-std::string deBase64(std::string_view s) {
-  std::string r;
-  unsigned v = 0;
-  int bits = 0;
-  for (char c : s) {
-    int d;
-    if (c >= 'A' && c <= 'Z')
-      d = c - 'A';
-    else if (c >= 'a' && c <= 'z')
-      d = c - 'a' + 26;
-    else if (c >= '0' && c <= '9')
-      d = c - '0' + 52;
-    else if (c == '+')
-      d = 62;
-    else if (c == '/')
-      d = 63;
-    else if (c == '=')
-      break;
-    else
-      return {};
-    v = (v << 6) | static_cast<unsigned>(d);
-    bits += 6;
-    if (bits >= 8) {
-      bits -= 8;
-      r += static_cast<char>((v >> bits) & 0xFF);
-    }
-  }
-  return r;
-}
 
 struct Imagem {
   int largura = 0, altura = 0;

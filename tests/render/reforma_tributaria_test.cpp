@@ -120,7 +120,7 @@ TEST(ReformaTributaria, NotaDoItemJuntaLoteEInformacao) {
   so.aliqIs = "2";
   so.valorIs = "1.5";
   model::Item tudo;
-  tudo.rastro = "Lote=A";
+  tudo.lotes = {{.numero = "A"}};
   tudo.infoAdic = "X";
   tudo.ibsCbs = model::IbsCbs{};
   tudo.ibsCbs->classificacao = "200001";

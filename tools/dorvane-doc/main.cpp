@@ -26,11 +26,11 @@
 #include <string_view>
 
 #include "fachada/fachada.hpp"
+#include "leitura/leitura.hpp"
 #include "model/documento_json.hpp"
 #include "model/formatar.hpp"
 #include "model/leitor.hpp"
 #include "render/formularios.hpp"
-#include "src/nucleo/arquivos.hpp"
 
 namespace {
 
@@ -110,8 +110,8 @@ int executar(int argc, char** argv) {
   const std::string caminho = argv[2];
 
   // Read as the host reads a file, so the tool sees the same text as the viewer.
-  auto texto =
-      caminho == "-" ? host::ler_descritor(STDIN_FILENO, caminho) : host::ler_arquivo(caminho);
+  auto texto = caminho == "-" ? leitura::ler_descritor(STDIN_FILENO, caminho)
+                              : leitura::ler_arquivo(caminho);
   if (!texto) {
     std::cerr << texto.error() << '\n';
     return 1;

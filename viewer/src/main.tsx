@@ -1,4 +1,5 @@
 // The forms' stylesheet first, the screen's after it: one stylesheet in all.
+import "../../render/estilo/fontes.css";
 import "../../render/estilo/base.css";
 import "../../render/estilo/danfe.css";
 import "../../render/estilo/nfce.css";
@@ -11,6 +12,7 @@ import { createRoot } from "react-dom/client";
 import { criarAplicacao } from "./estado/aplicacao";
 import { avisarPronto, prepararPagina } from "./estado/pagina";
 import { obterNucleo } from "./nucleo/nucleo";
+import { carregarFontes } from "./ponte/fontes";
 import { criarPonte } from "./ponte/ponte";
 import { Aplicativo } from "./tela/Aplicativo";
 import { LimiteDeErro } from "./tela/LimiteDeErro";
@@ -18,6 +20,10 @@ import { LimiteDeErro } from "./tela/LimiteDeErro";
 const ponte = criarPonte();
 const nucleo = obterNucleo();
 const app = criarAplicacao({ ponte, nucleo });
+
+// The forms' fonts, fetched now, are in before the first document is laid
+// out, which then happens once, in them.
+void carregarFontes();
 
 prepararPagina(ponte);
 createRoot(document.getElementById("root")!).render(

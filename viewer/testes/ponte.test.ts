@@ -253,6 +253,44 @@ describe("operações compostas", () => {
   });
 });
 
+describe("fontes dos formulários", () => {
+  afterEach(() => {
+    delete (document as { fonts?: unknown }).fonts;
+  });
+
+  // Faces as the page's FontFaceSet lists them; `ready` has answered already,
+  // as it has for a face the layout asked for a moment ago.
+  function instalarFaces(...cargas: Promise<unknown>[]) {
+    const faces = cargas.map((carga) => ({ load: () => carga }));
+    const fonts = { ready: Promise.resolve(), forEach: (f: (face: unknown) => void) => faces.forEach(f) };
+    Object.defineProperty(document, "fonts", { value: fonts, configurable: true });
+  }
+
+  const impressoes = [
+    ["exportar_pdf", (p: Ponte) => p.exportarPdf("/x/a.pdf")],
+    ["abrir_dialogo_impressao", (p: Ponte) => p.abrirDialogoImpressao("system")],
+  ] as const;
+
+  it.each(impressoes)("%s só começa quando cada face chegou", async (nome, chamar) => {
+    host = instalarHost();
+    let chegou!: () => void;
+    instalarFaces(Promise.resolve(), new Promise<void>((r) => (chegou = r)));
+    const feito = chamar(criarPonte());
+    await new Promise((r) => setTimeout(r, 0));
+    expect(host.comandos).toEqual([]);
+    chegou();
+    await feito;
+    expect(host.nomes()).toEqual([nome]);
+  });
+
+  it.each(impressoes)("%s segue quando uma face falha", async (nome, chamar) => {
+    host = instalarHost();
+    instalarFaces(Promise.reject(new Error("fonte corrompida")));
+    await chamar(criarPonte());
+    expect(host.nomes()).toEqual([nome]);
+  });
+});
+
 describe("título da página ao imprimir", () => {
   it("vale o nome limpo e volta depois da impressão", async () => {
     host = instalarHost();

@@ -10,6 +10,7 @@ import type { ArquivoLido, Cancelar, ContextoInicial, Ponte, Sessao, TrabalhoPdf
 import { comando, manipulador, servico, type Argumentos } from "./canal";
 import { textoDaFalha } from "./falha";
 import { ehNomeXml, nomeDoCaminho, tituloDeImpressao, trocarParaPdf } from "./caminhos";
+import { carregarFontes } from "./fontes";
 
 export { juntarCaminho, nomeDoCaminho, trocarParaPdf } from "./caminhos";
 
@@ -73,8 +74,12 @@ export function criarPonte(janela: Window = window): Ponte {
     conteudo: await lerArquivo(caminho),
     caminho,
   });
-  const exportarPdf = (caminho: string) => agir("exportar_pdf", { caminho });
+  const exportarPdf = async (caminho: string) => {
+    await carregarFontes(janela.document);
+    await agir("exportar_pdf", { caminho });
+  };
   const abrirDialogoImpressao = async (kind: string) => {
+    await carregarFontes(janela.document);
     if (desktop()) await agir("abrir_dialogo_impressao", { kind });
     else janela.print();
   };
