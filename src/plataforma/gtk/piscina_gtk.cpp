@@ -4,6 +4,7 @@
 #include <webkit2/webkit2.h>
 
 #include <filesystem>
+#include <memory>
 #include <utility>
 
 #include "src/plataforma/gtk/dialogos_gtk.hpp"
@@ -87,9 +88,39 @@ void PiscinaGtk::comecar(unsigned trabalho, std::size_t indice, bool visaoNova) 
   webkit_web_view_load_html(lugar.visao, html.c_str(), nullptr);
 }
 
+// A face of the forms' fonts loads when text first asks for it, a turn after
+// the layout did: printed before, that text would be left out. So every
+// face is loaded, and any font still loading waited for, before the print.
+constexpr const char* kCarregarFontes =
+    "const cargas = [];"
+    "document.fonts.forEach((f) => cargas.push(f.load().catch(() => {})));"
+    "await Promise.all(cargas); await document.fonts.ready;";
+
 void PiscinaGtk::carregou(Lugar& lugar) {
   if (lugar.trabalho == 0 || lugar.imprimindo) return;
   lugar.imprimindo = true;
+  struct Espera {
+    Lugar* lugar;
+    unsigned trabalho;
+  };
+  webkit_web_view_call_async_javascript_function(
+      lugar.visao, kCarregarFontes, -1, nullptr, nullptr, nullptr, nullptr,
+      +[](GObject* visao, GAsyncResult* resultado, gpointer p) {
+        const std::unique_ptr<Espera> espera(static_cast<Espera*>(p));
+        GError* e = nullptr;
+        // A face that does not load falls back to the system's fonts.
+        if (JSCValue* v = webkit_web_view_call_async_javascript_function_finish(
+                WEBKIT_WEB_VIEW(visao), resultado, &e))
+          g_object_unref(v);
+        Erro erro(e);
+        // A job given up meanwhile was already answered.
+        auto& l = *espera->lugar;
+        if (l.trabalho == espera->trabalho && l.visao != nullptr) l.piscina->imprimirCarregada(l);
+      },
+      new Espera{&lugar, lugar.trabalho});
+}
+
+void PiscinaGtk::imprimirCarregada(Lugar& lugar) {
   const unsigned id = lugar.trabalho;
   const auto& caminho = trabalhos_.at(id).caminho;
   if (encerrarParaTeste(caminho)) {
@@ -134,8 +165,8 @@ void PiscinaGtk::criarVisao(Lugar& lugar) {
     webkit_web_context_set_cache_model(contexto_, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   }
   WebKitSettings* ajustes = webkit_settings_new_with_settings(
-      "enable-javascript", FALSE, "enable-developer-extras", FALSE, "enable-page-cache", FALSE,
-      "hardware-acceleration-policy", WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER, nullptr);
+      "enable-javascript-markup", FALSE, "enable-developer-extras", FALSE, "enable-page-cache",
+      FALSE, "hardware-acceleration-policy", WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER, nullptr);
   lugar.visao = WEBKIT_WEB_VIEW(
       g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", contexto_, "settings", ajustes, nullptr));
   g_object_unref(ajustes);

@@ -1,7 +1,7 @@
 // The print pool: offscreen web views, each in a web process of its own,
 // that print standalone pages of the forms to PDF at the same time. The
 // views have a web context of their own: no page-file scheme, no core
-// extension, no script, no network, nothing kept on disk.
+// extension, no script of the page's own, no network, nothing kept on disk.
 #pragma once
 
 #include <cstddef>
@@ -39,7 +39,9 @@ class PiscinaGtk {
 
   void distribuir();
   void comecar(unsigned trabalho, std::size_t lugar, bool visaoNova);
+  // The page is in: its fonts, then the print.
   void carregou(Lugar& lugar);
+  void imprimirCarregada(Lugar& lugar);
   // Ends the place's job with `r`; a view that failed is destroyed.
   void concluir(Lugar& lugar, tl::expected<void, std::string> r, bool visaoSaudavel);
   void criarVisao(Lugar& lugar);
