@@ -165,9 +165,21 @@ describe.skipIf(SEM_NUCLEO)(`exportação de uma pasta ${SEM_NUCLEO ? AVISO_SEM_
 
   function rodar(
     ponte: Ponte,
-    { palco, cancelado = () => false, progresso = [], agora }: { palco?: Palco; cancelado?: () => boolean; progresso?: ProgressoLote[]; agora?: () => number } = {},
+    {
+      palco,
+      cancelado = () => false,
+      progresso = [],
+      agora,
+    }: { palco?: Palco; cancelado?: () => boolean; progresso?: ProgressoLote[]; agora?: () => number } = {},
   ) {
-    return executarLote(trabalhos, { ponte, nucleo: nucleoReal(), palco, cancelado, aoProgresso: (p) => progresso.push(p), agora });
+    return executarLote(trabalhos, {
+      ponte,
+      nucleo: nucleoReal(),
+      palco,
+      cancelado,
+      aoProgresso: (p) => progresso.push(p),
+      agora,
+    });
   }
 
   const pdfsPedidos = () => host!.comandos.filter((c) => c.nome === "exportar_pdf_de").map((c) => c.argumentos.pdf);
@@ -182,7 +194,10 @@ describe.skipIf(SEM_NUCLEO)(`exportação de uma pasta ${SEM_NUCLEO ? AVISO_SEM_
       { nome: "sumiu.xml", motivo: erroDeLeitura("/n/sumiu.xml") },
     ]);
     expect(pdfsPedidos()).toEqual(trabalhos.map((t) => t.destino));
-    expect(host!.comandos.find((c) => c.nome === "exportar_pdf_de")!.argumentos).toEqual({ xml: "/n/a.xml", pdf: "/pdfs/a.pdf" });
+    expect(host!.comandos.find((c) => c.nome === "exportar_pdf_de")!.argumentos).toEqual({
+      xml: "/n/a.xml",
+      pdf: "/pdfs/a.pdf",
+    });
     expect(maximo()).toBe(EM_PARALELO);
     expect(progresso.map((p) => p.feitos)).toEqual([1, 2, 3, 4, 5]);
     expect(progresso.at(-1)).toEqual({ feitos: 5, nome: "" });
@@ -219,7 +234,10 @@ describe.skipIf(SEM_NUCLEO)(`exportação de uma pasta ${SEM_NUCLEO ? AVISO_SEM_
   });
 
   it("um trabalho que falha não para o outro em curso", async () => {
-    const { ponte, pendentes } = preparar({ segurar: true, falhar: new Map([["/pdfs/a.pdf", "O processo que imprime o PDF terminou."]]) });
+    const { ponte, pendentes } = preparar({
+      segurar: true,
+      falhar: new Map([["/pdfs/a.pdf", "O processo que imprime o PDF terminou."]]),
+    });
     const fim = rodar(ponte);
     await assentar();
     expect(pendentes.map((p) => p.pdf)).toEqual(["/pdfs/a.pdf", "/pdfs/b.pdf"]);

@@ -1,14 +1,6 @@
 // Folder export: the PDF each XML becomes, the jobs left after the choice
 // about existing PDFs, the existence check of the dialog and the export run.
-import type {
-  Falha,
-  Nucleo,
-  Palco,
-  Ponte,
-  ProgressoLote,
-  ResultadoExportacao,
-  TrabalhoPdf,
-} from "../contrato";
+import type { Falha, Nucleo, Palco, Ponte, ProgressoLote, ResultadoExportacao, TrabalhoPdf } from "../contrato";
 import { juntarCaminho, nomeDoCaminho, trocarParaPdf } from "../ponte/caminhos";
 import { textoDaFalha } from "../ponte/falha";
 
@@ -25,9 +17,7 @@ export function trabalhosDoLote(
 ): TrabalhoPdf[] {
   const ja = new Set(existentes);
   const alvos = alvosDoLote(arquivos, destino);
-  return arquivos
-    .map((origem, i) => ({ origem, destino: alvos[i] }))
-    .filter((t) => substituir || !ja.has(t.destino));
+  return arquivos.map((origem, i) => ({ origem, destino: alvos[i] })).filter((t) => substituir || !ja.has(t.destino));
 }
 
 export interface Conferido {
@@ -103,14 +93,14 @@ export async function executarLote(
   let palcoLivreEm = -Infinity;
   const exibicoes: Promise<void>[] = [];
 
-  const mostrar = async (indice: number, origem: string, nome: string) => {
+  const mostrar = async (estagio: Palco, indice: number, origem: string, nome: string) => {
     try {
       const lido = await ponte.lerCaminho(origem);
       if (lido.erroLeitura !== undefined) return;
-      palco!.mostrar(indice, nome, nucleo.lerDocumento(lido.conteudo));
+      estagio.mostrar(indice, nome, nucleo.lerDocumento(lido.conteudo));
       mostrado = nome;
       aoProgresso({ feitos, nome: mostrado });
-      await palco!.aguardarQuadro();
+      await estagio.aguardarQuadro();
     } catch {
       // the job's own answer says what is wrong with the file
     } finally {
@@ -124,7 +114,7 @@ export async function executarLote(
     const nome = nomeDoCaminho(origem);
     if (palco && !palcoOcupado && agora() >= palcoLivreEm) {
       palcoOcupado = true;
-      exibicoes.push(mostrar(indice, origem, nome));
+      exibicoes.push(mostrar(palco, indice, origem, nome));
     }
     try {
       await ponte.exportarPdfDe(origem, destino);

@@ -114,7 +114,11 @@ describe("export screen", () => {
     const { app, ponte, escritas, linha, arquivo, folha } = iniciar();
     expect(document.querySelector(".toolbar")).toBeNull();
     expect(screen.getByRole("status").className).toBe("lote-painel");
-    expect([linha(), arquivo(), folha().getAttribute("data-marca")]).toEqual(["Gerando PDF 1 de 3", "preparando…", "-1"]);
+    expect([linha(), arquivo(), folha().getAttribute("data-marca")]).toEqual([
+      "Gerando PDF 1 de 3",
+      "preparando…",
+      "-1",
+    ]);
 
     await waitFor(() => expect(ponte.exportarPdfDe).toHaveBeenCalledTimes(2));
     expect(vi.mocked(ponte.exportarPdfDe).mock.calls).toEqual([
@@ -172,7 +176,11 @@ describe("export screen", () => {
     it.each([
       { caso: "a press where the button was", agir: () => pressionarEm(110, 520), cancela: true },
       { caso: "a press elsewhere", agir: () => pressionarEm(300, 100), cancela: false },
-      { caso: "Escape", agir: () => act(() => void window.dispatchEvent(new KeyboardEvent("keydown", { key: "Escape" }))), cancela: true },
+      {
+        caso: "Escape",
+        agir: () => act(() => void window.dispatchEvent(new KeyboardEvent("keydown", { key: "Escape" }))),
+        cancela: true,
+      },
     ])("$caso", async ({ agir, cancela }) => {
       const retangulo = vi
         .spyOn(HTMLButtonElement.prototype, "getBoundingClientRect")
