@@ -84,12 +84,15 @@ void ServicosDoHost::exportar_pdf_de(const std::string& xml, const std::string& 
   if (!texto) return conclusao(tl::unexpected(std::move(texto.error())));
   const auto documento = model::lerDocumento(*texto);
   if (!documento) return conclusao(tl::unexpected(documento.error()));
-  auto html = render::paginaCompleta(*documento, model::tituloDocumento(*documento, nomeDe(xml)));
+  auto titulo = model::tituloDocumento(*documento, nomeDe(xml));
+  auto corpo = render::renderizarDocumento(*documento);
   gravarPdf(pdf, anotada(pdf, std::move(conclusao)),
-            [this, html = std::move(html)](const std::string& temporario,
-                                           plataforma::FimDoPdf fim) mutable {
-              const unsigned trabalho =
-                  plataforma_.imprimirPaginaPdf(std::move(html), temporario, std::move(fim));
+            [this, titulo = std::move(titulo), corpo = std::move(corpo)](
+                const std::string& temporario, plataforma::FimDoPdf fim) mutable {
+              // Every view loads the same page once; each job fills its body.
+              static const std::string moldura = render::paginaCom("", "");
+              const unsigned trabalho = plataforma_.imprimirFormularioPdf(
+                  moldura, std::move(titulo), std::move(corpo), temporario, std::move(fim));
               return std::function<void()>([this, trabalho] {
                 plataforma_.desistirDaImpressao(trabalho, std::string(kTempoEsgotado));
               });

@@ -141,13 +141,16 @@ class Plataforma {
   // A4 inside the print stylesheet's margins. Returns at once; `fim` runs
   // once on the main thread with success or the failure text.
   virtual void imprimirPdf(JanelaId janela, const std::string& caminho, FimDoPdf fim) = 0;
-  // Prints a standalone page (`html`, a whole document needing no script
-  // nor network) to a PDF at `caminho` like `imprimirPdf`, in the print
+  // Prints a form to a PDF at `caminho` like `imprimirPdf`, in the print
   // pool: offscreen views, each in a web process of its own, that print at
-  // the same time, one job each; further jobs wait their turn. Answers the
+  // the same time, one job each; further jobs wait their turn. A view loads
+  // `moldura` (a standalone page with the forms' stylesheet and fonts and an
+  // empty body, the same for every job) once; each job then puts `corpo`
+  // (the form's HTML) in its body and `titulo` in its title. Answers the
   // job's id at once; `fim` runs once on the main thread.
-  virtual unsigned imprimirPaginaPdf(std::string html, const std::string& caminho,
-                                     FimDoPdf fim) = 0;
+  virtual unsigned imprimirFormularioPdf(const std::string& moldura, std::string titulo,
+                                         std::string corpo, const std::string& caminho,
+                                         FimDoPdf fim) = 0;
   // Gives a job up: `fim` gets `motivo` at once, and a view that was
   // printing it is replaced with its web process. A job already ended is
   // ignored.

@@ -40,8 +40,9 @@ struct PiscinaGtk::Lugar {
   std::size_t indice;
   GtkWidget* janela = nullptr;
   WebKitWebView* visao = nullptr;
-  unsigned trabalho = 0;  // 0: free
-  bool imprimindo = false;
+  unsigned trabalho = 0;    // 0: free
+  bool pronta = false;      // the frame page is loaded
+  bool imprimindo = false;  // the job's form is going in, or printing
 };
 
 PiscinaGtk::PiscinaGtk(std::size_t lugares) : piscina_(lugares) {
@@ -55,9 +56,12 @@ PiscinaGtk::~PiscinaGtk() {
   if (contexto_ != nullptr) g_object_unref(contexto_);
 }
 
-unsigned PiscinaGtk::imprimir(std::string html, std::string caminho, FimDoPdf fim) {
+unsigned PiscinaGtk::imprimir(const std::string& moldura, std::string titulo, std::string corpo,
+                              std::string caminho, FimDoPdf fim) {
+  moldura_ = moldura;
   const unsigned id = piscina_.entrar();
-  trabalhos_.emplace(id, Trabalho{std::move(html), std::move(caminho), std::move(fim)});
+  trabalhos_.emplace(
+      id, Trabalho{std::move(titulo), std::move(corpo), std::move(caminho), std::move(fim)});
   distribuir();
   return id;
 }
@@ -81,46 +85,71 @@ void PiscinaGtk::comecar(unsigned trabalho, std::size_t indice, bool visaoNova) 
   auto& lugar = *lugares_[indice];
   lugar.trabalho = trabalho;
   lugar.imprimindo = false;
-  if (visaoNova || lugar.visao == nullptr) criarVisao(lugar);
-  // The page is handed over whole; the job keeps only what the print needs.
-  auto& t = trabalhos_.at(trabalho);
-  const std::string html = std::exchange(t.html, {});
-  webkit_web_view_load_html(lugar.visao, html.c_str(), nullptr);
+  if (visaoNova || lugar.visao == nullptr) {
+    // The page with the stylesheet and its fonts, read once per view.
+    criarVisao(lugar);
+    lugar.pronta = false;
+    webkit_web_view_load_html(lugar.visao, moldura_.c_str(), nullptr);
+    return;
+  }
+  preparar(lugar);
 }
 
-// A face of the forms' fonts loads when text first asks for it, a turn after
-// the layout did: printed before, that text would be left out. So every
-// face is loaded, and any font still loading waited for, before the print.
-constexpr const char* kCarregarFontes =
+// The job's form goes into the body, as the page puts a document on its
+// stage. A face of the forms' fonts loads when text first asks for it, a
+// turn after the layout did, and an image decodes on its own time: printed
+// before, that text or image would be left out. So every face is loaded and
+// every image decoded, and any font still loading waited for, before the
+// print.
+constexpr const char* kPreparar =
+    "document.title = titulo; document.body.innerHTML = corpo;"
     "const cargas = [];"
     "document.fonts.forEach((f) => cargas.push(f.load().catch(() => {})));"
+    "for (const i of document.images) cargas.push(i.decode().catch(() => {}));"
     "await Promise.all(cargas); await document.fonts.ready;";
 
 void PiscinaGtk::carregou(Lugar& lugar) {
-  if (lugar.trabalho == 0 || lugar.imprimindo) return;
+  if (lugar.pronta) return;
+  lugar.pronta = true;
+  if (lugar.trabalho != 0) preparar(lugar);
+}
+
+void PiscinaGtk::preparar(Lugar& lugar) {
+  if (lugar.imprimindo) return;
   lugar.imprimindo = true;
   struct Espera {
     Lugar* lugar;
     unsigned trabalho;
   };
+  auto& t = trabalhos_.at(lugar.trabalho);
+  GVariantDict argumentos;
+  g_variant_dict_init(&argumentos, nullptr);
+  g_variant_dict_insert(&argumentos, "titulo", "s", t.titulo.c_str());
+  g_variant_dict_insert(&argumentos, "corpo", "s", t.corpo.c_str());
+  // The view has its own copy now.
+  t.corpo = {};
   webkit_web_view_call_async_javascript_function(
-      lugar.visao, kCarregarFontes, -1, nullptr, nullptr, nullptr, nullptr,
+      lugar.visao, kPreparar, -1, g_variant_dict_end(&argumentos), nullptr, nullptr, nullptr,
       +[](GObject* visao, GAsyncResult* resultado, gpointer p) {
         const std::unique_ptr<Espera> espera(static_cast<Espera*>(p));
         GError* e = nullptr;
-        // A face that does not load falls back to the system's fonts.
-        if (JSCValue* v = webkit_web_view_call_async_javascript_function_finish(
-                WEBKIT_WEB_VIEW(visao), resultado, &e))
-          g_object_unref(v);
+        JSCValue* v = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(visao),
+                                                                            resultado, &e);
+        if (v != nullptr) g_object_unref(v);
         Erro erro(e);
         // A job given up meanwhile was already answered.
         auto& l = *espera->lugar;
-        if (l.trabalho == espera->trabalho && l.visao != nullptr) l.piscina->imprimirCarregada(l);
+        if (l.trabalho != espera->trabalho || l.visao == nullptr) return;
+        if (erro)
+          return l.piscina->concluir(
+              l, tl::unexpected(std::string(kPaginaNaoCarregou) + descreverErro(erro.get())),
+              false);
+        l.piscina->imprimirPreparada(l);
       },
       new Espera{&lugar, lugar.trabalho});
 }
 
-void PiscinaGtk::imprimirCarregada(Lugar& lugar) {
+void PiscinaGtk::imprimirPreparada(Lugar& lugar) {
   const unsigned id = lugar.trabalho;
   const auto& caminho = trabalhos_.at(id).caminho;
   if (encerrarParaTeste(caminho)) {

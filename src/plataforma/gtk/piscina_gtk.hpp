@@ -24,24 +24,28 @@ class PiscinaGtk {
   PiscinaGtk(const PiscinaGtk&) = delete;
   PiscinaGtk& operator=(const PiscinaGtk&) = delete;
 
-  // Main thread only; see Plataforma::imprimirPaginaPdf.
-  unsigned imprimir(std::string html, std::string caminho, FimDoPdf fim);
+  // Main thread only; see Plataforma::imprimirFormularioPdf.
+  unsigned imprimir(const std::string& moldura, std::string titulo, std::string corpo,
+                    std::string caminho, FimDoPdf fim);
   void desistir(unsigned trabalho, const std::string& motivo);
 
   struct Lugar;
 
  private:
   struct Trabalho {
-    std::string html;
+    std::string titulo;
+    std::string corpo;
     std::string caminho;
     FimDoPdf fim;
   };
 
   void distribuir();
   void comecar(unsigned trabalho, std::size_t lugar, bool visaoNova);
-  // The page is in: its fonts, then the print.
+  // The frame page is in.
   void carregou(Lugar& lugar);
-  void imprimirCarregada(Lugar& lugar);
+  // The job's form into the page, every font loaded, then the print.
+  void preparar(Lugar& lugar);
+  void imprimirPreparada(Lugar& lugar);
   // Ends the place's job with `r`; a view that failed is destroyed.
   void concluir(Lugar& lugar, tl::expected<void, std::string> r, bool visaoSaudavel);
   void criarVisao(Lugar& lugar);
@@ -50,6 +54,7 @@ class PiscinaGtk {
   host::Piscina piscina_;
   std::vector<std::unique_ptr<Lugar>> lugares_;
   std::map<unsigned, Trabalho> trabalhos_;
+  std::string moldura_;
   WebKitWebContext* contexto_ = nullptr;  // made with the first view
 };
 
