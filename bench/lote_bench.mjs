@@ -9,7 +9,11 @@
 //   2. `dorvane nota.xml --pdf` start to exit (best and median), and where
 //      its time goes: the host's trace lines, the web processes appearing
 //      under it, the PDF appearing in the folder, the font compaction's
-//      rename, the exit.
+//      rename, the exit; the same for a 300-item NF-e alone.
+//   3. The folder of 1. by the hidden `--pdf`: start to exit, documents per
+//      second, largest sum of resident memory.
+// A last line "RESUMO {json}" carries the main figures for
+// bench/comparar_lote.sh.
 // Usage: node lote_bench.mjs DORVANE EXEMPLOS_DIR [RUNS]
 // Run under xvfb-run and dbus-run-session (lote_bench.sh does both).
 import { spawn, spawnSync } from "node:child_process";
@@ -222,6 +226,28 @@ async function pdfOculto(pasta, xml) {
   return { total: fim.t - t0, marcos: marcos.map((m) => ({ nome: m.nome, ms: m.t - t0 })), paginas: paginasDe(pdf) };
 }
 
+// ---- 3. Hidden --pdf of the whole folder ----
+
+// The same folder by the hidden export: start to exit, with the largest sum
+// of the resident memory of the program and every process under it.
+async function loteOculto(pasta) {
+  for (const n of fs.readdirSync(pasta)) if (n.endsWith(".pdf")) fs.rmSync(path.join(pasta, n));
+  const xmls = fs.readdirSync(pasta).filter((n) => n.endsWith(".xml")).sort().map((n) => path.join(pasta, n));
+  const t0 = agora();
+  const p = spawn(dorvane, [...xmls, "--pdf"], { cwd: pasta, env: ambiente, stdio: ["ignore", "ignore", "ignore"] });
+  let fim = null;
+  p.on("exit", (status) => (fim = { t: agora(), status }));
+  let rssMax = 0;
+  while (fim === null) {
+    const total = [p.pid, ...descendentes(p.pid).map((d) => d.pid)].reduce((s, q) => s + (kib(q, "VmRSS") || 0), 0);
+    rssMax = Math.max(rssMax, total);
+    await esperar(200);
+  }
+  const pdfs = fs.readdirSync(pasta).filter((n) => n.endsWith(".pdf")).length;
+  if (fim.status !== 0 || pdfs !== xmls.length) throw new Error(`--pdf da pasta terminou com ${fim.status}, ${pdfs} PDFs`);
+  return { ms: fim.t - t0, pdfs, rssMax };
+}
+
 // ---- Figures ----
 
 function mediana(v) {
@@ -267,6 +293,13 @@ async function principal() {
     `  process start → exit               best ${melhor.toFixed(0)} ms, median ${mediana(totais).toFixed(0)} ms` +
       `   target < 1500 ms: median ${mediana(totais) < 1500 ? "within" : "OVER"}`,
   );
+  const longa = path.join(pasta, "longa.xml");
+  fs.writeFileSync(longa, nfeComItens(exemplos, MAX_ITENS));
+  const longas = [];
+  for (let i = 0; i < vezes; i++) longas.push((await pdfOculto(pasta, longa)).total);
+  console.log(
+    `  the ${MAX_ITENS}-item NF-e alone               best ${Math.min(...longas).toFixed(0)} ms, median ${mediana(longas).toFixed(0)} ms`,
+  );
   // The run nearest the median, step by step.
   const tipica = ocultos.reduce((a, b) =>
     Math.abs(b.total - mediana(totais)) < Math.abs(a.total - mediana(totais)) ? b : a,
@@ -277,6 +310,26 @@ async function principal() {
     console.log(`    ${m.ms.toFixed(0).padStart(6)}  +${(m.ms - antes).toFixed(0).padStart(5)}  ${m.nome}`);
     antes = m.ms;
   }
+
+  const ocultoLote = await loteOculto(path.join(raiz, "lote"));
+  const ocultoPorSegundo = (ocultoLote.pdfs * 1000) / ocultoLote.ms;
+  console.log(`\n3. Hidden --pdf of the same ${DOCUMENTOS} files`);
+  console.log(`  process start → exit               ${(ocultoLote.ms / 1000).toFixed(2)} s`);
+  console.log(`  documents per second               ${ocultoPorSegundo.toFixed(2)}`);
+  console.log(`    ${"largest sampled sum of VmRSS".padEnd(32)} ${mib(ocultoLote.rssMax)}`);
+  console.log(
+    `RESUMO ${JSON.stringify({
+      telaPorSegundo: porSegundo,
+      telaS: lote.ms / 1000,
+      telaRssMiB: lote.rssMax / 1024,
+      telaPicosMiB: soma / 1024,
+      ocultoPorSegundo,
+      ocultoS: ocultoLote.ms / 1000,
+      ocultoRssMiB: ocultoLote.rssMax / 1024,
+      umMs: mediana(totais),
+      longaMs: mediana(longas),
+    })}`,
+  );
 }
 
 try {

@@ -24,6 +24,10 @@ std::string renderizarDocumento(const model::Documento& doc) {
 }
 
 std::string paginaCompleta(const model::Documento& doc, std::string_view titulo) {
+  return paginaCom(titulo, renderizarDocumento(doc));
+}
+
+std::string paginaCom(std::string_view titulo, std::string_view corpo) {
   std::string p =
       "<!DOCTYPE html>\n<html lang=\"pt-BR\">\n<head>\n<meta charset=\"utf-8\"/>\n<title>";
   p += escapar(titulo);
@@ -31,7 +35,7 @@ std::string paginaCompleta(const model::Documento& doc, std::string_view titulo)
   p += folhaDeEstilo();
   // The page's own margin would push a full-height sheet onto a second page.
   p += "\n@media print { body { margin: 0; } }\n</style>\n</head>\n<body>\n";
-  p += renderizarDocumento(doc);
+  p += corpo;
   p += "\n</body>\n</html>\n";
   return p;
 }

@@ -24,5 +24,7 @@ std::string_view folhaDeEstilo();
 
 // A standalone UTF-8 page (lang="pt-BR") holding the form and its stylesheet.
 std::string paginaCompleta(const model::Documento& doc, std::string_view titulo);
+// The same page around `corpo` (a form's HTML, or nothing).
+std::string paginaCom(std::string_view titulo, std::string_view corpo);
 
 }  // namespace dorvane::render

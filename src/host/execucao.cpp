@@ -4,8 +4,10 @@
 
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "src/host/lote_oculto.hpp"
 #include "src/host/pagina.hpp"
 #include "src/host/revelacao.hpp"
 #include "src/host/servicos_da_janela.hpp"
@@ -13,6 +15,7 @@
 #include "src/nucleo/destino_pdf.hpp"
 #include "src/nucleo/gravacao.hpp"
 #include "src/nucleo/linha_de_comando.hpp"
+#include "src/nucleo/piscina.hpp"
 #include "src/nucleo/relatorio_de_falha.hpp"
 #include "src/nucleo/relatorio_do_lote.hpp"
 #include "src/nucleo/sessao.hpp"
@@ -77,8 +80,8 @@ plataforma::Opcoes opcoesDaAplicacao(const Execucao& execucao,
   o.janela.larguraMinima = 720;
   o.janela.alturaMinima = 560;
   o.janela.corDeFundo = "#E4E4E7";
-  o.janela.foraDaTela = execucao.modoPdf;
-  o.janela.maximizada = !execucao.modoPdf;
+  o.semJanela = execucao.modoPdf;
+  o.janela.maximizada = true;
   return o;
 }
 
@@ -101,10 +104,12 @@ int run(int argc, char** argv) {
   Traco traco;
   traco(kTracoInicio);
   instalar_gancho_de_falha();
-  registrarNoAmbiente();
 
   std::vector<std::string> argumentos(argv, argv + argc);
   const auto linha = lerLinhaDeComando(argumentos, diretorioAtual(), ehArquivoRegular);
+  // The hidden export only writes PDFs: the desktop entries wait for a
+  // start that shows the program.
+  if (!linha.pdf) registrarNoAmbiente();
   // A run without window never turns into the interactive window: what it
   // cannot use is said on standard error, and with nothing usable it ends.
   const bool semJanela = linha.pdf || linha.impressao.has_value();
@@ -142,12 +147,13 @@ int run(int argc, char** argv) {
 
   if (execucao.oculto) {
     Vigia::iniciar(limiteDoVigia(execucao.pdfAuto.size()));
-  } else if (plataforma->iniciarInterface()) {
+  } else if (plataforma->iniciarInterface(true)) {
     plataforma->mostrarSplash();
     traco(kTracoSplash);
   }
 
-  if (!plataforma->iniciarInterface()) return falhaDaAplicacao("sem tela para a janela");
+  if (!plataforma->iniciarInterface(!execucao.modoPdf))
+    return falhaDaAplicacao("sem tela para a janela");
 
   Revelacao revelacao(execucao.modoPdf, traco, [&] {
     plataforma->noLacoPrincipal([&] {
@@ -168,6 +174,9 @@ int run(int argc, char** argv) {
                          Responder responder) {
     despacharServico(servicosDaJanela, servico, args, janela, responder);
   };
+  LoteOculto loteOculto(execucao.pdfAuto, tamanhoDaPiscina(std::thread::hardware_concurrency()),
+                        servicos, *plataforma);
+  chamadas.semJanela = [&] { loteOculto.iniciar(); };
   chamadas.arquivo = servirArquivo;
   chamadas.configurar = [&](JanelaId janela) {
     plataforma->definirTitulo(janela, "Dorvane  —  v" + std::string(kVersao));

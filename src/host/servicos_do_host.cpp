@@ -5,9 +5,14 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <utility>
 
+#include "model/formatar.hpp"
+#include "model/leitor.hpp"
+#include "render/formularios.hpp"
 #include "src/nucleo/gravacao.hpp"
 #include "src/nucleo/relatorio_de_falha.hpp"
 #include "src/nucleo/sessao.hpp"
@@ -20,6 +25,10 @@ namespace dorvane::host {
 namespace {
 
 const nlohmann::json kNulo = nullptr;
+
+std::string nomeDe(const std::string& caminho) {
+  return std::filesystem::path(caminho).filename().string();
+}
 
 // Renames the printed file over `destino` once it is whole.
 tl::expected<void, std::string> substituirPorInteiro(const std::string& temporario,
@@ -58,11 +67,48 @@ Resposta ServicosDoHost::ja_existem(const std::vector<std::string>& caminhos) {
 
 void ServicosDoHost::exportar_pdf(JanelaId janela, const std::string& caminho,
                                   Conclusao conclusao) {
+  gravarPdf(caminho, anotada(caminho, std::move(conclusao)),
+            [this, janela](const std::string& temporario, plataforma::FimDoPdf fim) {
+              plataforma_.imprimirPdf(janela, temporario, std::move(fim));
+              // A print of the main view cannot be given up: a late one is
+              // dropped when it ends.
+              return std::function<void()>();
+            });
+}
+
+void ServicosDoHost::exportar_pdf_de(const std::string& xml, const std::string& pdf,
+                                     Conclusao conclusao) {
+  // A file that is no document is the page's to report, as when it read it
+  // itself: only what happens to the PDF is noted for the report of a run.
+  auto texto = host::ler_arquivo(xml);
+  if (!texto) return conclusao(tl::unexpected(std::move(texto.error())));
+  const auto documento = model::lerDocumento(*texto);
+  if (!documento) return conclusao(tl::unexpected(documento.error()));
+  auto titulo = model::tituloDocumento(*documento, nomeDe(xml));
+  auto corpo = render::renderizarDocumento(*documento);
+  gravarPdf(pdf, anotada(pdf, std::move(conclusao)),
+            [this, titulo = std::move(titulo), corpo = std::move(corpo)](
+                const std::string& temporario, plataforma::FimDoPdf fim) mutable {
+              // Every view loads the same page once; each job fills its body.
+              static const std::string moldura = render::paginaCom("", "");
+              const unsigned trabalho = plataforma_.imprimirFormularioPdf(
+                  moldura, std::move(titulo), std::move(corpo), temporario, std::move(fim));
+              return std::function<void()>([this, trabalho] {
+                plataforma_.desistirDaImpressao(trabalho, std::string(kTempoEsgotado));
+              });
+            });
+}
+
+Conclusao ServicosDoHost::anotada(const std::string& caminho, Conclusao conclusao) {
   // Every outcome is noted for the report of a hidden run.
-  conclusao = Conclusao([this, caminho, original = std::move(conclusao)](Resposta r) {
+  return Conclusao([this, caminho, original = std::move(conclusao)](Resposta r) {
     relatorio_.registrar(caminho, r ? std::string() : r.error());
     original(std::move(r));
   });
+}
+
+void ServicosDoHost::gravarPdf(const std::string& caminho, Conclusao conclusao,
+                               const Impressora& imprimir) {
   // A file still being made smaller would be renamed over the new PDF.
   compactacao_.aguardar(caminho);
   // The print goes to a temporary file beside the PDF, which replaces it only
@@ -79,33 +125,34 @@ void ServicosDoHost::exportar_pdf(JanelaId janela, const std::string& caminho,
   anotar_temporario(*temporario);
   auto limite = std::make_shared<unsigned>(0);
   auto esgotado = std::make_shared<bool>(false);
-  *limite = plataforma_.apos(duracaoDoLimite(kLimiteDoPdf), [conclusao, limite, esgotado] {
-    *limite = 0;
-    *esgotado = true;
-    conclusao(tl::unexpected(std::string(kTempoEsgotado)));
+  auto desistir = std::make_shared<std::function<void()>>();
+  *limite =
+      plataforma_.apos(duracaoDoLimite(kLimiteDoPdf), [conclusao, limite, esgotado, desistir] {
+        *limite = 0;
+        *esgotado = true;
+        conclusao(tl::unexpected(std::string(kTempoEsgotado)));
+        if (*desistir) (*desistir)();
+      });
+  *desistir = imprimir(*temporario, [this, caminho, temp = *temporario, conclusao, limite,
+                                     esgotado](tl::expected<void, std::string> r) {
+    plataforma_.cancelar(std::exchange(*limite, 0));
+    esquecer_temporario(temp);
+    // Past the limit the export was already answered as failed: the late
+    // print must not replace the PDF that is there.
+    if (*esgotado) {
+      ::unlink(temp.c_str());
+      return;
+    }
+    auto gravado = r ? substituirPorInteiro(temp, caminho) : tl::unexpected(r.error());
+    if (!gravado) {
+      ::unlink(temp.c_str());
+      return conclusao(tl::unexpected(std::move(gravado.error())));
+    }
+    // The web view embeds whole fonts. The PDF is whole as written; the
+    // smaller one replaces it shortly after.
+    compactacao_.agendar(caminho);
+    conclusao(kNulo);
   });
-  plataforma_.imprimirPdf(janela, *temporario,
-                          [this, caminho, temp = *temporario, conclusao, limite,
-                           esgotado](tl::expected<void, std::string> r) {
-                            plataforma_.cancelar(std::exchange(*limite, 0));
-                            esquecer_temporario(temp);
-                            // Past the limit the export was already answered as failed:
-                            // the late print must not replace the PDF that is there.
-                            if (*esgotado) {
-                              ::unlink(temp.c_str());
-                              return;
-                            }
-                            auto gravado =
-                                r ? substituirPorInteiro(temp, caminho) : tl::unexpected(r.error());
-                            if (!gravado) {
-                              ::unlink(temp.c_str());
-                              return conclusao(tl::unexpected(std::move(gravado.error())));
-                            }
-                            // The web view embeds whole fonts. The PDF is whole as written; the
-                            // smaller one replaces it shortly after.
-                            compactacao_.agendar(caminho);
-                            conclusao(kNulo);
-                          });
 }
 
 Resposta ServicosDoHost::abrir_dialogo_impressao(JanelaId janela,

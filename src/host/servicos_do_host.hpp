@@ -33,6 +33,8 @@ class ServicosDoHost final : public Servicos {
   Resposta listar_xmls(const std::string& pasta) override;
   Resposta ja_existem(const std::vector<std::string>& caminhos) override;
   void exportar_pdf(JanelaId janela, const std::string& caminho, Conclusao conclusao) override;
+  void exportar_pdf_de(const std::string& xml, const std::string& pdf,
+                       Conclusao conclusao) override;
   Resposta abrir_dialogo_impressao(JanelaId janela,
                                    const std::optional<std::string>& kind) override;
   Resposta contexto_inicial() override;
@@ -55,6 +57,15 @@ class ServicosDoHost final : public Servicos {
   const RelatorioDoLote& relatorio() const { return relatorio_; }
 
  private:
+  // Starts one print to `temporario`; answers how to give it up once the
+  // time limit has answered for it (empty: it cannot be).
+  using Impressora =
+      std::function<std::function<void()>(const std::string& temporario, plataforma::FimDoPdf fim)>;
+  // A PDF printed to a temporary file beside `caminho`, renamed over it when
+  // whole, within the time limit, then queued to have its fonts cut.
+  void gravarPdf(const std::string& caminho, Conclusao conclusao, const Impressora& imprimir);
+  Conclusao anotada(const std::string& caminho, Conclusao conclusao);
+
   const bool oculto_;
   const bool comArquivo_;
   ArquivoInicial arquivoInicial_;

@@ -37,6 +37,7 @@ struct Entrada {
 };
 
 constexpr Argumento kCaminho[] = {{"caminho", TipoArgumento::Texto}};
+constexpr Argumento kXmlEPdf[] = {{"xml", TipoArgumento::Texto}, {"pdf", TipoArgumento::Texto}};
 constexpr Argumento kPasta[] = {{"pasta", TipoArgumento::Texto}};
 constexpr Argumento kCaminhos[] = {{"caminhos", TipoArgumento::ListaDeTextos}};
 constexpr Argumento kKind[] = {{"kind", TipoArgumento::TextoOpcional}};
@@ -67,6 +68,11 @@ constexpr Entrada kEntradas[] = {
     {{"exportar_pdf", kCaminho, true},
      [](Servicos& s, JanelaId j, Valores& v, Responder& r) {
        s.exportar_pdf(j, texto(v), Conclusao(std::move(r)));
+     }},
+    {{"exportar_pdf_de", kXmlEPdf, true},
+     [](Servicos& s, JanelaId, Valores& v, Responder& r) {
+       s.exportar_pdf_de(std::get<std::string>(v[0]), std::get<std::string>(v[1]),
+                         Conclusao(std::move(r)));
      }},
     {{"abrir_dialogo_impressao", kKind, false},
      [](Servicos& s, JanelaId j, Valores& v, Responder& r) {

@@ -61,6 +61,10 @@ class Servicos {
   // Must return at once; the export answers through `conclusao` when the
   // PDF is written or has failed.
   virtual void exportar_pdf(JanelaId janela, const std::string& caminho, Conclusao conclusao) = 0;
+  // The PDF of the XML file at `xml`, written to `pdf` by the print pool,
+  // whatever the page shows. Returns at once, like `exportar_pdf`.
+  virtual void exportar_pdf_de(const std::string& xml, const std::string& pdf,
+                               Conclusao conclusao) = 0;
   virtual Resposta abrir_dialogo_impressao(JanelaId janela,
                                            const std::optional<std::string>& kind) = 0;
   virtual Resposta contexto_inicial() = 0;
@@ -112,8 +116,8 @@ std::string erro_tipo_invalido(std::string_view comando, std::string_view chave,
 // Runs one call from the page: finds the command by its exact name, decodes
 // `argumentos` (a JSON object; keys not listed are ignored, anything but an
 // object counts as one without keys) and runs the body. `responder` is called
-// exactly once: before returning for every call but `exportar_pdf`, and when
-// the export completes for that one (an `erro_headless` that ends the process
+// exactly once: before returning for every call but the two exports, and
+// when the export completes for those (an `erro_headless` that ends the process
 // answers nothing). A call with a channel error never reaches `servicos`.
 class Despachante {
  public:

@@ -40,9 +40,6 @@ struct ConfiguracaoJanela {
   int largura = 0, altura = 0;              // logical pixels
   int larguraMinima = 0, alturaMinima = 0;  // logical pixels
   std::string corDeFundo;                   // "#RRGGBB"
-  // Never on screen nor in a taskbar; the page still lays out and animates
-  // at full rate (hidden PDF export).
-  bool foraDaTela = false;
   // Maximized before it first shows, so it appears once at its final size.
   bool maximizada = false;
 };
@@ -56,6 +53,10 @@ struct Opcoes {
   bool instanciaUnica = true;
   // Controlled by WebDriver.
   bool automacao = false;
+  // No main window nor page (the hidden PDF export): no application either
+  // (no single instance, no session bus); `Chamadas::semJanela` runs once
+  // the event loop is up, which lasts until `encerrar`.
+  bool semJanela = false;
   // Scheme under which the page files are served, registered as secure.
   std::string esquema;
   std::string paginaInicial;  // full URL
@@ -85,6 +86,8 @@ struct Chamadas {
   std::function<void(JanelaId)> configurar;
   // A page of the window finished loading.
   std::function<void(JanelaId)> paginaCarregada;
+  // The application is up in a run without window.
+  std::function<void()> semJanela;
   // A later start's arguments (program path first) and working directory.
   std::function<void(std::vector<std::string> argumentos, std::string diretorio)> repasse;
 };
@@ -98,11 +101,16 @@ class Plataforma {
   virtual ~Plataforma() = default;
 
   // Opens the display. False when there is none: no window can be shown.
-  virtual bool iniciarInterface() = 0;
+  // `acessivel` false: nobody will see a window (the hidden PDF export), so
+  // the accessibility bus is not joined. Only the first call counts.
+  virtual bool iniciarInterface(bool acessivel) = 0;
 
   // Runs the application until its last window closes; answers the exit
   // status (0 also for a start that handed its command line over).
   virtual int executar(const Opcoes& opcoes, Chamadas chamadas) = 0;
+
+  // Ends a run without window: `executar` returns.
+  virtual void encerrar() = 0;
 
   // Safe from any thread.
   virtual void noLacoPrincipal(std::function<void()> tarefa) = 0;
@@ -133,6 +141,20 @@ class Plataforma {
   // A4 inside the print stylesheet's margins. Returns at once; `fim` runs
   // once on the main thread with success or the failure text.
   virtual void imprimirPdf(JanelaId janela, const std::string& caminho, FimDoPdf fim) = 0;
+  // Prints a form to a PDF at `caminho` like `imprimirPdf`, in the print
+  // pool: offscreen views, each in a web process of its own, that print at
+  // the same time, one job each; further jobs wait their turn. A view loads
+  // `moldura` (a standalone page with the forms' stylesheet and fonts and an
+  // empty body, the same for every job) once; each job then puts `corpo`
+  // (the form's HTML) in its body and `titulo` in its title. Answers the
+  // job's id at once; `fim` runs once on the main thread.
+  virtual unsigned imprimirFormularioPdf(const std::string& moldura, std::string titulo,
+                                         std::string corpo, const std::string& caminho,
+                                         FimDoPdf fim) = 0;
+  // Gives a job up: `fim` gets `motivo` at once, and a view that was
+  // printing it is replaced with its web process. A job already ended is
+  // ignored.
+  virtual void desistirDaImpressao(unsigned trabalho, const std::string& motivo) = 0;
   // Asks for the print dialog and returns without waiting for the user;
   // the failure text when it cannot be asked for.
   virtual tl::expected<void, std::string> abrirDialogoImpressao(JanelaId janela,

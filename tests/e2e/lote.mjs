@@ -115,12 +115,14 @@ const casos = [
     gerados: tres.map(([n]) => n),
   },
   {
-    nome: "Cancelar durante o segundo de cinco: o segundo termina e nenhum outro comeca",
+    // Two jobs are in flight at a time: when the first is done the second
+    // and the third are printing, and both end whole.
+    nome: "Cancelar durante o segundo de cinco: os que estao em curso terminam inteiros e nenhum outro comeca",
     arquivos: ["a", "b", "c", "d", "e"].map((l) => [`nota-${l}.xml`, grande]),
     dialogo: { titulo: "5 arquivos XML nesta pasta", conflito: null, botao: "Exportar 5 PDFs", desabilitado: false },
     cancelarEm: "Gerando PDF 2 de 5",
-    resultado: { titulo: "2 PDFs gerados", resumo: null, falhas: [] },
-    gerados: ["nota-a.xml", "nota-b.xml"],
+    resultado: { titulo: "3 PDFs gerados", resumo: null, falhas: [] },
+    gerados: ["nota-a.xml", "nota-b.xml", "nota-c.xml"],
   },
 ];
 
@@ -193,6 +195,9 @@ async function executarCaso(caso, i) {
       assert.deepEqual(await pagina.executar("return window.__cancelar;"), [["Terminando o atual…", true]]);
     for (const [, motivo] of r.falhas) assert.ok(motivo.length > 0);
 
+    // Only whole PDFs stay: no temporary file is left beside them once the
+    // fonts of the last ones are cut.
+    await ate(() => fs.readdirSync(pasta).every((n) => !n.endsWith(".tmp")), "nenhum arquivo temporário");
     const pdfs = fs.readdirSync(pasta).filter((n) => n.endsWith(".pdf")).sort();
     assert.deepEqual(pdfs, caso.gerados.map(pdfDe).sort());
     for (const nome of caso.gerados) {

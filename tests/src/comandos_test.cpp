@@ -42,6 +42,10 @@ class ServicosFalsos : public Servicos {
     chamadas.push_back({"exportar_pdf", c, j});
     exportacao = std::move(conclusao);
   }
+  void exportar_pdf_de(const std::string& x, const std::string& p, Conclusao conclusao) override {
+    chamadas.push_back({"exportar_pdf_de", json{x, p}, std::nullopt});
+    exportacao = std::move(conclusao);
+  }
   Resposta abrir_dialogo_impressao(JanelaId j, const std::optional<std::string>& k) override {
     return anotar("abrir_dialogo_impressao", k ? json(*k) : json(nullptr), j);
   }
@@ -155,11 +159,11 @@ TEST(Comandos, OConjuntoDeComandosEOContratoComAPagina) {
                                            "sessao_obter",         "sessao_salvar_caminhos",
                                            "sessao_definir_auto",  "sessao_definir_atualizacao",
                                            "menu_contexto_estado", "menu_contexto_definir",
-                                           "crash_anterior"};
+                                           "crash_anterior",       "exportar_pdf_de"};
   std::set<std::string> nomes;
   for (const auto& c : comandos()) {
     nomes.insert(std::string(c.nome));
-    EXPECT_EQ(c.assincrono, c.nome == "exportar_pdf") << c.nome;
+    EXPECT_EQ(c.assincrono, c.nome == "exportar_pdf" || c.nome == "exportar_pdf_de") << c.nome;
   }
   EXPECT_EQ(nomes, esperados);
 }
@@ -219,6 +223,12 @@ TEST(Comandos, ChamadaMalformadaNaoChegaAoCorpo) {
       {"exportar_pdf",
        {{"caminho", true}},
        "Comando “exportar_pdf”: o argumento “caminho” deve ser um texto."},
+      {"exportar_pdf_de",
+       {{"pdf", "/a.pdf"}},
+       "Comando “exportar_pdf_de”: falta o argumento “xml”."},
+      {"exportar_pdf_de",
+       {{"xml", "/a.xml"}, {"pdf", 7}},
+       "Comando “exportar_pdf_de”: o argumento “pdf” deve ser um texto."},
       {"abrir_dialogo_impressao",
        {{"kind", 1}},
        "Comando “abrir_dialogo_impressao”: o argumento “kind” deve ser um texto ou null."},
@@ -297,6 +307,20 @@ TEST(Comandos, ExportacaoRespondeUmaVezQuandoConclui) {
     ASSERT_EQ(r.lista.size(), 1u);
     EXPECT_EQ(r.lista[0], c.esperada);
   }
+}
+
+TEST(Comandos, ExportacaoDeUmXmlRespondeQuandoOPdfFica) {
+  ServicosFalsos s;
+  Respostas r;
+  Despachante(s).despachar("exportar_pdf_de", {{"xml", "/notas/a.xml"}, {"pdf", "/pdfs/a.pdf"}},
+                           kJanela, r.responder());
+  ASSERT_EQ(s.chamadas.size(), 1u);
+  EXPECT_EQ(s.chamadas[0].argumentos, json({"/notas/a.xml", "/pdfs/a.pdf"}));
+  EXPECT_TRUE(r.lista.empty()) << "answered before the export completed";
+  ASSERT_TRUE(s.exportacao);
+  (*s.exportacao)(tl::unexpected(std::string("XML malformado")));
+  ASSERT_EQ(r.lista.size(), 1u);
+  EXPECT_EQ(r.lista[0], Resposta(tl::unexpected(std::string("XML malformado"))));
 }
 
 TEST(Comandos, ExportacaoRespondidaDeDuasThreadsAoMesmoTempo) {

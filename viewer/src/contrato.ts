@@ -68,6 +68,8 @@ export interface Ponte {
   printAuto(): Promise<string | null>;
   abrirDialogoImpressao(kind: string): Promise<void>;
   exportarPdf(caminho: string): Promise<void>;
+  // The PDF of the XML file at `xml`, printed by the host's pool to `pdf`.
+  exportarPdfDe(xml: string, pdf: string): Promise<void>;
   listarXmls(pasta: string): Promise<string[]>;
   jaExistem(caminhos: string[]): Promise<string[]>;
   erroHeadless(msg: string): Promise<void>;
@@ -88,7 +90,6 @@ export interface Ponte {
   abrirXmls(): Promise<ArquivoLido[]>;
   escolherPasta(titulo: string): Promise<string | null>;
   salvarPdfComo(nome: string): Promise<string | null>;
-  exportarPdfEm(caminho: string): Promise<void>;
   imprimirDocumento(kind: string, nome?: string): Promise<void>;
   imprimirSeAutomatico(): Promise<void>;
   fecharJanela(): void;
@@ -198,10 +199,9 @@ export interface Aplicacao {
 
 // The export screen's stage, as the export run sees it. `mostrar` puts the
 // document on the page synchronously (not at the next redraw) and sets the
-// stage's data-marca to `indice`; `marca` reads data-marca back from the page.
+// stage's data-marca to `indice`.
 export interface Palco {
   mostrar(indice: number, nome: string, doc: Documento): void;
-  marca(): number;
   aguardarQuadro(): Promise<void>;
 }
 

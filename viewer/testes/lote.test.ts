@@ -1,5 +1,12 @@
 import type { Documento, Palco, Ponte, ProgressoLote } from "../src/contrato";
-import { alvosDoLote, criarConferencia, executarLote, MSG_NAO_APARECEU, trabalhosDoLote } from "../src/fluxos/lote";
+import {
+  alvosDoLote,
+  criarConferencia,
+  EM_PARALELO,
+  executarLote,
+  INTERVALO_DO_PALCO_MS,
+  trabalhosDoLote,
+} from "../src/fluxos/lote";
 import { criarPonte } from "../src/ponte/ponte";
 import { assentar, erroDeLeitura, instalarHost, type HostFalso } from "./apoio/host-falso";
 import { AVISO_SEM_NUCLEO, exemplo, motivoDe, NAO_FISCAL, nucleoReal, SEM_NUCLEO } from "./apoio/nucleo-real";
@@ -106,30 +113,20 @@ describe("conferência dos PDFs existentes", () => {
   });
 });
 
-// A stage that remembers what it showed; `atrasar` frames pass before the
-// marker reaches the page (Infinity: never).
-function palcoFalso(atrasar = 0) {
+// A stage that remembers what it showed; each frame waited for is one call.
+function palcoFalso() {
   const mostrados: { indice: number; nome: string; doc: Documento }[] = [];
-  let marca = -1;
-  let pendente = -1;
-  let quadrosAteMarcar = 0;
   const palco: Palco = {
     mostrar(indice, nome, doc) {
       mostrados.push({ indice, nome, doc });
-      pendente = indice;
-      quadrosAteMarcar = atrasar;
-      if (atrasar === 0) marca = indice;
     },
-    marca: () => marca,
-    async aguardarQuadro() {
-      if (quadrosAteMarcar > 0 && --quadrosAteMarcar === 0) marca = pendente;
-    },
+    aguardarQuadro: () => Promise.resolve(),
   };
   return { palco, mostrados };
 }
 
 describe.skipIf(SEM_NUCLEO)(`exportação de uma pasta ${SEM_NUCLEO ? AVISO_SEM_NUCLEO : ""}`, () => {
-  const arquivos = {
+  const arquivos: Record<string, string> = {
     "/n/a.xml": exemplo("nfe"),
     "/n/b.xml": exemplo("nfce"),
     "/n/ruim.xml": NAO_FISCAL,
@@ -137,99 +134,123 @@ describe.skipIf(SEM_NUCLEO)(`exportação de uma pasta ${SEM_NUCLEO ? AVISO_SEM_
   };
   const trabalhos = ["a", "b", "ruim", "sumiu", "c"].map((n) => ({ origem: `/n/${n}.xml`, destino: `/pdfs/${n}.pdf` }));
 
-  function preparar(exportar?: (caminho: string) => void) {
+  // The host's pool: reads and checks the XML as the host does, then "prints"
+  // when the test says so (`segurar`) or at once; `falhar` fails a print.
+  function preparar({ segurar = false, falhar = new Map<string, string>(), aoExportar = (_pdf: string) => {} } = {}) {
+    const pendentes: { pdf: string; concluir: () => void }[] = [];
+    let emCurso = 0;
+    let maximo = 0;
     host = instalarHost({
       arquivos,
       comandos: {
-        exportar_pdf: (args) => {
-          exportar?.(args.caminho as string);
+        exportar_pdf_de: async (args) => {
+          const [xml, pdf] = [args.xml as string, args.pdf as string];
+          aoExportar(pdf);
+          if (!(xml in arquivos)) throw new Error(erroDeLeitura(xml));
+          if (arquivos[xml] === NAO_FISCAL) throw new Error(motivoDe(nucleoReal(), NAO_FISCAL));
+          maximo = Math.max(maximo, ++emCurso);
+          try {
+            if (segurar) await new Promise<void>((concluir) => pendentes.push({ pdf, concluir }));
+            else await assentar();
+            if (falhar.has(pdf)) throw new Error(falhar.get(pdf));
+          } finally {
+            emCurso--;
+          }
           return null;
         },
       },
     });
-    return criarPonte();
+    return { ponte: criarPonte(), pendentes, maximo: () => maximo };
   }
 
-  function rodar(ponte: Ponte, palco: Palco, cancelado = () => false, progresso: ProgressoLote[] = []) {
+  function rodar(
+    ponte: Ponte,
+    {
+      palco,
+      cancelado = () => false,
+      progresso = [],
+      agora,
+    }: { palco?: Palco; cancelado?: () => boolean; progresso?: ProgressoLote[]; agora?: () => number } = {},
+  ) {
     return executarLote(trabalhos, {
       ponte,
       nucleo: nucleoReal(),
       palco,
       cancelado,
       aoProgresso: (p) => progresso.push(p),
+      agora,
     });
   }
 
-  it("escreve um PDF por documento e junta as falhas com o nome do arquivo", async () => {
-    const ponte = preparar();
-    const { palco, mostrados } = palcoFalso();
+  const pdfsPedidos = () => host!.comandos.filter((c) => c.nome === "exportar_pdf_de").map((c) => c.argumentos.pdf);
+
+  it("pede um PDF por arquivo, dois de cada vez, e junta as falhas na ordem dos trabalhos", async () => {
+    const { ponte, maximo } = preparar();
     const progresso: ProgressoLote[] = [];
-    const resultado = await rodar(ponte, palco, () => false, progresso);
+    const resultado = await rodar(ponte, { progresso });
     expect(resultado.gerados).toBe(3);
     expect(resultado.falhas).toEqual([
       { nome: "ruim.xml", motivo: motivoDe(nucleoReal(), NAO_FISCAL) },
       { nome: "sumiu.xml", motivo: erroDeLeitura("/n/sumiu.xml") },
     ]);
-    expect(mostrados.map((m) => [m.indice, m.nome, m.doc.tipo])).toEqual([
-      [0, "a.xml", "nfe"],
-      [1, "b.xml", "nfce"],
-      [4, "c.xml", "cte"],
-    ]);
-    expect(host!.comandos.filter((c) => c.nome === "exportar_pdf").map((c) => c.argumentos.caminho)).toEqual([
-      "/pdfs/a.pdf",
-      "/pdfs/b.pdf",
-      "/pdfs/c.pdf",
-    ]);
-    expect(progresso.filter((p) => p.nome === "").length).toBe(0);
-    expect(progresso.at(-1)).toEqual({ feitos: 5, nome: "c.xml" });
-  });
-
-  it("espera um segundo quadro pela marca", async () => {
-    const ponte = preparar();
-    const { palco } = palcoFalso(2);
-    const resultado = await rodar(ponte, palco);
-    expect(resultado.gerados).toBe(3);
-  });
-
-  it("sem a marca depois de dois quadros o trabalho falha", async () => {
-    const ponte = preparar();
-    const { palco } = palcoFalso(3);
-    const resultado = await rodar(ponte, palco);
-    expect(resultado.gerados).toBe(0);
-    expect(resultado.falhas.filter((f) => f.motivo === MSG_NAO_APARECEU).map((f) => f.nome)).toEqual([
-      "a.xml",
-      "b.xml",
-      "c.xml",
-    ]);
+    expect(pdfsPedidos()).toEqual(trabalhos.map((t) => t.destino));
+    expect(host!.comandos.find((c) => c.nome === "exportar_pdf_de")!.argumentos).toEqual({
+      xml: "/n/a.xml",
+      pdf: "/pdfs/a.pdf",
+    });
+    expect(maximo()).toBe(EM_PARALELO);
+    expect(progresso.map((p) => p.feitos)).toEqual([1, 2, 3, 4, 5]);
+    expect(progresso.at(-1)).toEqual({ feitos: 5, nome: "" });
     expect(host!.nomes()).not.toContain("exportar_pdf");
   });
 
-  it("cancelar termina o trabalho em curso e não começa outro", async () => {
-    let cancelado = false;
-    const ponte = preparar((caminho) => {
-      if (caminho === "/pdfs/b.pdf") cancelado = true;
-    });
+  it("o palco mostra um documento quando está livre e o intervalo passou", async () => {
+    const { ponte } = preparar();
     const { palco, mostrados } = palcoFalso();
+    // The clock stands still: only the first job is shown.
+    const parado = await rodar(ponte, { palco, agora: () => 0 });
+    expect(parado.gerados).toBe(3);
+    expect(mostrados.map((m) => [m.indice, m.nome, m.doc.tipo])).toEqual([[0, "a.xml", "nfe"]]);
+
+    // Every job starts after the interval: each readable document is shown
+    // unless the stage is still busy (b starts with a).
+    const { palco: outro, mostrados: todos } = palcoFalso();
+    let relogio = 0;
     const progresso: ProgressoLote[] = [];
-    const resultado = await rodar(ponte, palco, () => cancelado, progresso);
-    expect(resultado).toEqual({ gerados: 2, falhas: [] });
-    expect(mostrados.map((m) => m.nome)).toEqual(["a.xml", "b.xml"]);
-    expect(progresso.at(-1)).toEqual({ feitos: 2, nome: "b.xml" });
+    await rodar(ponte, { palco: outro, agora: () => (relogio += INTERVALO_DO_PALCO_MS), progresso });
+    expect(todos.map((m) => m.nome)).toEqual(["a.xml", "c.xml"]);
+    expect(progresso.at(-1)).toEqual({ feitos: 5, nome: "c.xml" });
+    expect(progresso.filter((p) => p.nome === "").length).toBeLessThan(progresso.length);
   });
 
-  it("uma falha do PDF entra na lista e a exportação segue", async () => {
-    host = instalarHost({
-      arquivos,
-      comandos: {
-        exportar_pdf: (args) => {
-          if (args.caminho === "/pdfs/a.pdf") throw new Error("PrintToPdf excedeu 30s");
-          return null;
-        },
-      },
+  it("cancelar termina os trabalhos em curso e não começa outro", async () => {
+    let cancelado = false;
+    const { ponte } = preparar({ aoExportar: (pdf) => void (pdf === "/pdfs/b.pdf" && (cancelado = true)) });
+    const progresso: ProgressoLote[] = [];
+    const resultado = await rodar(ponte, { cancelado: () => cancelado, progresso });
+    expect(resultado).toEqual({ gerados: 2, falhas: [] });
+    expect(pdfsPedidos()).toEqual(["/pdfs/a.pdf", "/pdfs/b.pdf"]);
+    expect(progresso.at(-1)?.feitos).toBe(2);
+  });
+
+  it("um trabalho que falha não para o outro em curso", async () => {
+    const { ponte, pendentes } = preparar({
+      segurar: true,
+      falhar: new Map([["/pdfs/a.pdf", "O processo que imprime o PDF terminou."]]),
     });
-    const { palco } = palcoFalso();
-    const resultado = await rodar(criarPonte(), palco);
+    const fim = rodar(ponte);
+    await assentar();
+    expect(pendentes.map((p) => p.pdf)).toEqual(["/pdfs/a.pdf", "/pdfs/b.pdf"]);
+    pendentes[0].concluir();
+    await assentar();
+    // b is still printing; a's place took the next jobs (ruim and sumiu fail
+    // before printing) and then c.
+    expect(pendentes.map((p) => p.pdf)).toEqual(["/pdfs/a.pdf", "/pdfs/b.pdf", "/pdfs/c.pdf"]);
+    pendentes[2].concluir();
+    pendentes[1].concluir();
+    const resultado = await fim;
     expect(resultado.gerados).toBe(2);
-    expect(resultado.falhas[0]).toEqual({ nome: "a.xml", motivo: "PrintToPdf excedeu 30s" });
+    expect(resultado.falhas.map((f) => f.nome)).toEqual(["a.xml", "ruim.xml", "sumiu.xml"]);
+    expect(resultado.falhas[0].motivo).toBe("O processo que imprime o PDF terminou.");
   });
 });

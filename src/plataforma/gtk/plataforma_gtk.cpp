@@ -1,7 +1,6 @@
 // The GTK 3 / WebKitGTK 4.1 backend: one GtkApplication, the main window
 // with its web view, the page-file scheme, the command channel, print and
 // PDF through WebKitPrintOperation.
-#include <glib/gi18n.h>
 #include <gtk/gtk.h>
 #include <sys/random.h>
 #include <webkit2/webkit2.h>
@@ -9,12 +8,15 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "src/nucleo/origem.hpp"
 #include "src/nucleo/vigia.hpp"
 #include "src/plataforma/gtk/dialogos_gtk.hpp"
+#include "src/plataforma/gtk/impressao_pdf.hpp"
 #include "src/plataforma/gtk/objeto.hpp"
+#include "src/plataforma/gtk/piscina_gtk.hpp"
 #include "src/plataforma/gtk/soltura.hpp"
 #include "src/plataforma/gtk/splash_gtk.hpp"
 #include "src/plataforma/plataforma.hpp"
@@ -26,10 +28,6 @@ namespace {
 using gtk::Erro;
 using gtk::Objeto;
 using gtk::Texto;
-
-// The form's stylesheet draws inside 8 mm; WebKitGTK places the page by the
-// page setup's margins and ignores those of CSS @page.
-constexpr double kMargemMm = 8.0;
 
 constexpr const char* kCanal = "dorvane";
 constexpr const char* kListaDeUris = "text/uri-list";
@@ -106,13 +104,32 @@ class ChamadaPendente {
   bool respondida_ = false;
 };
 
+struct LiberaLaco {
+  void operator()(GMainLoop* l) const { g_main_loop_unref(l); }
+};
+using Laco = std::unique_ptr<GMainLoop, LiberaLaco>;
+
 class PlataformaGtk final : public Plataforma {
  public:
-  bool iniciarInterface() override { return gtk_init_check(nullptr, nullptr) != FALSE; }
+  bool iniciarInterface(bool acessivel) override {
+    // GTK reads it when it starts; the web processes inherit it.
+    if (!acessivel) g_setenv("NO_AT_BRIDGE", "1", FALSE);
+    return gtk_init_check(nullptr, nullptr) != FALSE;
+  }
 
   int executar(const Opcoes& opcoes, Chamadas chamadas) override {
     opcoes_ = opcoes;
     chamadas_ = std::move(chamadas);
+    if (opcoes_.semJanela) {
+      // No window and nothing to hand over: a plain main loop, without the
+      // application's session bus.
+      Laco laco(g_main_loop_new(nullptr, FALSE));
+      laco_ = laco.get();
+      if (chamadas_.semJanela) numaVoltaOciosa(chamadas_.semJanela);
+      g_main_loop_run(laco_);
+      laco_ = nullptr;
+      return 0;
+    }
     auto flags = G_APPLICATION_HANDLES_COMMAND_LINE;
     if (!opcoes_.instanciaUnica) flags = GApplicationFlags(flags | G_APPLICATION_NON_UNIQUE);
     Objeto<GtkApplication> app(gtk_application_new(opcoes_.idAplicacao.c_str(), flags));
@@ -126,6 +143,10 @@ class PlataformaGtk final : public Plataforma {
     const int status = g_application_run(G_APPLICATION(app_), int(argv.size() - 1), argv.data());
     app_ = nullptr;
     return status;
+  }
+
+  void encerrar() override {
+    if (laco_ != nullptr) g_main_loop_quit(laco_);
   }
 
   void noLacoPrincipal(std::function<void()> tarefa) override {
@@ -162,12 +183,11 @@ class PlataformaGtk final : public Plataforma {
   void fecharSplash() override { gtk::fecharSplash(); }
 
   void mostrar(JanelaId j) override {
-    if (auto* w = janela(j); w != nullptr && !opcoes_.janela.foraDaTela)
-      gtk_widget_show_all(GTK_WIDGET(w));
+    if (auto* w = janela(j)) gtk_widget_show_all(GTK_WIDGET(w));
   }
 
   void focar(JanelaId j) override {
-    if (auto* w = janela(j); w != nullptr && !opcoes_.janela.foraDaTela) gtk_window_present(w);
+    if (auto* w = janela(j)) gtk_window_present(w);
   }
 
   void fechar(JanelaId j) override {
@@ -184,6 +204,17 @@ class PlataformaGtk final : public Plataforma {
   }
 
   void imprimirPdf(JanelaId j, const std::string& caminho, FimDoPdf fim) override;
+  unsigned imprimirFormularioPdf(const std::string& moldura, std::string titulo, std::string corpo,
+                                 const std::string& caminho, FimDoPdf fim) override {
+    if (!piscina_)
+      piscina_ = std::make_unique<gtk::PiscinaGtk>(
+          host::tamanhoDaPiscina(std::thread::hardware_concurrency()));
+    return piscina_->imprimir(moldura, std::move(titulo), std::move(corpo), caminho,
+                              std::move(fim));
+  }
+  void desistirDaImpressao(unsigned trabalho, const std::string& motivo) override {
+    if (piscina_) piscina_->desistir(trabalho, motivo);
+  }
   tl::expected<void, std::string> abrirDialogoImpressao(JanelaId j,
                                                         TipoDialogoImpressao tipo) override;
 
@@ -257,6 +288,8 @@ class PlataformaGtk final : public Plataforma {
   Opcoes opcoes_;
   Chamadas chamadas_;
   GtkApplication* app_ = nullptr;
+  GMainLoop* laco_ = nullptr;                 // the run without window
+  std::unique_ptr<gtk::PiscinaGtk> piscina_;  // made by the first page print
   GtkWidget* janela_ = nullptr;
   WebKitWebView* visao_ = nullptr;
   // The drop asked for the dragged URI list, which has not arrived yet.
@@ -315,11 +348,6 @@ void PlataformaGtk::criarJanela() {
   WebKitSettings* ajustes = webkit_settings_new_with_settings(
       "enable-developer-extras", FALSE, "javascript-can-open-windows-automatically", FALSE,
       "enable-back-forward-navigation-gestures", FALSE, nullptr);
-  // Nothing of an offscreen window is ever seen, so compositing its frames
-  // on the GPU (or its software stand-in) is work the PDFs wait behind.
-  if (cfg.foraDaTela)
-    webkit_settings_set_hardware_acceleration_policy(ajustes,
-                                                     WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   visao_ = WEBKIT_WEB_VIEW(g_object_new(
       WEBKIT_TYPE_WEB_VIEW, "web-context", ctx.get(), "user-content-manager", conteudo.get(),
       "settings", ajustes, "is-controlled-by-automation", gboolean(opcoes_.automacao), nullptr));
@@ -345,19 +373,13 @@ void PlataformaGtk::criarJanela() {
   g_signal_connect(visao_, "decide-policy", G_CALLBACK(aoDecidir), this);
   receberSolturas();
 
-  if (cfg.foraDaTela) {
-    janela_ = gtk_offscreen_window_new();
-    gtk_window_set_application(GTK_WINDOW(janela_), app_);
-    gtk_widget_set_size_request(janela_, cfg.largura, cfg.altura);
-  } else {
-    janela_ = gtk_application_window_new(app_);
-    gtk_window_set_default_size(GTK_WINDOW(janela_), cfg.largura, cfg.altura);
-    GdkGeometry minimo{};
-    minimo.min_width = cfg.larguraMinima;
-    minimo.min_height = cfg.alturaMinima;
-    gtk_window_set_geometry_hints(GTK_WINDOW(janela_), nullptr, &minimo, GDK_HINT_MIN_SIZE);
-    if (cfg.maximizada) gtk_window_maximize(GTK_WINDOW(janela_));
-  }
+  janela_ = gtk_application_window_new(app_);
+  gtk_window_set_default_size(GTK_WINDOW(janela_), cfg.largura, cfg.altura);
+  GdkGeometry minimo{};
+  minimo.min_width = cfg.larguraMinima;
+  minimo.min_height = cfg.alturaMinima;
+  gtk_window_set_geometry_hints(GTK_WINDOW(janela_), nullptr, &minimo, GDK_HINT_MIN_SIZE);
+  if (cfg.maximizada) gtk_window_maximize(GTK_WINDOW(janela_));
   gtk_window_set_title(GTK_WINDOW(janela_), cfg.titulo.c_str());
   Objeto<GtkCssProvider> css(gtk_css_provider_new());
   const auto regra = "window { background-color: " + cfg.corDeFundo + "; }";
@@ -373,14 +395,9 @@ void PlataformaGtk::criarJanela() {
                    }),
                    this);
 
-  if (cfg.foraDaTela) {
-    // Off screen: shown means laid out and painting, never visible.
-    gtk_widget_show_all(janela_);
-  } else {
-    // The cloak: realized, so the page starts, but not mapped.
-    gtk_widget_show(GTK_WIDGET(visao_));
-    gtk_widget_realize(janela_);
-  }
+  // The cloak: realized, so the page starts, but not mapped.
+  gtk_widget_show(GTK_WIDGET(visao_));
+  gtk_widget_realize(janela_);
   webkit_web_view_load_uri(visao_, opcoes_.paginaInicial.c_str());
   if (chamadas_.configurar) chamadas_.configurar(kJanelaPrincipal);
 }
@@ -544,55 +561,10 @@ gboolean PlataformaGtk::aoDecidir(WebKitWebView*, WebKitPolicyDecision* decisao,
   return FALSE;
 }
 
-struct ImpressaoPdf {
-  FimDoPdf fim;
-  std::optional<std::string> falha;
-};
-
 void PlataformaGtk::imprimirPdf(JanelaId j, const std::string& caminho, FimDoPdf fim) {
   if (janela(j) == nullptr || visao_ == nullptr)
     return fim(tl::unexpected(std::string("Janela não encontrada.")));
-  GError* e = nullptr;
-  Texto uri(g_filename_to_uri(caminho.c_str(), nullptr, &e));
-  Erro erro(e);
-  if (!uri) return fim(tl::unexpected(std::string(erro->message)));
-  if (gtk::respostaDeTeste("impressao") == "nunca") return;
-
-  Objeto<GtkPrintSettings> ajustes(gtk_print_settings_new());
-  // GTK names its file printer in the user's language.
-  gtk_print_settings_set_printer(ajustes.get(), g_dgettext("gtk30", "Print to File"));
-  gtk_print_settings_set(ajustes.get(), GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
-  gtk_print_settings_set(ajustes.get(), GTK_PRINT_SETTINGS_OUTPUT_URI, uri.get());
-  gtk_print_settings_set_orientation(ajustes.get(), GTK_PAGE_ORIENTATION_PORTRAIT);
-  Objeto<GtkPageSetup> pagina(gtk_page_setup_new());
-  GtkPaperSize* a4 = gtk_paper_size_new(GTK_PAPER_NAME_A4);
-  gtk_page_setup_set_paper_size(pagina.get(), a4);
-  gtk_paper_size_free(a4);
-  gtk_page_setup_set_orientation(pagina.get(), GTK_PAGE_ORIENTATION_PORTRAIT);
-  gtk_page_setup_set_top_margin(pagina.get(), kMargemMm, GTK_UNIT_MM);
-  gtk_page_setup_set_bottom_margin(pagina.get(), kMargemMm, GTK_UNIT_MM);
-  gtk_page_setup_set_left_margin(pagina.get(), kMargemMm, GTK_UNIT_MM);
-  gtk_page_setup_set_right_margin(pagina.get(), kMargemMm, GTK_UNIT_MM);
-
-  WebKitPrintOperation* op = webkit_print_operation_new(visao_);
-  webkit_print_operation_set_print_settings(op, ajustes.get());
-  webkit_print_operation_set_page_setup(op, pagina.get());
-  auto* estado = new ImpressaoPdf{std::move(fim), std::nullopt};
-  g_signal_connect(op, "failed", G_CALLBACK(+[](WebKitPrintOperation*, GError* falha, gpointer p) {
-                     static_cast<ImpressaoPdf*>(p)->falha = gtk::descreverErro(falha);
-                   }),
-                   estado);
-  // "finished" always comes, after "failed" when there was one.
-  g_signal_connect(op, "finished", G_CALLBACK(+[](WebKitPrintOperation* o, gpointer p) {
-                     std::unique_ptr<ImpressaoPdf> impressao(static_cast<ImpressaoPdf*>(p));
-                     if (impressao->falha)
-                       impressao->fim(tl::unexpected("PrintToPdf falhou: " + *impressao->falha));
-                     else
-                       impressao->fim({});
-                     g_object_unref(o);
-                   }),
-                   estado);
-  webkit_print_operation_print(op);
+  gtk::imprimirEmPdf(visao_, caminho, std::move(fim));
 }
 
 tl::expected<void, std::string> PlataformaGtk::abrirDialogoImpressao(JanelaId j,
@@ -617,6 +589,7 @@ tl::expected<void, std::string> PlataformaGtk::abrirDialogoImpressao(JanelaId j,
                                      (navegador ? "browser" : "system") + "\n");
           return;
         }
+        gtk::mostrarImpressorasDoSistema();
         WebKitPrintOperation* op = webkit_print_operation_new(self->visao_);
         const auto r = webkit_print_operation_run_dialog(op, GTK_WINDOW(self->janela_));
         if (r == WEBKIT_PRINT_OPERATION_RESPONSE_PRINT)

@@ -1,18 +1,8 @@
 // Folder export: the PDF each XML becomes, the jobs left after the choice
 // about existing PDFs, the existence check of the dialog and the export run.
-import type {
-  Falha,
-  Nucleo,
-  Palco,
-  Ponte,
-  ProgressoLote,
-  ResultadoExportacao,
-  TrabalhoPdf,
-} from "../contrato";
+import type { Falha, Nucleo, Palco, Ponte, ProgressoLote, ResultadoExportacao, TrabalhoPdf } from "../contrato";
 import { juntarCaminho, nomeDoCaminho, trocarParaPdf } from "../ponte/caminhos";
 import { textoDaFalha } from "../ponte/falha";
-
-export const MSG_NAO_APARECEU = "O documento não chegou a aparecer na tela para virar PDF.";
 
 export function alvosDoLote(arquivos: readonly string[], destino: string): string[] {
   return arquivos.map((a) => juntarCaminho(destino, nomeDoCaminho(trocarParaPdf(a))));
@@ -27,9 +17,7 @@ export function trabalhosDoLote(
 ): TrabalhoPdf[] {
   const ja = new Set(existentes);
   const alvos = alvosDoLote(arquivos, destino);
-  return arquivos
-    .map((origem, i) => ({ origem, destino: alvos[i] }))
-    .filter((t) => substituir || !ja.has(t.destino));
+  return arquivos.map((origem, i) => ({ origem, destino: alvos[i] })).filter((t) => substituir || !ja.has(t.destino));
 }
 
 export interface Conferido {
@@ -70,46 +58,79 @@ export function criarConferencia(ponte: Ponte, arquivos: readonly string[]): Con
   };
 }
 
+// Jobs the page keeps in flight: the host prints them at the same time in
+// its pool of views (one per core, at most two); more would only queue there,
+// and a cancel lets every job in flight finish.
+export const EM_PARALELO = 2;
+// The stage follows the run at most this often: laying a form out on the page
+// takes the CPU the prints need.
+export const INTERVALO_DO_PALCO_MS = 300;
+
 export interface OpcoesDoLote {
   ponte: Ponte;
   nucleo: Nucleo;
-  palco: Palco;
+  // Absent in a run nobody sees (the hidden export).
+  palco?: Palco;
   cancelado: () => boolean;
   aoProgresso: (p: ProgressoLote) => void;
+  agora?: () => number; // milliseconds
 }
 
-// One job at a time: the host prints whatever the page shows, so the next
-// document goes on the stage only after the previous PDF was written.
+// The host prints each PDF from its XML file in a view of its own, whatever
+// the page shows; the stage only shows a document being worked on, when it
+// is free and no sooner than INTERVALO_DO_PALCO_MS after the last one.
+// Failures are listed in the order of the jobs.
 export async function executarLote(
   trabalhos: readonly TrabalhoPdf[],
-  { ponte, nucleo, palco, cancelado, aoProgresso }: OpcoesDoLote,
+  { ponte, nucleo, palco, cancelado, aoProgresso, agora = () => performance.now() }: OpcoesDoLote,
 ): Promise<ResultadoExportacao> {
   let gerados = 0;
-  const falhas: Falha[] = [];
+  let feitos = 0;
+  let proximo = 0;
+  const falhas: (Falha | undefined)[] = [];
   let mostrado = "";
-  for (let i = 0; i < trabalhos.length && !cancelado(); i++) {
-    const { origem, destino } = trabalhos[i];
-    const nome = nomeDoCaminho(origem);
+  let palcoOcupado = false;
+  let palcoLivreEm = -Infinity;
+  const exibicoes: Promise<void>[] = [];
+
+  const mostrar = async (estagio: Palco, indice: number, origem: string, nome: string) => {
     try {
       const lido = await ponte.lerCaminho(origem);
-      if (lido.erroLeitura !== undefined) throw new Error(lido.erroLeitura);
-      const doc = nucleo.lerDocumento(lido.conteudo);
-      palco.mostrar(i, nome, doc);
+      if (lido.erroLeitura !== undefined) return;
+      estagio.mostrar(indice, nome, nucleo.lerDocumento(lido.conteudo));
       mostrado = nome;
-      aoProgresso({ feitos: i, nome: mostrado });
-      // The stage was written synchronously; a frame or two later it must be
-      // what the page shows, or the PDF would hold something else.
-      await palco.aguardarQuadro();
-      if (palco.marca() !== i) {
-        await palco.aguardarQuadro();
-        if (palco.marca() !== i) throw new Error(MSG_NAO_APARECEU);
-      }
-      await ponte.exportarPdfEm(destino);
+      aoProgresso({ feitos, nome: mostrado });
+      await estagio.aguardarQuadro();
+    } catch {
+      // the job's own answer says what is wrong with the file
+    } finally {
+      palcoOcupado = false;
+      palcoLivreEm = agora() + INTERVALO_DO_PALCO_MS;
+    }
+  };
+
+  const executar = async (indice: number) => {
+    const { origem, destino } = trabalhos[indice];
+    const nome = nomeDoCaminho(origem);
+    if (palco && !palcoOcupado && agora() >= palcoLivreEm) {
+      palcoOcupado = true;
+      exibicoes.push(mostrar(palco, indice, origem, nome));
+    }
+    try {
+      await ponte.exportarPdfDe(origem, destino);
       gerados++;
     } catch (e) {
-      falhas.push({ nome, motivo: textoDaFalha(e) });
+      falhas[indice] = { nome, motivo: textoDaFalha(e) };
     }
-    aoProgresso({ feitos: i + 1, nome: mostrado });
-  }
-  return { gerados, falhas };
+    feitos++;
+    aoProgresso({ feitos, nome: mostrado });
+  };
+
+  const trabalhador = async () => {
+    while (proximo < trabalhos.length && !cancelado()) await executar(proximo++);
+  };
+  await Promise.all(Array.from({ length: Math.min(EM_PARALELO, trabalhos.length) }, trabalhador));
+  // The screen goes once the stage is done with it.
+  await Promise.all(exibicoes);
+  return { gerados, falhas: falhas.filter((f): f is Falha => f !== undefined) };
 }

@@ -132,6 +132,7 @@ export function criarPonte(janela: Window = window): Ponte {
     printAuto,
     abrirDialogoImpressao,
     exportarPdf,
+    exportarPdfDe: (xml, pdf) => agir("exportar_pdf_de", { xml, pdf }),
     listarXmls: (pasta) => perguntar("listar_xmls", textos, () => [], { pasta }),
     jaExistem: (caminhos) => perguntar("ja_existem", textos, () => [], { caminhos }),
     erroHeadless: (msg) => agir("erro_headless", { msg }),
@@ -187,8 +188,6 @@ export function criarPonte(janela: Window = window): Ponte {
       await exportarPdf(r);
       return r;
     },
-
-    exportarPdfEm: exportarPdf,
 
     async imprimirDocumento(kind, nome) {
       const titulo = nome === undefined ? "" : tituloDeImpressao(nome);

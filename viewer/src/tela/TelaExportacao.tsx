@@ -1,5 +1,5 @@
-// The export screen: a stage that shows one document at a time, as the host
-// prints it to PDF, and a progress panel that the print rules leave out.
+// The export screen: a stage that shows a document being worked on while the
+// host prints the PDFs, and a progress panel that the print rules leave out.
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from "react";
 import type { Aplicacao, ExecucaoLote, Palco } from "../contrato";
 import { executarLote } from "../fluxos/lote";
@@ -22,7 +22,7 @@ export function TelaExportacao({ app, execucao }: { app: Aplicacao; execucao: Ex
     setCancelando(true);
   }, []);
 
-  // While the host writes a PDF the page is laid out for print, where the
+  // While the page is laid out for print (a print of the main view) the
   // panel does not exist, though the screen still shows it: a press there
   // would reach the document instead. So a press where the button was last
   // seen cancels too, and so does Escape.
@@ -50,18 +50,15 @@ export function TelaExportacao({ app, execucao }: { app: Aplicacao; execucao: Ex
   useEffect(() => {
     if (iniciadoRef.current) return;
     iniciadoRef.current = true;
-    // The stage is written directly, not through a redraw, so that the run
-    // can tell from data-marca whether the document is on the page.
+    // The stage is written directly, not through a redraw. A hidden run has
+    // nobody to show it to.
     const palco: Palco = {
       mostrar(indice, nomeArquivo, doc) {
-        const folha = folhaRef.current!;
+        const folha = folhaRef.current;
+        if (!folha) return;
         folha.innerHTML = app.nucleo.renderizarDocumento(doc);
         folha.setAttribute("data-marca", String(indice));
         setNome(nomeArquivo);
-      },
-      marca() {
-        const folha = folhaRef.current;
-        return folha ? Number(folha.getAttribute("data-marca")) : -1;
       },
       aguardarQuadro() {
         return new Promise((resolver) => requestAnimationFrame(() => resolver()));
@@ -71,7 +68,7 @@ export function TelaExportacao({ app, execucao }: { app: Aplicacao; execucao: Ex
     void executarLote(execucao.trabalhos, {
       ponte: app.ponte,
       nucleo: app.nucleo,
-      palco,
+      palco: execucao.automatico ? undefined : palco,
       cancelado: () => canceladoRef.current,
       aoProgresso: (p) => {
         setFeitos(p.feitos);

@@ -71,7 +71,7 @@ export function ponteFalsa(emDesktop = true): Ponte {
     abrirXmls: vi.fn(() => Promise.resolve([])),
     escolherPasta: vi.fn(() => Promise.resolve(null)),
     salvarPdfComo: vi.fn(() => Promise.resolve(null)),
-    exportarPdfEm: nada(),
+    exportarPdfDe: nada(),
     imprimirDocumento: nada(),
     imprimirSeAutomatico: nada(),
     fecharJanela: vi.fn(),

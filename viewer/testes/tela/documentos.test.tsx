@@ -33,14 +33,14 @@ describe.skipIf(SEM_NUCLEO)(`documents on screen ${SEM_NUCLEO ? AVISO_SEM_NUCLEO
   it("puts the real form on the export stage", async () => {
     const ponte = ponteFalsa();
     vi.mocked(ponte.lerCaminho).mockResolvedValue({ nome: "n.xml", conteudo: exemplo("nfce"), caminho: "/n/n.xml" });
-    vi.mocked(ponte.exportarPdfEm).mockReturnValue(new Promise<void>(() => {}));
+    vi.mocked(ponte.exportarPdfDe).mockReturnValue(new Promise<void>(() => {}));
     const trabalhos = [{ origem: "/n/n.xml", destino: "/n/n.pdf" }];
     const app = aplicacaoFalsa({ execucao: { trabalhos, automatico: false } }, ponte, nucleoReal());
     render(<Aplicativo app={app} />);
 
-    await waitFor(() => expect(ponte.exportarPdfEm).toHaveBeenCalledWith("/n/n.pdf"));
+    await waitFor(() => expect(ponte.exportarPdfDe).toHaveBeenCalledWith("/n/n.xml", "/n/n.pdf"));
     const folha = document.querySelector(".lote-palco .lote-folha")!;
-    expect(folha.getAttribute("data-marca")).toBe("0");
+    await waitFor(() => expect(folha.getAttribute("data-marca")).toBe("0"));
     expect(folha.querySelector(".cupom")).not.toBeNull();
   });
 });

@@ -101,7 +101,7 @@ describe("export screen", () => {
   function iniciar() {
     const ponte = ponteFalsa();
     const escritas = trabalhos.map(() => adiada<void>());
-    escritas.forEach((e) => vi.mocked(ponte.exportarPdfEm).mockReturnValueOnce(e.promessa));
+    escritas.forEach((e) => vi.mocked(ponte.exportarPdfDe).mockReturnValueOnce(e.promessa));
     const app = aplicacaoFalsa({ abas: [], execucao: { trabalhos, automatico: false } }, ponte);
     render(<Aplicativo app={app} />);
     const linha = () => document.querySelector(".lote-painel .lote-linha")!.textContent;
@@ -110,44 +110,62 @@ describe("export screen", () => {
     return { app, ponte, escritas, linha, arquivo, folha };
   }
 
-  it("replaces the screen and shows each document on the stage with its marker", async () => {
+  it("replaces the screen, prints two at a time and shows a document on the stage with its marker", async () => {
     const { app, ponte, escritas, linha, arquivo, folha } = iniciar();
     expect(document.querySelector(".toolbar")).toBeNull();
     expect(screen.getByRole("status").className).toBe("lote-painel");
-    expect([linha(), arquivo(), folha().getAttribute("data-marca")]).toEqual(["Gerando PDF 1 de 3", "preparando…", "-1"]);
+    expect([linha(), arquivo(), folha().getAttribute("data-marca")]).toEqual([
+      "Gerando PDF 1 de 3",
+      "preparando…",
+      "-1",
+    ]);
 
-    await waitFor(() => expect(ponte.exportarPdfEm).toHaveBeenCalledTimes(1));
-    expect(folha().getAttribute("data-marca")).toBe("0");
+    await waitFor(() => expect(ponte.exportarPdfDe).toHaveBeenCalledTimes(2));
+    expect(vi.mocked(ponte.exportarPdfDe).mock.calls).toEqual([
+      [trabalhos[0].origem, trabalhos[0].destino],
+      [trabalhos[1].origem, trabalhos[1].destino],
+    ]);
+    await waitFor(() => expect(folha().getAttribute("data-marca")).toBe("0"));
     expect(folha().innerHTML).toBe('<div class="folha-a4">documento /notas/a.xml</div>');
     expect(arquivo()).toBe("a.xml");
 
-    await act(async () => escritas[0].resolver());
+    // The second ends first: the count is of jobs done, whichever they are.
+    await act(async () => escritas[1].resolver());
     await waitFor(() => expect(linha()).toBe("Gerando PDF 2 de 3"));
     expect((document.querySelector(".lote-barra-feita") as HTMLElement).style.width).toBe("33%");
-    await waitFor(() => expect(folha().getAttribute("data-marca")).toBe("1"));
+    await waitFor(() => expect(ponte.exportarPdfDe).toHaveBeenCalledTimes(3));
 
-    await act(async () => escritas[1].resolver());
+    await act(async () => escritas[0].resolver());
     await act(async () => escritas[2].resolver());
     await waitFor(() => expect(app.terminarExecucao).toHaveBeenCalledWith({ gerados: 3, falhas: [] }));
     expect(screen.getByRole("dialog", { name: "Resultado da exportação" })).not.toBeNull();
     expect(document.querySelector(".toolbar")).not.toBeNull();
   });
 
-  it("Cancelar finishes the job under way and starts no other", async () => {
+  it("a hidden run shows nothing on the stage", async () => {
+    const ponte = ponteFalsa();
+    const app = aplicacaoFalsa({ abas: [], execucao: { trabalhos, automatico: true } }, ponte);
+    render(<Aplicativo app={app} />);
+    await waitFor(() => expect(app.terminarExecucao).toHaveBeenCalledWith({ gerados: 3, falhas: [] }));
+    expect(ponte.lerCaminho).not.toHaveBeenCalled();
+  });
+
+  it("Cancelar finishes the jobs under way and starts no other", async () => {
     const user = userEvent.setup();
     const { app, ponte, escritas } = iniciar();
-    await waitFor(() => expect(ponte.exportarPdfEm).toHaveBeenCalledTimes(1));
+    await waitFor(() => expect(ponte.exportarPdfDe).toHaveBeenCalledTimes(2));
 
     await user.click(screen.getByRole("button", { name: "Cancelar" }));
     const botao = screen.getByRole("button", { name: "Terminando o atual…" }) as HTMLButtonElement;
     expect(botao.disabled).toBe(true);
 
     await act(async () => escritas[0].resolver());
-    await waitFor(() => expect(app.terminarExecucao).toHaveBeenCalledWith({ gerados: 1, falhas: [] }));
-    expect(ponte.exportarPdfEm).toHaveBeenCalledTimes(1);
+    await act(async () => escritas[1].resolver());
+    await waitFor(() => expect(app.terminarExecucao).toHaveBeenCalledWith({ gerados: 2, falhas: [] }));
+    expect(ponte.exportarPdfDe).toHaveBeenCalledTimes(2);
   });
 
-  // While the host prints, the panel is not on the printed layout: a press
+  // While the page is laid out for print, the panel is not on it: a press
   // where the button was seen, or Escape, still cancels.
   describe("cancelling while the page is laid out for print", () => {
     const pressionarEm = (x: number, y: number) =>
@@ -158,21 +176,26 @@ describe("export screen", () => {
     it.each([
       { caso: "a press where the button was", agir: () => pressionarEm(110, 520), cancela: true },
       { caso: "a press elsewhere", agir: () => pressionarEm(300, 100), cancela: false },
-      { caso: "Escape", agir: () => act(() => void window.dispatchEvent(new KeyboardEvent("keydown", { key: "Escape" }))), cancela: true },
+      {
+        caso: "Escape",
+        agir: () => act(() => void window.dispatchEvent(new KeyboardEvent("keydown", { key: "Escape" }))),
+        cancela: true,
+      },
     ])("$caso", async ({ agir, cancela }) => {
       const retangulo = vi
         .spyOn(HTMLButtonElement.prototype, "getBoundingClientRect")
         .mockReturnValue(new DOMRect(100, 500, 80, 30));
       try {
         const { app, ponte, escritas } = iniciar();
-        await waitFor(() => expect(ponte.exportarPdfEm).toHaveBeenCalledTimes(1));
+        await waitFor(() => expect(ponte.exportarPdfDe).toHaveBeenCalledTimes(2));
         await agir();
         await act(async () => escritas[0].resolver());
+        await act(async () => escritas[1].resolver());
         if (cancela) {
-          await waitFor(() => expect(app.terminarExecucao).toHaveBeenCalledWith({ gerados: 1, falhas: [] }));
-          expect(ponte.exportarPdfEm).toHaveBeenCalledTimes(1);
+          await waitFor(() => expect(app.terminarExecucao).toHaveBeenCalledWith({ gerados: 2, falhas: [] }));
+          expect(ponte.exportarPdfDe).toHaveBeenCalledTimes(2);
         } else {
-          await waitFor(() => expect(ponte.exportarPdfEm).toHaveBeenCalledTimes(2));
+          await waitFor(() => expect(ponte.exportarPdfDe).toHaveBeenCalledTimes(3));
         }
       } finally {
         retangulo.mockRestore();

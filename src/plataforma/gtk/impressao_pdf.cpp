@@ -1,0 +1,132 @@
+#include "src/plataforma/gtk/impressao_pdf.hpp"
+
+#include <glib/gi18n.h>
+#include <gtk/gtk.h>
+
+#include <memory>
+#include <optional>
+#include <set>
+#include <utility>
+
+#include "src/plataforma/gtk/dialogos_gtk.hpp"
+#include "src/plataforma/gtk/objeto.hpp"
+
+namespace dorvane::plataforma::gtk {
+
+namespace {
+
+// The form's stylesheet draws inside 8 mm; WebKitGTK places the page by the
+// page setup's margins and ignores those of CSS @page.
+constexpr double kMargemMm = 8.0;
+
+struct Impressao {
+  FimDoPdf fim;
+  std::optional<std::string> falha;
+};
+
+// GTK's file printer adds every file it writes to the desktop's recent
+// files, and finding a printer by name asks every backend, the system's
+// print server included, for its printers. The program's own PDFs are
+// neither the user's documents nor meant for a printer: only the file
+// backend is asked, and the entry of each file printed is taken out again as
+// soon as it appears (switching recent files off instead would empty the
+// user's list).
+std::optional<std::string> backendsDoSistema;
+
+void soArquivo() {
+  GtkSettings* s = gtk_settings_get_default();
+  if (s == nullptr) return;
+  if (!backendsDoSistema) {
+    gchar* atuais = nullptr;
+    g_object_get(s, "gtk-print-backends", &atuais, nullptr);
+    Texto dono(atuais);
+    backendsDoSistema = atuais != nullptr ? atuais : "";
+  }
+  g_object_set(s, "gtk-print-backends", "file", nullptr);
+}
+
+// Files printed whose entry has not been taken out yet. The printer adds it
+// on its own time, after the print ended (it asks the file's type first).
+std::set<std::string> naoRecentes;
+
+void aoMudarRecentes(GtkRecentManager* recentes, gpointer) {
+  bool tirou = false;
+  for (auto it = naoRecentes.begin(); it != naoRecentes.end();) {
+    if (gtk_recent_manager_has_item(recentes, it->c_str()) == FALSE) {
+      ++it;
+      continue;
+    }
+    gtk_recent_manager_remove_item(recentes, it->c_str(), nullptr);
+    it = naoRecentes.erase(it);
+    tirou = true;
+  }
+  // Written now rather than on the list's next turn, which a program about
+  // to end would never see.
+  if (tirou) g_signal_emit_by_name(recentes, "changed");
+}
+
+void esquecerNosRecentes(const std::string& uri) {
+  static const bool vigiando = [] {
+    g_signal_connect(gtk_recent_manager_get_default(), "changed", G_CALLBACK(aoMudarRecentes),
+                     nullptr);
+    return true;
+  }();
+  (void)vigiando;
+  naoRecentes.insert(uri);
+}
+
+}  // namespace
+
+void mostrarImpressorasDoSistema() {
+  if (!backendsDoSistema) return;
+  if (GtkSettings* s = gtk_settings_get_default())
+    g_object_set(s, "gtk-print-backends", backendsDoSistema->c_str(), nullptr);
+}
+
+void imprimirEmPdf(WebKitWebView* visao, const std::string& caminho, FimDoPdf fim) {
+  GError* e = nullptr;
+  Texto uri(g_filename_to_uri(caminho.c_str(), nullptr, &e));
+  Erro erro(e);
+  if (!uri) return fim(tl::unexpected(std::string(erro->message)));
+  if (respostaDeTeste("impressao") == "nunca") return;
+
+  Objeto<GtkPrintSettings> ajustes(gtk_print_settings_new());
+  // GTK names its file printer in the user's language.
+  gtk_print_settings_set_printer(ajustes.get(), g_dgettext("gtk30", "Print to File"));
+  gtk_print_settings_set(ajustes.get(), GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
+  gtk_print_settings_set(ajustes.get(), GTK_PRINT_SETTINGS_OUTPUT_URI, uri.get());
+  gtk_print_settings_set_orientation(ajustes.get(), GTK_PAGE_ORIENTATION_PORTRAIT);
+  Objeto<GtkPageSetup> pagina(gtk_page_setup_new());
+  GtkPaperSize* a4 = gtk_paper_size_new(GTK_PAPER_NAME_A4);
+  gtk_page_setup_set_paper_size(pagina.get(), a4);
+  gtk_paper_size_free(a4);
+  gtk_page_setup_set_orientation(pagina.get(), GTK_PAGE_ORIENTATION_PORTRAIT);
+  gtk_page_setup_set_top_margin(pagina.get(), kMargemMm, GTK_UNIT_MM);
+  gtk_page_setup_set_bottom_margin(pagina.get(), kMargemMm, GTK_UNIT_MM);
+  gtk_page_setup_set_left_margin(pagina.get(), kMargemMm, GTK_UNIT_MM);
+  gtk_page_setup_set_right_margin(pagina.get(), kMargemMm, GTK_UNIT_MM);
+
+  soArquivo();
+  esquecerNosRecentes(uri.get());
+  WebKitPrintOperation* op = webkit_print_operation_new(visao);
+  webkit_print_operation_set_print_settings(op, ajustes.get());
+  webkit_print_operation_set_page_setup(op, pagina.get());
+  auto* estado = new Impressao{std::move(fim), std::nullopt};
+  g_signal_connect(op, "failed", G_CALLBACK(+[](WebKitPrintOperation*, GError* falha, gpointer p) {
+                     static_cast<Impressao*>(p)->falha = descreverErro(falha);
+                   }),
+                   estado);
+  // "finished" always comes, after "failed" when there was one.
+  g_signal_connect(op, "finished", G_CALLBACK(+[](WebKitPrintOperation* o, gpointer p) {
+                     std::unique_ptr<Impressao> impressao(static_cast<Impressao*>(p));
+                     if (impressao->falha)
+                       impressao->fim(tl::unexpected("PrintToPdf falhou: " + *impressao->falha));
+                     else
+                       impressao->fim({});
+                     g_object_unref(o);
+                   }),
+                   estado);
+  webkit_print_operation_print(op);
+}
+
+}  // namespace dorvane::plataforma::gtk
