@@ -15,7 +15,7 @@ if [[ "${1:-}" == "--testes" ]]; then
   pacotes+=(
     libgtest-dev libbenchmark-dev
     zbar-tools librsvg2-bin
-    clang-format clang libclang-rt-14-dev locales tzdata
+    clang-format clang-tidy clang libclang-rt-14-dev locales tzdata
     python3-gi gir1.2-gtk-3.0 gir1.2-webkit2-4.1 xvfb xauth poppler-utils
     webkit2gtk-driver dbus-daemon libxtst-dev
   )

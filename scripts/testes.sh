@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds Dorvane with warnings as errors, checks the formatting, runs the
-# whole test suite under C/UTC and the unit and page suites again under
-# pt_BR/Sao Paulo (dates and numbers must depend on neither), prints every
-# sample form through WebKitGTK and checks the PDFs, then fuzzes the core for
-# a minute.
+# linters, runs the whole test suite under C/UTC and the unit and page suites
+# again under pt_BR/Sao Paulo (dates and numbers must depend on neither),
+# prints every sample form through WebKitGTK and checks the PDFs, then fuzzes
+# the core for a minute.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,6 +14,10 @@ clang-format --dry-run --Werror "${fontes[@]}"
 echo "== build"
 cmake -S . -B build/ci -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDORVANE_WERROR=ON
 cmake --build build/ci -j2
+
+echo "== linters (clang-tidy on the program's C++, Biome on the page)"
+bash scripts/tidy.sh build/ci
+(cd viewer && npm run --silent lint)
 
 echo "== tests (C, UTC)"
 LC_ALL=C TZ=UTC ctest --test-dir build/ci --output-on-failure -j2

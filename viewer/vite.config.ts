@@ -29,7 +29,9 @@ const fontes = process.env.DORVANE_PASTA_FONTES_CORTADAS;
 
 export default defineConfig(({ command }) => {
   if (command === "build" && !fontes) {
-    throw new Error("DORVANE_PASTA_FONTES_CORTADAS não definida: a pasta das fontes cortadas dos formulários (o CMake a passa)");
+    throw new Error(
+      "DORVANE_PASTA_FONTES_CORTADAS não definida: a pasta das fontes cortadas dos formulários (o CMake a passa)",
+    );
   }
   return {
     plugins: [react()],

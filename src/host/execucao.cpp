@@ -171,7 +171,7 @@ int run(int argc, char** argv) {
     despachante.despachar(comando, args, janela, std::move(responder));
   };
   chamadas.servico = [&](std::string_view servico, const nlohmann::json& args, JanelaId janela,
-                         Responder responder) {
+                         const Responder& responder) {
     despacharServico(servicosDaJanela, servico, args, janela, responder);
   };
   LoteOculto loteOculto(execucao.pdfAuto, tamanhoDaPiscina(std::thread::hardware_concurrency()),
@@ -184,7 +184,7 @@ int run(int argc, char** argv) {
     plataforma->apos(kRede, [&] { revelacao.revelar(kViaRede); });
   };
   chamadas.paginaCarregada = [&](JanelaId) { revelacao.revelar(kViaPaginaCarregada); };
-  chamadas.repasse = [&](std::vector<std::string> args, std::string diretorio) {
+  chamadas.repasse = [&](const std::vector<std::string>& args, const std::string& diretorio) {
     plataforma->focar(kJanelaPrincipal);
     for (const auto& xml : xmlsRepassados(args, diretorio, ehArquivoRegular))
       plataforma->emitir(kJanelaPrincipal, "abrir-xml", xml);

@@ -8,7 +8,7 @@ void LoteOculto::seguir() {
     ++emCurso_;
     // A file that is no document answers at once: the next job starts from
     // the main loop, not from inside this one.
-    servicos_.exportar_pdf_de(t.origem, t.destino, Conclusao([this](Resposta) {
+    servicos_.exportar_pdf_de(t.origem, t.destino, Conclusao([this](const Resposta&) {
                                 plataforma_.noLacoPrincipal([this] {
                                   --emCurso_;
                                   seguir();

@@ -107,7 +107,7 @@ Conclusao ServicosDoHost::anotada(const std::string& caminho, Conclusao conclusa
   });
 }
 
-void ServicosDoHost::gravarPdf(const std::string& caminho, Conclusao conclusao,
+void ServicosDoHost::gravarPdf(const std::string& caminho, const Conclusao& conclusao,
                                const Impressora& imprimir) {
   // A file still being made smaller would be renamed over the new PDF.
   compactacao_.aguardar(caminho);

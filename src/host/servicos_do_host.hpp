@@ -63,7 +63,8 @@ class ServicosDoHost final : public Servicos {
       std::function<std::function<void()>(const std::string& temporario, plataforma::FimDoPdf fim)>;
   // A PDF printed to a temporary file beside `caminho`, renamed over it when
   // whole, within the time limit, then queued to have its fonts cut.
-  void gravarPdf(const std::string& caminho, Conclusao conclusao, const Impressora& imprimir);
+  void gravarPdf(const std::string& caminho, const Conclusao& conclusao,
+                 const Impressora& imprimir);
   Conclusao anotada(const std::string& caminho, Conclusao conclusao);
 
   const bool oculto_;

@@ -49,7 +49,8 @@ const aviso = (app: Aplicacao) => {
   const a = app.obter().aviso;
   return a && [a.texto, a.erro];
 };
-const salvos = () => host!.comandos.filter((c) => c.nome === "sessao_salvar_caminhos").map((c) => c.argumentos.caminhos);
+const salvos = () =>
+  host!.comandos.filter((c) => c.nome === "sessao_salvar_caminhos").map((c) => c.argumentos.caminhos);
 
 describe.skipIf(SEM_NUCLEO)(`abas ${SEM_NUCLEO ? AVISO_SEM_NUCLEO : ""}`, () => {
   it("cada aba recebe id com o instante e um contador da página", () => {
@@ -67,15 +68,30 @@ describe.skipIf(SEM_NUCLEO)(`abas ${SEM_NUCLEO ? AVISO_SEM_NUCLEO : ""}`, () => 
   });
 
   it.each<[string, ArquivoLido[][], string[], [string, boolean] | null]>([
-    ["o mesmo caminho duas vezes", [[lido(1)], [lido(2)], [lido(1)]], ["1.xml", "2.xml"], ["Este documento já está aberto.", false]],
+    [
+      "o mesmo caminho duas vezes",
+      [[lido(1)], [lido(2)], [lido(1)]],
+      ["1.xml", "2.xml"],
+      ["Este documento já está aberto.", false],
+    ],
     [
       "a mesma chave com outro nome",
       [[lido(1)], [{ ...lido(1, "/outra/copia.xml"), nome: "copia.xml" }]],
       ["1.xml"],
       ["Este documento já está aberto.", false],
     ],
-    ["a mesma chave sem caminho", [[lido(1, null)], [lido(1, null)]], ["1.xml"], ["Este documento já está aberto.", false]],
-    ["a mesma chave na mesma escolha", [[lido(1), lido(1, "/outra/1.xml")]], ["1.xml"], ["Este documento já está aberto.", false]],
+    [
+      "a mesma chave sem caminho",
+      [[lido(1, null)], [lido(1, null)]],
+      ["1.xml"],
+      ["Este documento já está aberto.", false],
+    ],
+    [
+      "a mesma chave na mesma escolha",
+      [[lido(1), lido(1, "/outra/1.xml")]],
+      ["1.xml"],
+      ["Este documento já está aberto.", false],
+    ],
     [
       "chave vazia com caminhos diferentes",
       [[sem("a.xml", nfeSemChave(), "/n/a.xml")], [sem("b.xml", nfeSemChave(), "/n/b.xml")]],
@@ -94,7 +110,15 @@ describe.skipIf(SEM_NUCLEO)(`abas ${SEM_NUCLEO ? AVISO_SEM_NUCLEO : ""}`, () => 
       ["a.xml"],
       ["Este documento já está aberto.", false],
     ],
-    ["dois repetidos numa escolha", [[lido(1), lido(2)], [lido(1), lido(3), lido(2)]], ["1.xml", "2.xml", "3.xml"], ["2 documentos já estavam abertos.", false]],
+    [
+      "dois repetidos numa escolha",
+      [
+        [lido(1), lido(2)],
+        [lido(1), lido(3), lido(2)],
+      ],
+      ["1.xml", "2.xml", "3.xml"],
+      ["2 documentos já estavam abertos.", false],
+    ],
   ])("repetidos: %s", (_caso, chamadas, abas, esperado) => {
     const app = montar();
     for (const c of chamadas) app.adicionarAbas(c);
@@ -272,7 +296,10 @@ describe.skipIf(SEM_NUCLEO)(`avisos e sessão ${SEM_NUCLEO ? AVISO_SEM_NUCLEO : 
   });
 
   it("no modo oculto a sessão nunca é salva", async () => {
-    const app = montar({ comandos: { contexto_inicial: () => ({ oculto: true, comArquivo: true }) } }, { iniciar: true });
+    const app = montar(
+      { comandos: { contexto_inicial: () => ({ oculto: true, comArquivo: true }) } },
+      { iniciar: true },
+    );
     await assentar();
     expect(app.obter().oculto).toBe(true);
     app.marcarInteracao();
@@ -382,7 +409,9 @@ describe.skipIf(SEM_NUCLEO)(`início e fontes de arquivos ${SEM_NUCLEO ? AVISO_S
     await vi.advanceTimersByTimeAsync(800);
     expect(salvos()).toEqual([["/n/1.xml", "/n/2.xml"]]);
 
-    window.dispatchEvent(new CustomEvent("dorvane-soltar", { detail: { tipo: "drop", caminhos: ["/n/3.xml", "/n/x.xml"] } }));
+    window.dispatchEvent(
+      new CustomEvent("dorvane-soltar", { detail: { tipo: "drop", caminhos: ["/n/3.xml", "/n/x.xml"] } }),
+    );
     await assentar();
     expect(nomes(app)).toEqual(["1.xml", "2.xml", "3.xml"]);
     expect(aviso(app)).toEqual([erroDeLeitura("/n/x.xml"), true]);
@@ -419,7 +448,11 @@ describe.skipIf(SEM_NUCLEO)(`início e fontes de arquivos ${SEM_NUCLEO ? AVISO_S
 
   const rejeicao = (reason: unknown) => Object.assign(new Event("unhandledrejection"), { reason });
   it.each<[string, Event, string]>([
-    ["erro com objeto", new ErrorEvent("error", { error: new TypeError("x is undefined"), message: "m" }), "x is undefined"],
+    [
+      "erro com objeto",
+      new ErrorEvent("error", { error: new TypeError("x is undefined"), message: "m" }),
+      "x is undefined",
+    ],
     ["erro só com mensagem", new ErrorEvent("error", { message: "Script error." }), "Script error."],
     ["erro sem nada", new ErrorEvent("error"), "Erro desconhecido"],
     ["rejeição com erro", rejeicao(new Error("Falha ao ler /a.xml")), "Falha ao ler /a.xml"],

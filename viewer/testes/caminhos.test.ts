@@ -49,7 +49,7 @@ describe("caminhos", () => {
   it.each([
     ["NF-e 1.234", "NF-e 1.234"],
     ["a/b\\c", "a-b-c"],
-    ['cliente: "ACME" <filial>', 'cliente- -ACME- -filial-'],
+    ['cliente: "ACME" <filial>', "cliente- -ACME- -filial-"],
     ["x ?*| y", "x - y"],
     ["  nota  ", "nota"],
     [' \\/ :*?"<>| ', ""],

@@ -296,7 +296,7 @@ describe("título da página ao imprimir", () => {
     host = instalarHost();
     document.title = TITULO_DA_PAGINA;
     await criarPonte().imprimirDocumento("browser", 'NF-e 1.234 <cliente>: "ACME"');
-    expect(document.title).toBe('NF-e 1.234 -cliente- -ACME-');
+    expect(document.title).toBe("NF-e 1.234 -cliente- -ACME-");
     expect(host.comandos).toEqual([{ nome: "abrir_dialogo_impressao", argumentos: { kind: "browser" } }]);
     window.dispatchEvent(new Event("afterprint"));
     expect(document.title).toBe(TITULO_DA_PAGINA);
@@ -343,7 +343,10 @@ describe("arquivos soltos e repassados", () => {
   it("sem nenhum .xml avisa e não lê nada", async () => {
     host = instalarHost();
     const falhas: string[] = [];
-    const parar = criarPonte().ouvirSoltar(() => {}, (t) => falhas.push(t));
+    const parar = criarPonte().ouvirSoltar(
+      () => {},
+      (t) => falhas.push(t),
+    );
     soltar(["/n/a.pdf", "/n/b.txt"]);
     soltar(["/n/a.xml"], "outro");
     await assentar();
@@ -355,7 +358,10 @@ describe("arquivos soltos e repassados", () => {
 
   it("fora do programa não escuta nada", async () => {
     const falhas: string[] = [];
-    criarPonte().ouvirSoltar(() => {}, (t) => falhas.push(t))();
+    criarPonte().ouvirSoltar(
+      () => {},
+      (t) => falhas.push(t),
+    )();
     soltar(["/n/a.pdf"]);
     expect(falhas).toEqual([]);
   });

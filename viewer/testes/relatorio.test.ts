@@ -82,14 +82,9 @@ describe("textoDiagnostico", () => {
     },
   ])("$caso", ({ erro, erroLinha, stack }) => {
     expect(textoDiagnostico(erro, agora, linux)).toBe(
-      [
-        `App:    Dorvane v${VERSAO}`,
-        "SO:     Linux",
-        "Quando: 2026-09-07T13:05:09.042Z",
-        erroLinha,
-        "",
-        stack,
-      ].join("\n"),
+      [`App:    Dorvane v${VERSAO}`, "SO:     Linux", "Quando: 2026-09-07T13:05:09.042Z", erroLinha, "", stack].join(
+        "\n",
+      ),
     );
   });
 

@@ -13,7 +13,8 @@
 #include "src/nucleo/piscina.hpp"
 #include "src/plataforma/plataforma.hpp"
 
-typedef struct _WebKitWebContext WebKitWebContext;
+// As WebKitGTK's C header declares it.
+typedef struct _WebKitWebContext WebKitWebContext;  // NOLINT(modernize-use-using)
 
 namespace dorvane::plataforma::gtk {
 

@@ -521,7 +521,7 @@ gboolean PlataformaGtk::aoComando(WebKitUserContentManager*, JSCValue* valor,
       if (!self->chamadas_.servico)
         return pendente->responder(tl::unexpected(std::string("Serviço indisponível.")));
       self->chamadas_.servico(nome, argumentos, kJanelaPrincipal,
-                              [pendente](host::Resposta r) { pendente->responder(r); });
+                              [pendente](const host::Resposta& r) { pendente->responder(r); });
     });
     return TRUE;
   }

@@ -60,12 +60,7 @@ function erroDaRejeicao(motivo: unknown): Error {
   return new Error("Rejeição de promessa não tratada");
 }
 
-export function criarAplicacao({
-  ponte,
-  nucleo,
-  janela = window,
-  agora = Date.now,
-}: OpcoesAplicacao): Aplicacao {
+export function criarAplicacao({ ponte, nucleo, janela = window, agora = Date.now }: OpcoesAplicacao): Aplicacao {
   let estado = ESTADO_INICIAL;
   const ouvintes = new Set<() => void>();
   let contadorDeAbas = 0;
@@ -126,8 +121,7 @@ export function criarAplicacao({
       const chave = doc.chave ?? "";
       const igual = [...estado.abas, ...aceitas].find(
         (a) =>
-          (arquivo.caminho !== undefined && a.caminho === arquivo.caminho) ||
-          (chave !== "" && a.doc.chave === chave),
+          (arquivo.caminho !== undefined && a.caminho === arquivo.caminho) || (chave !== "" && a.doc.chave === chave),
       );
       if (igual) {
         repetida = igual;

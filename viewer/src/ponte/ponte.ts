@@ -138,8 +138,17 @@ export function criarPonte(janela: Window = window): Ponte {
     erroHeadless: (msg) => agir("erro_headless", { msg }),
     appPronto: () => avisar("app_pronto"),
     crashAnterior: () =>
-      perguntar("crash_anterior", (r) => (typeof r === "string" && r !== "" ? r : null), () => null),
-    menuContextoEstado: () => perguntar("menu_contexto_estado", (r) => r === true, () => false),
+      perguntar(
+        "crash_anterior",
+        (r) => (typeof r === "string" && r !== "" ? r : null),
+        () => null,
+      ),
+    menuContextoEstado: () =>
+      perguntar(
+        "menu_contexto_estado",
+        (r) => r === true,
+        () => false,
+      ),
     menuContextoDefinir: (ativo) => agir("menu_contexto_definir", { ativo }),
     recentesRegistrar: (caminho) => avisar("recentes_registrar", { caminho }),
     recentesListar: () => perguntar("recentes_listar", textos, () => []),

@@ -20,8 +20,8 @@ function Vazio({ app, recentes }: { app: Aplicacao; recentes: readonly string[] 
     <div className="vazio">
       <p className="vazio-titulo">Abra ou arraste um ou mais arquivos XML de NF-e, NFC-e ou CT-e.</p>
       <p>
-        O documento — DANFE (NF-e modelo 55 / NFC-e modelo 65) ou DACTE (CT-e) — aparece pronto para imprimir ou
-        salvar em PDF.
+        O documento — DANFE (NF-e modelo 55 / NFC-e modelo 65) ou DACTE (CT-e) — aparece pronto para imprimir ou salvar
+        em PDF.
       </p>
       {app.ponte.emDesktop && recentes.length > 0 && (
         <div className="vazio-recentes">

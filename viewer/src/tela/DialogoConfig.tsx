@@ -49,9 +49,9 @@ const OPCOES: readonly Opcao[] = [
     ),
     nota: (
       <>
-        Desligado por padrão — o aplicativo abre limpo. Ligado, os arquivos voltam sozinhos, sem perguntar nada. Abrir um{" "}
-        <code>.xml</code> direto (duplo clique ou “abrir com”) mostra só esse arquivo. Os últimos abertos continuam à mão
-        na seta ao lado de <b>“Abrir XML”</b>.
+        Desligado por padrão — o aplicativo abre limpo. Ligado, os arquivos voltam sozinhos, sem perguntar nada. Abrir
+        um <code>.xml</code> direto (duplo clique ou “abrir com”) mostra só esse arquivo. Os últimos abertos continuam à
+        mão na seta ao lado de <b>“Abrir XML”</b>.
       </>
     ),
     enviar: (app, valor) => app.ponte.sessaoDefinirAuto(valor),
@@ -70,9 +70,9 @@ const OPCOES: readonly Opcao[] = [
     nota: (
       <>
         Ligado por padrão. Ao abrir, o aplicativo consulta o site para comparar a versão e mostra um sino se houver
-        atualização — <b>nada é instalado sozinho</b> e nenhum dado dos seus documentos é enviado. Desligado, o aplicativo{" "}
-        <b>não acessa a internet em momento nenhum</b>; para saber de novidades, visite a página de download quando
-        quiser.
+        atualização — <b>nada é instalado sozinho</b> e nenhum dado dos seus documentos é enviado. Desligado, o
+        aplicativo <b>não acessa a internet em momento nenhum</b>; para saber de novidades, visite a página de download
+        quando quiser.
       </>
     ),
     enviar: (app, valor) => app.ponte.sessaoDefinirAtualizacao(valor),
@@ -102,8 +102,7 @@ export function DialogoConfig({ app, aoFechar }: { app: Aplicacao; aoFechar: () 
     );
     app.ponte.sessaoObter().then(
       (s) =>
-        montado.current &&
-        setValores((v) => ({ ...v, auto: s.autoRestaurar, atualizacao: s.verificarAtualizacao })),
+        montado.current && setValores((v) => ({ ...v, auto: s.autoRestaurar, atualizacao: s.verificarAtualizacao })),
       () => {},
     );
     return () => {

@@ -29,7 +29,6 @@ export function MenuDividido({ principal, rotuloSeta, classeMenu, itens, vazio }
   const setaRef = useRef<HTMLButtonElement>(null);
   const menuRef = useRef<HTMLDivElement>(null);
 
-
   useEffect(() => {
     if (!aberto) return;
     itensDoMenu(menuRef.current)[0]?.focus();

@@ -33,8 +33,7 @@ export function TelaExportacao({ app, execucao }: { app: Aplicacao; execucao: Ex
   useEffect(() => {
     const aoPressionar = (e: PointerEvent) => {
       const r = ondeEstaOBotao.current;
-      if (r && e.clientX >= r.left && e.clientX <= r.right && e.clientY >= r.top && e.clientY <= r.bottom)
-        cancelar();
+      if (r && e.clientX >= r.left && e.clientX <= r.right && e.clientY >= r.top && e.clientY <= r.bottom) cancelar();
     };
     const aoTeclar = (e: KeyboardEvent) => {
       if (e.key === "Escape") cancelar();
@@ -86,6 +85,7 @@ export function TelaExportacao({ app, execucao }: { app: Aplicacao; execucao: Ex
       <div className="conteudo lote-palco">
         <div ref={folhaRef} className="lote-folha" data-marca="-1" />
       </div>
+      {/* biome-ignore lint/a11y/useSemanticElements: a panel of several lines, announced as one status */}
       <div className="lote-painel" role="status" aria-live="polite">
         <div className="lote-linha">{`Gerando PDF ${atual} de ${n}`}</div>
         <div className="lote-barra" role="progressbar" aria-valuemin={0} aria-valuemax={100} aria-valuenow={porcento}>

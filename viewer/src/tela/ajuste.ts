@@ -39,8 +39,7 @@ export function useAjusteDeLargura(area: HTMLElement | null, ativo: boolean): vo
   useEffect(() => {
     if (!area || !ativo) return;
     aplicarZoom(area);
-    const redimensionamento =
-      typeof ResizeObserver === "function" ? new ResizeObserver(() => aplicarZoom(area)) : null;
+    const redimensionamento = typeof ResizeObserver === "function" ? new ResizeObserver(() => aplicarZoom(area)) : null;
     redimensionamento?.observe(area);
     const mutacoes = new MutationObserver(() => aplicarZoom(area));
     mutacoes.observe(area, { childList: true, subtree: true });

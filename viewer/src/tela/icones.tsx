@@ -121,14 +121,7 @@ export function IconeSino() {
 // The maker's mark: a green hexagon with a dark monogram.
 export function MarcaTavorin({ tamanho }: { tamanho: number }) {
   return (
-    <svg
-      className="marca-tavorin"
-      width={tamanho}
-      height={tamanho}
-      viewBox="0 0 32 32"
-      role="img"
-      aria-label="Tavorin"
-    >
+    <svg className="marca-tavorin" width={tamanho} height={tamanho} viewBox="0 0 32 32" role="img" aria-label="Tavorin">
       <path d="M16 1.5 28.6 8.75v14.5L16 30.5 3.4 23.25V8.75z" fill="#5FD434" />
       <path
         d="M9.5 10.5h13M16 10.5v12.5M12.5 16.5 16 20l3.5-3.5"

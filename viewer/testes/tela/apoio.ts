@@ -35,7 +35,10 @@ export function nucleoFalso(): Nucleo {
 // The screen checks for a newer version when it is first shown: no test may
 // reach the network, so the manifest request fails unless a test answers it.
 beforeEach(() => {
-  vi.stubGlobal("fetch", vi.fn(() => Promise.reject(new TypeError("sem rede nos testes"))));
+  vi.stubGlobal(
+    "fetch",
+    vi.fn(() => Promise.reject(new TypeError("sem rede nos testes"))),
+  );
 });
 
 const sessaoPadrao: Sessao = { autoRestaurar: false, caminhos: [], verificarAtualizacao: true };

@@ -8,7 +8,10 @@ afterEach(() => {
   vi.restoreAllMocks();
 });
 
-const rotulosDoMenu = (menu: HTMLElement) => within(menu).queryAllByRole("menuitem").map((i) => i.textContent);
+const rotulosDoMenu = (menu: HTMLElement) =>
+  within(menu)
+    .queryAllByRole("menuitem")
+    .map((i) => i.textContent);
 
 describe("recent-files menu", () => {
   const recentes = ["/notas/a.xml", "C:\\notas\\b.xml"];

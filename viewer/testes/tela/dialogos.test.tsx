@@ -67,7 +67,9 @@ describe("about dialog", () => {
     const app = aplicacaoFalsa({ dialogo: "sobre" });
     render(<Aplicativo app={app} />);
 
-    expect(document.querySelector(".sobre-versao")!.textContent).toBe(`v${VERSAO} · compilado em ${DATA_DE_COMPILACAO}`);
+    expect(document.querySelector(".sobre-versao")!.textContent).toBe(
+      `v${VERSAO} · compilado em ${DATA_DE_COMPILACAO}`,
+    );
     const caixa = screen.getByRole("dialog", { name: "Sobre o Dorvane" });
     expect(within(caixa).getByRole("img", { name: "Tavorin" }).getAttribute("width")).toBe("56");
     await user.click(screen.getByRole("button", { name: "tavorin.com.br" }));
