@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
-#include <ranges>
 #include <system_error>
 
 #include "model/nome_de_arquivo.hpp"
@@ -130,7 +129,8 @@ void arredondar(Decimal& d, std::size_t casas) {
   if (!sobe) return;
   // Carry from the last kept decimal into the integer part.
   for (std::string* parte : {&d.fracao, &d.inteiros}) {
-    for (char& c : std::views::reverse(*parte)) {
+    for (std::size_t k = parte->size(); k-- > 0;) {
+      char& c = (*parte)[k];
       if (c != '9') {
         ++c;
         return;
