@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "apoio_arquivos.hpp"
+#include "apoio_fonte.hpp"
 
 namespace {
 
@@ -39,27 +40,13 @@ constexpr const char* kFonteDoSistema = "/usr/share/fonts/truetype/dejavu/DejaVu
 
 // ---- The font: glyph ids and outlines, through harfbuzz ----
 
-class Fonte {
+class Fonte : public dorvane::teste::FonteHarfbuzz {
  public:
-  explicit Fonte(std::string bytes) : bytes_(std::move(bytes)) {
-    blob_ = hb_blob_create(bytes_.data(), static_cast<unsigned>(bytes_.size()),
-                           HB_MEMORY_MODE_READONLY, nullptr, nullptr);
-    face_ = hb_face_create(blob_, 0);
-    font_ = hb_font_create(face_);
-  }
-  ~Fonte() {
-    hb_font_destroy(font_);
-    hb_face_destroy(face_);
-    hb_blob_destroy(blob_);
-  }
-  Fonte(const Fonte&) = delete;
-  Fonte& operator=(const Fonte&) = delete;
-
-  const std::string& bytes() const { return bytes_; }
+  using FonteHarfbuzz::FonteHarfbuzz;
 
   unsigned gid(char32_t c) const {
     hb_codepoint_t g = 0;
-    hb_font_get_nominal_glyph(font_, c, &g);
+    hb_font_get_nominal_glyph(font(), c, &g);
     return g;
   }
 
@@ -107,9 +94,9 @@ class Fonte {
       return f;
     }();
 #if HB_VERSION_ATLEAST(7, 0, 0)
-    hb_font_draw_glyph(font_, gid, funcoes, &s);
+    hb_font_draw_glyph(font(), gid, funcoes, &s);
 #else
-    hb_font_get_glyph_shape(font_, gid, funcoes, &s);
+    hb_font_get_glyph_shape(font(), gid, funcoes, &s);
 #endif
     return s;
   }
@@ -118,7 +105,7 @@ class Fonte {
   // negative contour count).
   bool composto(unsigned gid) const {
     auto tabela = [&](const char* tag) {
-      hb_blob_t* b = hb_face_reference_table(face_, hb_tag_from_string(tag, 4));
+      hb_blob_t* b = hb_face_reference_table(face(), hb_tag_from_string(tag, 4));
       unsigned n = 0;
       const char* d = hb_blob_get_data(b, &n);
       std::string s(d != nullptr ? d : "", n);
@@ -135,12 +122,6 @@ class Fonte {
     const auto inicio = longo ? u(loca, gid * 4, 4) : u(loca, gid * 2, 2) * 2;
     return static_cast<short>(u(glyf, inicio, 2)) < 0;
   }
-
- private:
-  std::string bytes_;
-  hb_blob_t* blob_;
-  hb_face_t* face_;
-  hb_font_t* font_;
 };
 
 // ---- PDFs built for each case ----

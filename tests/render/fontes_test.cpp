@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "apoio_arquivos.hpp"
+#include "apoio_fonte.hpp"
 #include "render/apoio_base64.hpp"
 #include "render/formularios.hpp"
 #include "render/metricas_texto.hpp"
@@ -21,29 +22,17 @@ namespace {
 using teste::deBase64;
 using teste::lerArquivoDeTeste;
 
-class Fonte {
+class Fonte : public teste::FonteHarfbuzz {
  public:
-  explicit Fonte(std::string bytes) : bytes_(std::move(bytes)) {
-    blob_ = hb_blob_create(bytes_.data(), static_cast<unsigned>(bytes_.size()),
-                           HB_MEMORY_MODE_READONLY, nullptr, nullptr);
-    face_ = hb_face_create(blob_, 0);
-    font_ = hb_font_create(face_);
-  }
-  ~Fonte() {
-    hb_font_destroy(font_);
-    hb_face_destroy(face_);
-    hb_blob_destroy(blob_);
-  }
-  Fonte(const Fonte&) = delete;
-  Fonte& operator=(const Fonte&) = delete;
+  using FonteHarfbuzz::FonteHarfbuzz;
 
-  unsigned glifos() const { return hb_face_get_glyph_count(face_); }
-  unsigned unidadesPorEm() const { return hb_face_get_upem(face_); }
+  unsigned glifos() const { return hb_face_get_glyph_count(face()); }
+  unsigned unidadesPorEm() const { return hb_face_get_upem(face()); }
 
   std::string familia() const {
     char nome[64] = {};
     unsigned tamanho = sizeof nome;
-    hb_ot_name_get_utf8(face_, HB_OT_NAME_ID_FONT_FAMILY, hb_language_from_string("en", -1),
+    hb_ot_name_get_utf8(face(), HB_OT_NAME_ID_FONT_FAMILY, hb_language_from_string("en", -1),
                         &tamanho, nome);
     return nome;
   }
@@ -51,8 +40,8 @@ class Fonte {
   // The advance in font units, or -1 when the font does not map `c`.
   int avanco(char32_t c) const {
     hb_codepoint_t g = 0;
-    if (!hb_font_get_nominal_glyph(font_, c, &g)) return -1;
-    return hb_font_get_glyph_h_advance(font_, g);
+    if (!hb_font_get_nominal_glyph(font(), c, &g)) return -1;
+    return hb_font_get_glyph_h_advance(font(), g);
   }
 
   // The advances of `texto` as shaped with the font's default features.
@@ -60,7 +49,7 @@ class Fonte {
     hb_buffer_t* b = hb_buffer_create();
     hb_buffer_add_utf8(b, texto.data(), static_cast<int>(texto.size()), 0, -1);
     hb_buffer_guess_segment_properties(b);
-    hb_shape(font_, b, nullptr, 0);
+    hb_shape(font(), b, nullptr, 0);
     unsigned n = 0;
     const hb_glyph_position_t* p = hb_buffer_get_glyph_positions(b, &n);
     std::vector<int> r;
@@ -68,12 +57,6 @@ class Fonte {
     hb_buffer_destroy(b);
     return r;
   }
-
- private:
-  std::string bytes_;
-  hb_blob_t* blob_ = nullptr;
-  hb_face_t* face_ = nullptr;
-  hb_font_t* font_ = nullptr;
 };
 
 std::string fonteCortada(const std::string& nome) {
