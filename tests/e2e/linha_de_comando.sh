@@ -16,16 +16,7 @@ falhas=0
 export XDG_DATA_HOME="$pasta/xdg"
 export APPDATA="$pasta/dados"
 
-confere() {  # name, then a command that must succeed
-  local nome=$1
-  shift
-  if "$@"; then echo "ok   $nome"; else echo "FAIL $nome"; falhas=$((falhas + 1)); fi
-}
-
-executar() {  # runs the program; status in $status, standard error in $erro
-  erro=$("$dorvane" "$@" 2>&1 >/dev/null </dev/null)
-  status=$?
-}
+source "$(dirname "${BASH_SOURCE[0]}")/comum.sh"
 
 e_a4() { pdfinfo "$1" | grep -q 'Page size: *595 x 842 pts (A4)'; }
 # Words run across lines in the extracted text: compare it with blanks joined.

@@ -17,16 +17,7 @@ export XDG_DATA_HOME="$pasta/casa/.local/share"
 export APPDATA="$pasta/dados"
 mkdir -p "$XDG_DATA_HOME"
 
-confere() {  # name, then a command that must succeed
-  local nome=$1
-  shift
-  if "$@"; then echo "ok   $nome"; else echo "FAIL $nome"; falhas=$((falhas + 1)); fi
-}
-
-executar() {  # runs the program; status in $status, standard error in $erro
-  erro=$("$dorvane" "$@" 2>&1 >/dev/null </dev/null)
-  status=$?
-}
+source "$(dirname "${BASH_SOURCE[0]}")/comum.sh"
 
 paginas() { pdfinfo "$1" | sed -n 's/^Pages: *//p'; }
 texto() { pdftotext -layout "$1" -; }
