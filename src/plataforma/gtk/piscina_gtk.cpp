@@ -224,11 +224,14 @@ void PiscinaGtk::criarVisao(Lugar& lugar) {
                                             false);
                    }),
                    &lugar);
-  // Off screen: laid out like the main window, never seen.
+  // Off screen and never mapped: laid out at the main window's size for the
+  // print, but with no screen frames painted between jobs (a fifth of the
+  // pool's CPU when the window was shown).
   lugar.janela = gtk_offscreen_window_new();
   gtk_widget_set_size_request(lugar.janela, kLargura, kAltura);
   gtk_container_add(GTK_CONTAINER(lugar.janela), GTK_WIDGET(lugar.visao));
-  gtk_widget_show_all(lugar.janela);
+  gtk_widget_show(GTK_WIDGET(lugar.visao));
+  gtk_widget_realize(lugar.janela);
 }
 
 }  // namespace dorvane::plataforma::gtk
