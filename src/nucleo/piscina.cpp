@@ -1,6 +1,7 @@
 #include "src/nucleo/piscina.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace dorvane::host {
 
@@ -53,6 +54,14 @@ std::optional<std::size_t> Piscina::lugarDe(unsigned trabalho) const {
 std::size_t Piscina::pendentes() const {
   return fila_.size() + std::size_t(std::count_if(lugares_.begin(), lugares_.end(),
                                                   [](const Lugar& l) { return l.trabalho != 0; }));
+}
+
+std::vector<std::size_t> Piscina::liberarOciosas() {
+  std::vector<std::size_t> livres;
+  if (pendentes() != 0) return livres;
+  for (std::size_t i = 0; i < lugares_.size(); ++i)
+    if (std::exchange(lugares_[i].temVisao, false)) livres.push_back(i);
+  return livres;
 }
 
 }  // namespace dorvane::host

@@ -3,10 +3,13 @@
 // process) that prints one job at a time; jobs wait in arrival order for a
 // free place. A view is made for a place's first job and kept for the next
 // ones; a view whose job failed in it (the web process ended, the print was
-// given up) is replaced before the place takes another job. No toolkit here:
+// given up) is replaced before the place takes another job. A pool left idle
+// gives its views back (each holds a web process) and makes them again for
+// the next job. No toolkit here:
 // the platform layer creates and destroys the views this decides on.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <deque>
 #include <optional>
@@ -17,6 +20,10 @@ namespace dorvane::host {
 // Views for a machine with `nucleos` cores: one per core, at most two (a
 // third would only share the cores with the other two and the page).
 std::size_t tamanhoDaPiscina(unsigned nucleos);
+
+// How long a pool waits with no job before it gives its views back: a
+// folder export's jobs follow each other much closer than this.
+inline constexpr std::chrono::seconds kPiscinaOciosa{10};
 
 class Piscina {
  public:
@@ -44,6 +51,9 @@ class Piscina {
   std::optional<std::size_t> lugarDe(unsigned trabalho) const;
   // Jobs queued or running.
   std::size_t pendentes() const;
+  // With no job pending, the places whose view is to be destroyed now, each
+  // made again for its next job; with jobs pending, none.
+  std::vector<std::size_t> liberarOciosas();
 
  private:
   struct Lugar {

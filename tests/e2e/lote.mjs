@@ -106,6 +106,7 @@ const casos = [
     substituir: "Exportar 3 PDFs",
     resultado: { titulo: "3 PDFs gerados", resumo: null, falhas: [] },
     gerados: tres.map(([n]) => n),
+    ociosa: true,
   },
   {
     nome: "um de quatro arquivos nao e documento fiscal: tres PDFs e a falha listada",
@@ -125,6 +126,23 @@ const casos = [
     gerados: ["nota-a.xml", "nota-b.xml", "nota-c.xml"],
   },
 ];
+
+// The names of the processes under the driver (the program and WebKit's),
+// as the kernel shortens them.
+function processosSob(pid) {
+  const pais = new Map();
+  for (const n of fs.readdirSync("/proc").filter((x) => /^\d+$/.test(x))) {
+    try {
+      const m = /^\d+ \((.*)\) \S (\d+)/s.exec(fs.readFileSync(`/proc/${n}/stat`, "utf8"));
+      if (m) pais.set(Number(n), { nome: m[1], pai: Number(m[2]) });
+    } catch {
+      // ended meanwhile
+    }
+  }
+  const sob = (p) => [...pais].filter(([, x]) => x.pai === p).flatMap(([f, x]) => [x.nome, ...sob(f)]);
+  return sob(pid);
+}
+const contar = (nomes, nome) => nomes.filter((n) => n === nome).length;
 
 const ANTIGO = "%PDF-1.4\n% antigo\n";
 const QUANDO_ANTIGO = new Date("2001-01-01T00:00:00Z");
@@ -212,6 +230,12 @@ async function executarCaso(caso, i) {
 
     await clicarCss("[aria-label='Resultado da exportação'] .falha-ok");
     await ate(async () => (await resultado()) === null, "o resultado fechar");
+
+    if (caso.ociosa) {
+      // Once idle, the print views go with their web processes: the
+      // window's alone is left.
+      await ate(() => contar(processosSob(driver.pid), "WebKitWebProces") === 1, "as visões de impressão saírem", 40000);
+    }
   } finally {
     await pagina.fechar();
   }

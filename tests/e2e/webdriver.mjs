@@ -72,6 +72,7 @@ export async function iniciarDriver(ambiente) {
   });
   const base = `http://127.0.0.1:${porta}`;
   const driver = {
+    pid: processo.pid,
     saida: "",
     async pedir(metodo, caminho, corpo) {
       const r = await fetch(base + caminho, {

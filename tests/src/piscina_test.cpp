@@ -70,5 +70,19 @@ TEST(Piscina, DesistirNaFilaOuEmCurso) {
   EXPECT_EQ(p.distribuir(), (std::vector<Inicio>{{c, 0, true}}));
 }
 
+TEST(Piscina, OciosaDevolveAsVisoesEFazOutrasDepois) {
+  Piscina p(2);
+  const unsigned a = p.entrar(), b = p.entrar();
+  p.distribuir();
+  p.terminar(a, true);
+  EXPECT_TRUE(p.liberarOciosas().empty()) << "a job still runs";
+  p.terminar(b, false);
+  EXPECT_EQ(p.liberarOciosas(), (std::vector<std::size_t>{0})) << "place 1 lost its view already";
+  EXPECT_TRUE(p.liberarOciosas().empty()) << "nothing left to give back";
+  const unsigned c = p.entrar();
+  EXPECT_TRUE(p.liberarOciosas().empty()) << "a job waits";
+  EXPECT_EQ(p.distribuir(), (std::vector<Inicio>{{c, 0, true}}));
+}
+
 }  // namespace
 }  // namespace dorvane::host

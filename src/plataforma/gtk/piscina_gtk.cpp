@@ -7,6 +7,7 @@
 #include <memory>
 #include <utility>
 
+#include "src/nucleo/vigia.hpp"
 #include "src/plataforma/gtk/dialogos_gtk.hpp"
 #include "src/plataforma/gtk/impressao_pdf.hpp"
 #include "src/plataforma/gtk/objeto.hpp"
@@ -51,6 +52,7 @@ PiscinaGtk::PiscinaGtk(std::size_t lugares) : piscina_(lugares) {
 }
 
 PiscinaGtk::~PiscinaGtk() {
+  if (ociosa_ != 0) g_source_remove(ociosa_);
   for (auto& l : lugares_)
     if (l->janela != nullptr) gtk_widget_destroy(l->janela);
   if (contexto_ != nullptr) g_object_unref(contexto_);
@@ -59,6 +61,7 @@ PiscinaGtk::~PiscinaGtk() {
 unsigned PiscinaGtk::imprimir(const std::string& moldura, std::string titulo, std::string corpo,
                               std::string caminho, FimDoPdf fim) {
   moldura_ = moldura;
+  if (ociosa_ != 0) g_source_remove(std::exchange(ociosa_, 0));
   const unsigned id = piscina_.entrar();
   trabalhos_.emplace(
       id, Trabalho{std::move(titulo), std::move(corpo), std::move(caminho), std::move(fim)});
@@ -170,6 +173,21 @@ void PiscinaGtk::concluir(Lugar& lugar, tl::expected<void, std::string> r, bool 
   auto t = trabalhos_.extract(id);
   if (!t.empty()) t.mapped().fim(std::move(r));
   distribuir();
+  vigiarOciosidade();
+}
+
+void PiscinaGtk::vigiarOciosidade() {
+  if (piscina_.pendentes() != 0 || ociosa_ != 0) return;
+  ociosa_ = g_timeout_add(
+      guint(host::duracaoDoLimite(host::kPiscinaOciosa).count()),
+      +[](gpointer p) -> gboolean {
+        auto* self = static_cast<PiscinaGtk*>(p);
+        self->ociosa_ = 0;
+        for (const auto lugar : self->piscina_.liberarOciosas())
+          self->descartarVisao(*self->lugares_[lugar]);
+        return G_SOURCE_REMOVE;
+      },
+      this);
 }
 
 // The view goes with its web process; the place's next job gets a new one.

@@ -2,6 +2,7 @@
 // that print standalone pages of the forms to PDF at the same time. The
 // views have a web context of their own: no page-file scheme, no core
 // extension, no script of the page's own, no network, nothing kept on disk.
+// Left idle, the pool destroys its views, and their web processes end.
 #pragma once
 
 #include <cstddef>
@@ -51,12 +52,15 @@ class PiscinaGtk {
   void concluir(Lugar& lugar, tl::expected<void, std::string> r, bool visaoSaudavel);
   void criarVisao(Lugar& lugar);
   void descartarVisao(Lugar& lugar);
+  // With no job left, the views go after a while unless a job comes.
+  void vigiarOciosidade();
 
   host::Piscina piscina_;
   std::vector<std::unique_ptr<Lugar>> lugares_;
   std::map<unsigned, Trabalho> trabalhos_;
   std::string moldura_;
   WebKitWebContext* contexto_ = nullptr;  // made with the first view
+  unsigned ociosa_ = 0;                   // the idle timer's source
 };
 
 }  // namespace dorvane::plataforma::gtk
