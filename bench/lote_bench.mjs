@@ -22,6 +22,7 @@ import os from "node:os";
 import path from "node:path";
 import { ambienteIsolado, esperar, iniciarDriver } from "../tests/e2e/webdriver.mjs";
 import { nfeComItens } from "../tests/e2e/documentos.mjs";
+import { descendentes, kib, mib, pidDe, rssSob } from "./processos.mjs";
 
 const [dorvaneArg, exemplos, vezesTexto = "5"] = process.argv.slice(2);
 const vezes = Number(vezesTexto);
@@ -36,44 +37,6 @@ const MAX_ITENS = 300;
 const raiz = fs.mkdtempSync(path.join(os.tmpdir(), "dorvane-lote-bench-"));
 const ambiente = ambienteIsolado(dorvane, raiz);
 const agora = () => performance.now();
-
-// ---- /proc ----
-
-function lerProc(pid, arquivo) {
-  try {
-    return fs.readFileSync(`/proc/${pid}/${arquivo}`, "utf8");
-  } catch {
-    return "";
-  }
-}
-// Every process as {pid, ppid, nome}.
-function processos() {
-  return fs
-    .readdirSync("/proc")
-    .filter((n) => /^\d+$/.test(n))
-    .map((pid) => {
-      const stat = lerProc(pid, "stat");
-      const m = /^\d+ \((.*)\) \S (\d+)/s.exec(stat);
-      return m && { pid: Number(pid), ppid: Number(m[2]), nome: m[1] };
-    })
-    .filter(Boolean);
-}
-function descendentes(pid, todos = processos()) {
-  const filhos = todos.filter((p) => p.ppid === pid);
-  return filhos.flatMap((f) => [f, ...descendentes(f.pid, todos)]);
-}
-// The running program: the process whose executable is this dorvane.
-function pidDoDorvane() {
-  for (const p of processos()) {
-    try {
-      if (fs.readlinkSync(`/proc/${p.pid}/exe`) === dorvane) return p.pid;
-    } catch {
-      // another user's process, or gone
-    }
-  }
-  return null;
-}
-const kib = (pid, campo) => Number(new RegExp(`^${campo}:\\s+(\\d+) kB`, "m").exec(lerProc(pid, "status"))?.[1] ?? NaN);
 
 // ---- 1. Folder export through the screen ----
 
@@ -130,13 +93,12 @@ async function loteNaTela() {
             window.__lote.fim = performance.now(); o.disconnect();
           }
         }).observe(document.body, {childList: true, subtree: true});`);
-      const pid = pidDoDorvane();
+      const pid = pidDe(dorvane);
       await clicar("css selector", ".lote-config-acoes .btn:not(.btn-sec)");
       // Resident memory sampled along the run, as a cross-check of VmHWM.
       let rssMax = 0;
       const amostrar = setInterval(() => {
-        const total = [pid, ...descendentes(pid).map((p) => p.pid)].reduce((s, p) => s + (kib(p, "VmRSS") || 0), 0);
-        rssMax = Math.max(rssMax, total);
+        rssMax = Math.max(rssMax, rssSob(pid));
       }, 200);
       let tempos;
       try {
@@ -239,8 +201,7 @@ async function loteOculto(pasta) {
   p.on("exit", (status) => (fim = { t: agora(), status }));
   let rssMax = 0;
   while (fim === null) {
-    const total = [p.pid, ...descendentes(p.pid).map((d) => d.pid)].reduce((s, q) => s + (kib(q, "VmRSS") || 0), 0);
-    rssMax = Math.max(rssMax, total);
+    rssMax = Math.max(rssMax, rssSob(p.pid));
     await esperar(200);
   }
   const pdfs = fs.readdirSync(pasta).filter((n) => n.endsWith(".pdf")).length;
@@ -255,7 +216,6 @@ function mediana(v) {
   const m = Math.floor(s.length / 2);
   return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2;
 }
-const mib = (k) => `${(k / 1024).toFixed(0)} MiB`;
 
 async function principal() {
   console.log(`dorvane folder export benchmark: ${dorvane}\n`);
