@@ -1,5 +1,15 @@
 import { compararVersoes, lerManifesto, verificarAtualizacao, type Buscar } from "../src/atualizacao/atualizacao";
 import type { Ponte } from "../src/contrato";
+import {
+  ANTERIOR,
+  ATUAL,
+  COM_PREFIXO,
+  CORRECAO_SEGUINTE,
+  DUAS_PARTES,
+  MAIOR_SEGUINTE,
+  MENOR_LONGA,
+  QUATRO_PARTES,
+} from "./versoes";
 
 afterEach(() => {
   vi.useRealTimers();
@@ -31,19 +41,19 @@ const buscarCom = (r: Response | Promise<Response>) => vi.fn<Buscar>(() => Promi
 
 describe("lerManifesto", () => {
   it.each([
-    { caso: "same version", corpo: { versao: "0.5.0" }, nova: null },
-    { caso: "older version", corpo: { versao: "0.4.9" }, nova: null },
-    { caso: "patch newer", corpo: { versao: "0.5.1" }, nova: "0.5.1" },
-    { caso: "major newer", corpo: { versao: "1.0.0" }, nova: "1.0.0" },
-    { caso: "two-digit minor", corpo: { versao: "0.10.0" }, nova: "0.10.0" },
-    { caso: "two parts", corpo: { versao: "0.6" }, nova: null },
-    { caso: "prefixed", corpo: { versao: "v0.6.0" }, nova: null },
-    { caso: "four parts", corpo: { versao: "0.6.0.1" }, nova: null },
-    { caso: "spaces around", corpo: { versao: " 0.6.0" }, nova: null },
+    { caso: "same version", corpo: { versao: ATUAL }, nova: null },
+    { caso: "older version", corpo: { versao: ANTERIOR }, nova: null },
+    { caso: "patch newer", corpo: { versao: CORRECAO_SEGUINTE }, nova: CORRECAO_SEGUINTE },
+    { caso: "major newer", corpo: { versao: MAIOR_SEGUINTE }, nova: MAIOR_SEGUINTE },
+    { caso: "longer minor", corpo: { versao: MENOR_LONGA }, nova: MENOR_LONGA },
+    { caso: "two parts", corpo: { versao: DUAS_PARTES }, nova: null },
+    { caso: "prefixed", corpo: { versao: COM_PREFIXO }, nova: null },
+    { caso: "four parts", corpo: { versao: QUATRO_PARTES }, nova: null },
+    { caso: "spaces around", corpo: { versao: ` ${MAIOR_SEGUINTE}` }, nova: null },
     { caso: "number instead of text", corpo: { versao: 1 }, nova: null },
     { caso: "no versao", corpo: { url: "x" }, nova: null },
     { caso: "JSON null", corpo: null, nova: null },
-    { caso: "JSON text", corpo: "0.6.0", nova: null },
+    { caso: "JSON text", corpo: MAIOR_SEGUINTE, nova: null },
   ])("$caso", async ({ corpo, nova }) => {
     const r = await lerManifesto(buscarCom(resposta(corpo)));
     expect(r).toEqual(nova ? { versao: nova, url: "https://tavorin.com.br/download" } : null);
@@ -141,9 +151,9 @@ describe("verificarAtualizacao", () => {
   });
 
   it("a visible desktop run with the notice on reads the manifest", async () => {
-    const buscar = buscarCom(resposta({ versao: "0.5.1" }));
+    const buscar = buscarCom(resposta({ versao: CORRECAO_SEGUINTE }));
     await expect(verificarAtualizacao(ponte({}), buscar)).resolves.toEqual({
-      versao: "0.5.1",
+      versao: CORRECAO_SEGUINTE,
       url: "https://tavorin.com.br/download",
     });
   });

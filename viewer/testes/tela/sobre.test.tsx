@@ -2,6 +2,7 @@ import { act, fireEvent, render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { CODIGO_PIX } from "../../src/doacao/pix";
 import { Aplicativo } from "../../src/tela/Aplicativo";
+import { ANTERIOR, ATUAL, COM_PREFIXO, CORRECAO_SEGUINTE, DUAS_PARTES, MAIOR_SEGUINTE } from "../versoes";
 import { aplicacaoFalsa, ponteFalsa } from "./apoio";
 
 afterEach(() => {
@@ -25,12 +26,12 @@ const selo = () => botaoSobre().querySelector(".selo-atualizacao");
 
 describe("update notice", () => {
   it.each([
-    { versao: "0.5.0", aviso: false },
-    { versao: "0.4.9", aviso: false },
-    { versao: "0.6", aviso: false },
-    { versao: "v0.6.0", aviso: false },
-    { versao: "0.5.1", aviso: true },
-    { versao: "1.0.0", aviso: true },
+    { versao: ATUAL, aviso: false },
+    { versao: ANTERIOR, aviso: false },
+    { versao: DUAS_PARTES, aviso: false },
+    { versao: COM_PREFIXO, aviso: false },
+    { versao: CORRECAO_SEGUINTE, aviso: true },
+    { versao: MAIOR_SEGUINTE, aviso: true },
   ])("manifest $versao: badge $aviso", async ({ versao, aviso }) => {
     const buscar = manifesto({ versao });
     render(<Aplicativo app={aplicacaoFalsa()} />);
@@ -44,7 +45,7 @@ describe("update notice", () => {
   });
 
   it("shows the download line in the about dialog, and Baixar opens the download page", async () => {
-    manifesto({ versao: "0.5.1" });
+    manifesto({ versao: CORRECAO_SEGUINTE });
     const user = userEvent.setup();
     const app = aplicacaoFalsa();
     render(<Aplicativo app={app} />);
@@ -52,14 +53,14 @@ describe("update notice", () => {
 
     await user.click(botaoSobre());
     const linha = document.querySelector(".sobre-atualizacao")!;
-    expect(linha.textContent).toBe("Nova versão v0.5.1 disponível. Baixar");
-    expect(linha.querySelector("b")!.textContent).toBe("v0.5.1");
+    expect(linha.textContent).toBe(`Nova versão v${CORRECAO_SEGUINTE} disponível. Baixar`);
+    expect(linha.querySelector("b")!.textContent).toBe(`v${CORRECAO_SEGUINTE}`);
     await user.click(within(linha as HTMLElement).getByRole("button", { name: "Baixar" }));
     expect(app.ponte.abrirLink).toHaveBeenCalledWith("https://tavorin.com.br/download");
   });
 
   it("without a newer version the about dialog has no download line", async () => {
-    manifesto({ versao: "0.5.0" });
+    manifesto({ versao: ATUAL });
     render(<Aplicativo app={aplicacaoFalsa({ dialogo: "sobre" })} />);
     await checagemFeita();
     expect(document.querySelector(".sobre-atualizacao")).toBeNull();
@@ -77,7 +78,7 @@ describe("update notice", () => {
   });
 
   it("is asked once per page, however often the screen is built", async () => {
-    const buscar = manifesto({ versao: "0.5.1" });
+    const buscar = manifesto({ versao: CORRECAO_SEGUINTE });
     const app = aplicacaoFalsa();
     const { unmount } = render(<Aplicativo app={app} />);
     await checagemFeita();
