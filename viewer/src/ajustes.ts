@@ -8,9 +8,11 @@ export const PAGINA_DOWNLOAD = `${SITE}/download`;
 // The page's content security policy admits connections to SITE only.
 export const MANIFESTO_ATUALIZACAO = `${SITE}/download/instalador.json`;
 
-// Empty: no error-reporting service is configured, so reporting is
-// unavailable and no client is ever loaded.
-export const ENDPOINT_RELATORIOS = "";
+// The error-reporting endpoint this build was made with (CMake's
+// DORVANE_RELATORIOS_DSN), empty when none; the host's start context hands
+// over the one that applies, which the environment may have replaced.
+declare const __DORVANE_RELATORIOS_DSN__: string;
+export const ENDPOINT_RELATORIOS: string = __DORVANE_RELATORIOS_DSN__;
 
 // The "Outras formas de pagar" page, opened in the user's browser.
 export const LINK_PAGAMENTO = `${SITE}/doar`;
