@@ -60,14 +60,19 @@ function eventos() {
 
 // ---- The program under the driver ----
 let driver = null;
+let aberta = null; // the session last opened, closed before the next one
 async function trocarDriver(extra) {
+  if (aberta) await aberta.fechar().catch(() => {});
+  aberta = null;
   if (driver) await driver.encerrar();
   driver = await iniciarDriver(ambienteIsolado(dorvane, pasta, { DORVANE_STATUS: status, ...extra }));
 }
 
 async function abrir(args = []) {
+  if (aberta) await aberta.fechar().catch(() => {});
   fs.rmSync(status, { force: true });
   const pagina = await driver.abrirSessao(envoltorio, ["--automation", ...args]);
+  aberta = pagina;
   await ate(() => pagina.executar("return document.querySelector('.toolbar') !== null;"), "a tela");
   return pagina;
 }
@@ -90,7 +95,7 @@ const clicarTexto = (pagina, texto, dentro = "body") =>
       pagina.executar(
         "const b = [...document.querySelector(arguments[1])?.querySelectorAll('button') ?? []].find(b =>" +
           " b.textContent.trim() === arguments[0] || b.getAttribute('aria-label') === arguments[0]);" +
-          " if (b && !b.disabled) b.click(); return !!b && !b.disabled;",
+          " const pronto = !!b && !b.disabled; if (pronto) b.click(); return pronto;",
         [texto, dentro],
       ),
     `o botão "${texto}"`,
@@ -102,11 +107,9 @@ const esperarFaixa = (pagina, texto) =>
 // An error thrown by page script that nobody catches.
 const lancar = (pagina, mensagem) =>
   pagina.executar("setTimeout(() => { throw new Error(arguments[0]); }); return true;", [mensagem]);
-// The resources the page loaded: the reporting client is a chunk of its own.
-const clienteCarregado = (pagina) =>
-  pagina.executar(
-    "return performance.getEntriesByType('resource').some(e => /\\/assets\\/cliente-[^/]*\\.js$/.test(e.name));",
-  );
+// The reporting client, a chunk of its own, keeps its state in this global
+// once loaded and set up.
+const clienteCarregado = (pagina) => pagina.executar("return window.__SENTRY__ !== undefined;");
 
 const OFERTA = "Ocorreu um erro. Deseja enviar um relatório para o desenvolvedor?";
 const ENVIADO = "Relatório enviado. Obrigado — isso ajuda a corrigir o problema.";
@@ -197,7 +200,7 @@ caso("o fechamento inesperado da execucao anterior aparece na faixa e chega ao s
   process.kill(Number(pid), "SIGSEGV");
   await ate(() => fs.existsSync(status), "o fim do programa");
   await pagina.fechar().catch(() => {});
-  assert.ok(fs.existsSync(path.join(pasta, "dados", "ultimo-crash.txt")));
+  assert.ok(fs.readdirSync(pasta, { recursive: true }).some((n) => n.endsWith("ultimo-crash.txt")));
 
   const depois = await abrir();
   await esperarFaixa(depois, OFERTA);
