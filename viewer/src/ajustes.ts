@@ -1,6 +1,7 @@
-// Our own settings: the maker's addresses, the error-reporting endpoint and
-// the donation payment code's fixed fields. Changing a value here is all a
-// release needs; nothing else in the page spells these out.
+// Our own settings: the maker's addresses, the donation payment code's fixed
+// fields and the build's error-reporting endpoint. Changing a value here (or
+// the build setting) is all a release needs; nothing else in the page spells
+// these out.
 
 export const SITE = "https://tavorin.com.br";
 export const PAGINA_PRIVACIDADE = `${SITE}/privacidade`;
