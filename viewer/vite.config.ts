@@ -38,6 +38,8 @@ export default defineConfig(({ command }) => {
     define: {
       __DORVANE_VERSAO__: JSON.stringify(versao()),
       __DORVANE_DATA_DE_COMPILACAO__: JSON.stringify(dataDeCompilacao()),
+      // The error-reporting endpoint of the build (CMake's DORVANE_RELATORIOS_DSN).
+      __DORVANE_RELATORIOS_DSN__: JSON.stringify(process.env.DORVANE_RELATORIOS_DSN ?? ""),
     },
     base: "./",
     resolve: { alias: fontes ? [{ find: "dorvane-fontes", replacement: fontes }] : [] },

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -13,6 +14,8 @@
 #include "src/host/servicos_da_janela.hpp"
 #include "src/host/servicos_do_host.hpp"
 #include "src/nucleo/destino_pdf.hpp"
+#include "src/nucleo/endpoint_compilado.hpp"
+#include "src/nucleo/endpoint_de_relatorios.hpp"
 #include "src/nucleo/gravacao.hpp"
 #include "src/nucleo/linha_de_comando.hpp"
 #include "src/nucleo/piscina.hpp"
@@ -63,8 +66,8 @@ std::string pastaDaExtensao() {
   return {};
 }
 
-plataforma::Opcoes opcoesDaAplicacao(const Execucao& execucao,
-                                     std::vector<std::string> argumentos) {
+plataforma::Opcoes opcoesDaAplicacao(const Execucao& execucao, std::vector<std::string> argumentos,
+                                     std::string_view origemDosRelatorios) {
   plataforma::Opcoes o;
   o.idAplicacao = kIdAplicacao;
   o.argumentos = std::move(argumentos);
@@ -72,7 +75,7 @@ plataforma::Opcoes opcoesDaAplicacao(const Execucao& execucao,
   o.automacao = execucao.automacao;
   o.esquema = kEsquema;
   o.paginaInicial = kPaginaInicial;
-  o.politicaDeConteudo = politicaDeConteudo();
+  o.politicaDeConteudo = politicaDeConteudo(origemDosRelatorios);
   o.pastaDaExtensao = pastaDaExtensao();
   o.janela.titulo = "Dorvane";
   o.janela.largura = 1100;
@@ -144,6 +147,13 @@ int run(int argc, char** argv) {
     trabalhos = std::move(*resolvidos);
   }
   const auto execucao = decidirExecucao(linha, std::move(trabalhos));
+  // Hidden runs never report (the export does not even load the page).
+  EscolhaDoEndpoint relatorios;
+  if (!execucao.oculto) {
+    relatorios = escolherEndpointDeRelatorios(std::getenv(kVariavelDoEndpoint), kEndpointCompilado);
+    if (relatorios.aviso) escreverNoErroPadrao(*relatorios.aviso);
+  }
+  const auto endpoint = relatorios.endpoint.value_or(EndpointDeRelatorios{});
 
   if (execucao.oculto) {
     Vigia::iniciar(limiteDoVigia(execucao.pdfAuto.size()));
@@ -161,7 +171,7 @@ int run(int argc, char** argv) {
       plataforma->fecharSplash();
     });
   });
-  ServicosDoHost servicos(execucao, *plataforma, revelacao);
+  ServicosDoHost servicos(execucao, *plataforma, revelacao, endpoint.endereco);
   const Despachante despachante(servicos);
   ServicosDaJanela servicosDaJanela(*plataforma);
 
@@ -190,8 +200,8 @@ int run(int argc, char** argv) {
       plataforma->emitir(kJanelaPrincipal, "abrir-xml", xml);
   };
 
-  const int status =
-      plataforma->executar(opcoesDaAplicacao(execucao, std::move(argumentos)), std::move(chamadas));
+  const int status = plataforma->executar(
+      opcoesDaAplicacao(execucao, std::move(argumentos), endpoint.origem), std::move(chamadas));
   // A print still running when the window went leaves no half-made file.
   remover_temporarios_pendentes();
   if (status != 0) return falhaDaAplicacao("o laço de eventos terminou com erro");

@@ -11,9 +11,8 @@ namespace dorvane::host {
 
 namespace {
 
-// The maker's site, which serves the update manifest (a setting). No
-// error-reporting service is configured, so the policy admits no ingest host:
-// the page can reach nothing else.
+// The maker's site, which serves the update manifest (a setting). Besides
+// it the page can reach only the error-reporting service, when one is set.
 constexpr std::string_view kSiteDoFabricante = "https://tavorin.com.br";
 
 bool terminaCom(std::string_view texto, std::string_view fim) {
@@ -61,11 +60,12 @@ plataforma::ArquivoServido servirArquivo(std::string_view caminho) {
   return {std::string(tipoDeConteudo(achado->caminho)), std::move(corpo)};
 }
 
-std::string politicaDeConteudo() {
+std::string politicaDeConteudo(std::string_view origemDosRelatorios) {
+  std::string conexoes = std::string(kEsquema) + ": " + std::string(kSiteDoFabricante);
+  if (!origemDosRelatorios.empty()) conexoes += " " + std::string(origemDosRelatorios);
   return "default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; "
          "img-src 'self' data:; font-src 'self'; connect-src 'self' " +
-         std::string(kEsquema) + ": " + std::string(kSiteDoFabricante) +
-         "; object-src 'none'; base-uri 'self'";
+         conexoes + "; object-src 'none'; base-uri 'self'";
 }
 
 }  // namespace dorvane::host

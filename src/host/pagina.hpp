@@ -32,7 +32,8 @@ std::string_view tipoDeConteudo(std::string_view caminho);
 // table. A file that does not decompress is a program fault.
 plataforma::ArquivoServido servirArquivo(std::string_view caminho);
 
-// The Content-Security-Policy of every page file.
-std::string politicaDeConteudo();
+// The Content-Security-Policy of every page file; connections may also go to
+// the error-reporting service's origin when there is one.
+std::string politicaDeConteudo(std::string_view origemDosRelatorios = {});
 
 }  // namespace dorvane::host

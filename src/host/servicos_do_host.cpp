@@ -165,7 +165,8 @@ Resposta ServicosDoHost::abrir_dialogo_impressao(JanelaId janela,
 }
 
 Resposta ServicosDoHost::contexto_inicial() {
-  return nlohmann::json{{"oculto", oculto_}, {"comArquivo", comArquivo_}};
+  return nlohmann::json{
+      {"oculto", oculto_}, {"comArquivo", comArquivo_}, {"relatorios", endpointDeRelatorios_}};
 }
 
 Resposta ServicosDoHost::pdf_auto() {

@@ -19,9 +19,13 @@ inline constexpr std::string_view kTempoEsgotado = "Tempo esgotado ao gerar o PD
 
 class ServicosDoHost final : public Servicos {
  public:
-  ServicosDoHost(const Execucao& execucao, plataforma::Plataforma& plataforma, Revelacao& revelacao)
+  // `endpointDeRelatorios`: the error-reporting address the page gets, ""
+  // when reporting is unavailable.
+  ServicosDoHost(const Execucao& execucao, plataforma::Plataforma& plataforma, Revelacao& revelacao,
+                 std::string endpointDeRelatorios)
       : oculto_(execucao.oculto),
         comArquivo_(execucao.comArquivo),
+        endpointDeRelatorios_(std::move(endpointDeRelatorios)),
         arquivoInicial_(execucao.arquivoInicial),
         pdfAuto_(execucao.pdfAuto),
         printAuto_(execucao.printAuto),
@@ -69,6 +73,7 @@ class ServicosDoHost final : public Servicos {
 
   const bool oculto_;
   const bool comArquivo_;
+  const std::string endpointDeRelatorios_;
   ArquivoInicial arquivoInicial_;
   PdfAuto pdfAuto_;
   PrintAuto printAuto_;

@@ -116,7 +116,7 @@ caso("o renderizador recusa o que nao e documento", async () => {
 });
 caso("contexto de uma execucao interativa com arquivo", async () => {
   assert.deepEqual(await pagina.chamar("contexto_inicial"), {
-    ok: { oculto: false, comArquivo: true },
+    ok: { oculto: false, comArquivo: true, relatorios: "" },
   });
 });
 caso("estado inicial entregue uma so vez", async () => {

@@ -91,5 +91,12 @@ TEST(Pagina, PoliticaSoAdmiteAPropriaPagina) {
             "https://tavorin.com.br; object-src 'none'; base-uri 'self'");
 }
 
+TEST(Pagina, PoliticaAdmiteOServicoDeRelatorios) {
+  EXPECT_EQ(politicaDeConteudo("http://127.0.0.1:9000"),
+            "default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; "
+            "img-src 'self' data:; font-src 'self'; connect-src 'self' dorvane: "
+            "https://tavorin.com.br http://127.0.0.1:9000; object-src 'none'; base-uri 'self'");
+}
+
 }  // namespace
 }  // namespace dorvane::host

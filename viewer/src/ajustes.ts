@@ -1,6 +1,7 @@
-// Our own settings: the maker's addresses, the error-reporting endpoint and
-// the donation payment code's fixed fields. Changing a value here is all a
-// release needs; nothing else in the page spells these out.
+// Our own settings: the maker's addresses, the donation payment code's fixed
+// fields and the build's error-reporting endpoint. Changing a value here (or
+// the build setting) is all a release needs; nothing else in the page spells
+// these out.
 
 export const SITE = "https://tavorin.com.br";
 export const PAGINA_PRIVACIDADE = `${SITE}/privacidade`;
@@ -8,9 +9,11 @@ export const PAGINA_DOWNLOAD = `${SITE}/download`;
 // The page's content security policy admits connections to SITE only.
 export const MANIFESTO_ATUALIZACAO = `${SITE}/download/instalador.json`;
 
-// Empty: no error-reporting service is configured, so reporting is
-// unavailable and no client is ever loaded.
-export const ENDPOINT_RELATORIOS = "";
+// The error-reporting endpoint this build was made with (CMake's
+// DORVANE_RELATORIOS_DSN), empty when none; the host's start context hands
+// over the one that applies, which the environment may have replaced.
+declare const __DORVANE_RELATORIOS_DSN__: string;
+export const ENDPOINT_RELATORIOS: string = __DORVANE_RELATORIOS_DSN__;
 
 // The "Outras formas de pagar" page, opened in the user's browser.
 export const LINK_PAGAMENTO = `${SITE}/doar`;

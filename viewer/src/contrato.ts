@@ -41,6 +41,8 @@ export interface ArquivoLido {
 export interface ContextoInicial {
   oculto: boolean;
   comArquivo: boolean;
+  // The error-reporting endpoint that applies, "" for none.
+  relatorios: string;
 }
 
 export interface Sessao {
@@ -157,6 +159,9 @@ export interface Estado {
   // The first unexpected error (uncaught error, unhandled rejection, crash
   // of the previous run) until its banner is closed.
   erroPendente: Error | null;
+  // The error-reporting endpoint, checked; "" until the start context came,
+  // in the hidden mode, and when reporting is unavailable.
+  relatorios: string;
 }
 
 // The page's state and actions; the screen subscribes with
@@ -195,6 +200,10 @@ export interface Aplicacao {
   fecharResultado(): void;
 
   limparErro(): void; // closes the error banner
+  // Reports, on the user's press only; whether the report was handed over
+  // (false when reporting is unavailable).
+  enviarExcecao(erro: unknown): Promise<boolean>;
+  enviarRelato(texto: string): Promise<boolean>;
 }
 
 // The export screen's stage, as the export run sees it. `mostrar` puts the

@@ -27,7 +27,7 @@ void carregarFontes();
 
 prepararPagina(ponte);
 createRoot(document.getElementById("root")!).render(
-  <LimiteDeErro>
+  <LimiteDeErro app={app}>
     <Aplicativo app={app} />
   </LimiteDeErro>,
 );

@@ -446,6 +446,25 @@ describe.skipIf(SEM_NUCLEO)(`início e fontes de arquivos ${SEM_NUCLEO ? AVISO_S
     expect(app.obter().erroPendente).toBeNull();
   });
 
+  const ENDPOINT = "http://0123456789abcdef0123456789abcdef@127.0.0.1:9000/1";
+  it.each([
+    ["válido", { oculto: false, comArquivo: false, relatorios: ENDPOINT }, ENDPOINT],
+    ["inválido", { oculto: false, comArquivo: false, relatorios: "https://chave@ingest/1" }, ""],
+    ["no modo oculto", { oculto: true, comArquivo: false, relatorios: ENDPOINT }, ""],
+  ])("o endereço de relatórios do contexto: %s", async (_caso, contexto, esperado) => {
+    const app = montar({ comandos: { contexto_inicial: () => contexto } }, { iniciar: true });
+    expect(app.obter().relatorios).toBe("");
+    await assentar();
+    expect(app.obter().relatorios).toBe(esperado);
+  });
+
+  it("sem endereço nada é enviado", async () => {
+    const app = montar({}, { iniciar: true });
+    await assentar();
+    await expect(app.enviarExcecao(new Error("x"))).resolves.toBe(false);
+    await expect(app.enviarRelato("travou")).resolves.toBe(false);
+  });
+
   const rejeicao = (reason: unknown) => Object.assign(new Event("unhandledrejection"), { reason });
   it.each<[string, Event, string]>([
     [

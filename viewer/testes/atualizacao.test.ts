@@ -125,7 +125,7 @@ describe("lerManifesto", () => {
 function ponte(p: { emDesktop?: boolean; oculto?: boolean; verificar?: boolean }): Ponte {
   return {
     emDesktop: p.emDesktop ?? true,
-    contextoInicial: vi.fn(() => Promise.resolve({ oculto: p.oculto ?? false, comArquivo: false })),
+    contextoInicial: vi.fn(() => Promise.resolve({ oculto: p.oculto ?? false, comArquivo: false, relatorios: "" })),
     sessaoObter: vi.fn(() =>
       Promise.resolve({ autoRestaurar: false, caminhos: [], verificarAtualizacao: p.verificar ?? true }),
     ),

@@ -33,7 +33,7 @@ const SESSAO_PADRAO = { autoRestaurar: false, caminhos: [], verificarAtualizacao
 
 // The questions: a failure, or no host at all, gives the fixed answer.
 const perguntas: [string, (p: Ponte) => Promise<unknown>, unknown][] = [
-  ["contexto_inicial", (p) => p.contextoInicial(), { oculto: false, comArquivo: false }],
+  ["contexto_inicial", (p) => p.contextoInicial(), { oculto: false, comArquivo: false, relatorios: "" }],
   ["pdf_auto", (p) => p.pdfAuto(), []],
   ["listar_xmls", (p) => p.listarXmls("/x"), []],
   ["ja_existem", (p) => p.jaExistem(["/x/a.pdf"]), []],

@@ -5,7 +5,13 @@ import {
   rotuloSistema,
   textoDiagnostico,
 } from "../src/relatorio/relatorio";
+import { readFileSync } from "node:fs";
+import { join } from "node:path";
+import type { ErrorEvent } from "@sentry/browser";
+import { ENDPOINT_RELATORIOS } from "../src/ajustes";
 import { VERSAO } from "../src/estado/versao";
+import { endpointValido, origemDoEndpoint } from "../src/relatorio/endpoint";
+import { limparEvento } from "../src/relatorio/evento";
 
 const REMOVIDO = "[conteúdo removido]";
 
@@ -104,8 +110,8 @@ describe("sending a report", () => {
     expect(relatorioDisponivel(emDesktop, endpoint)).toBe(disponivel);
   });
 
-  it("is unavailable in this build", () => {
-    expect(relatorioDisponivel(true)).toBe(false);
+  it("is unavailable in a build without an endpoint", () => {
+    expect(relatorioDisponivel(true, endpointValido(ENDPOINT_RELATORIOS))).toBe(false);
   });
 
   it.each([
@@ -115,5 +121,67 @@ describe("sending a report", () => {
     { disponivel: false, texto: "travou ao abrir", pode: false },
   ])("'$texto' with reporting available $disponivel", ({ disponivel, texto, pode }) => {
     expect(podeEnviarRelato(disponivel, texto)).toBe(pode);
+  });
+});
+
+// The host checks its copy of this rule against the same table.
+const endpoints: { casos: { texto: string; origem: string }[] } = JSON.parse(
+  readFileSync(join(import.meta.dirname, "..", "..", "tests", "fixtures", "endpoints-de-relatorios.json"), "utf8"),
+);
+
+describe("the endpoint", () => {
+  it.each(endpoints.casos)("$texto", ({ texto, origem }) => {
+    expect(origemDoEndpoint(texto)).toBe(origem);
+    expect(endpointValido(texto)).toBe(origem === "" ? "" : texto);
+  });
+});
+
+describe("limparEvento", () => {
+  const XML = '<?xml version="1.0"?><nfeProc><NFe><infNFe Id="NFe3526"/></NFe></nfeProc>';
+
+  it("drops request, server name, user and modules, and keeps the rest", () => {
+    const evento: ErrorEvent = {
+      type: undefined,
+      event_id: "abc",
+      release: "dorvane@0.5.0",
+      request: { url: "dorvane://app/index.html", headers: { "User-Agent": "x" } },
+      server_name: "estacao-01",
+      user: { id: "42", ip_address: "10.0.0.2" },
+      modules: { react: "19" },
+      tags: { plataforma: "desktop", versao: "0.5.0" },
+      contexts: { so: { name: "Linux" } },
+    };
+    expect(limparEvento(evento)).toEqual({
+      type: undefined,
+      event_id: "abc",
+      release: "dorvane@0.5.0",
+      tags: { plataforma: "desktop", versao: "0.5.0" },
+      contexts: { so: { name: "Linux" } },
+    });
+  });
+
+  it("filters every exception value and the message", () => {
+    const evento: ErrorEvent = {
+      type: undefined,
+      message: `falhou: ${XML}`,
+      logentry: { message: "<CTe>", params: [] },
+      exception: {
+        values: [
+          { type: "Error", value: `bad ${XML}`, stacktrace: { frames: [] } },
+          { type: "TypeError", value: "x is undefined" },
+          { type: "Error" },
+        ],
+      },
+    };
+    const limpo = limparEvento(evento);
+    expect(limpo.message).toBe("[conteúdo removido]");
+    expect(limpo.logentry).toEqual({ message: "[conteúdo removido]", params: [] });
+    expect(limpo.exception!.values).toEqual([
+      { type: "Error", value: "[conteúdo removido]", stacktrace: { frames: [] } },
+      { type: "TypeError", value: "x is undefined" },
+      { type: "Error", value: undefined },
+    ]);
+    // The event given is left as it was.
+    expect(evento.message).toBe(`falhou: ${XML}`);
   });
 });

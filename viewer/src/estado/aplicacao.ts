@@ -17,6 +17,8 @@ import type {
 } from "../contrato";
 import { semExtensaoXml } from "../ponte/caminhos";
 import { textoDaFalha } from "../ponte/falha";
+import { endpointValido } from "../relatorio/endpoint";
+import { enviarExcecao, enviarRelato } from "../relatorio/envio";
 
 export const MAX_ABAS = 5;
 export const DURACAO_AVISO_MS = 5000;
@@ -47,6 +49,7 @@ export const ESTADO_INICIAL: Estado = {
   execucao: null,
   resultado: null,
   erroPendente: null,
+  relatorios: "",
 };
 
 function erroDoEvento(e: ErrorEvent): Error {
@@ -194,7 +197,8 @@ export function criarAplicacao({ ponte, nucleo, janela = window, agora = Date.no
 
   const iniciarDocumentos = async () => {
     const contexto = await ponte.contextoInicial();
-    mudar({ oculto: contexto.oculto });
+    // The hidden mode never reports.
+    mudar({ oculto: contexto.oculto, relatorios: contexto.oculto ? "" : endpointValido(contexto.relatorios) });
     if (contexto.oculto) return;
     void ponte.recentesListar().then((recentes) => mudar({ recentes }));
     if (contexto.comArquivo) return;
@@ -362,6 +366,9 @@ export function criarAplicacao({ ponte, nucleo, janela = window, agora = Date.no
     limparErro() {
       mudar({ erroPendente: null });
     },
+
+    enviarExcecao: (erro) => enviarExcecao(ponte.emDesktop ? estado.relatorios : "", erro),
+    enviarRelato: (texto) => enviarRelato(ponte.emDesktop ? estado.relatorios : "", texto),
   };
   return app;
 }

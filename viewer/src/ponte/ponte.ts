@@ -6,6 +6,7 @@
 //  - actions pass the host's failure on to the caller, which shows it.
 // Outside the program (a plain browser) the questions give the same fixed
 // answers, and printing and opening files use the browser's own means.
+import { ENDPOINT_RELATORIOS } from "../ajustes";
 import type { ArquivoLido, Cancelar, ContextoInicial, Ponte, Sessao, TrabalhoPdf } from "../contrato";
 import { comando, manipulador, servico, type Argumentos } from "./canal";
 import { textoDaFalha } from "./falha";
@@ -114,9 +115,13 @@ export function criarPonte(janela: Window = window): Ponte {
         "contexto_inicial",
         (r) => {
           const o = (r ?? {}) as Partial<ContextoInicial>;
-          return { oculto: o.oculto === true, comArquivo: o.comArquivo === true };
+          return {
+            oculto: o.oculto === true,
+            comArquivo: o.comArquivo === true,
+            relatorios: typeof o.relatorios === "string" ? o.relatorios : ENDPOINT_RELATORIOS,
+          };
         },
-        () => ({ oculto: false, comArquivo: false }),
+        () => ({ oculto: false, comArquivo: false, relatorios: ENDPOINT_RELATORIOS }),
       ),
     arquivoInicial: async () => textos(await comando(janela, "arquivo_inicial")),
     lerArquivo,

@@ -1,7 +1,6 @@
 // What an error report may carry, and the checks around it. No document
 // text ever leaves the program: any text that looks like fiscal XML is
 // replaced whole before it is shown for inspection or sent.
-import { ENDPOINT_RELATORIOS } from "../ajustes";
 import { VERSAO } from "../estado/versao";
 
 export const CONTEUDO_REMOVIDO = "[conteúdo removido]";
@@ -22,8 +21,9 @@ export function rotuloSistema(userAgent: string): string {
   return /Windows NT [\d.]+|Mac OS X [\d_]+|Linux/.exec(userAgent)?.[0] ?? "desconhecido";
 }
 
-// Only a desktop run with a configured endpoint can send anything.
-export function relatorioDisponivel(emDesktop: boolean, endpoint: string = ENDPOINT_RELATORIOS): boolean {
+// Only a desktop run with an endpoint can send anything (`endpoint` is
+// already checked: "" when there is none or it was not valid).
+export function relatorioDisponivel(emDesktop: boolean, endpoint: string): boolean {
   return emDesktop && endpoint !== "";
 }
 

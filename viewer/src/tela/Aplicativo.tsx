@@ -11,6 +11,7 @@ import { DialogoLote } from "./DialogoLote";
 import { DialogoSobre } from "./DialogoSobre";
 import { DialogoReportar } from "./DialogoReportar";
 import { DialogoFalha, DialogoResultado } from "./DialogosFalha";
+import { relatorioDisponivel } from "../relatorio/relatorio";
 import { FaixaErro } from "./FaixaErro";
 import { useNovaVersao } from "./novaVersao";
 import { TelaExportacao } from "./TelaExportacao";
@@ -73,7 +74,9 @@ export function Aplicativo({ app }: { app: Aplicacao }) {
           {aviso.texto}
         </div>
       )}
-      {app.ponte.emDesktop && estado.erroPendente && <FaixaErro app={app} />}
+      {app.ponte.emDesktop && estado.erroPendente && (
+        <FaixaErro app={app} erro={estado.erroPendente} disponivel={relatorioDisponivel(true, estado.relatorios)} />
+      )}
       <DialogoAberto app={app} estado={estado} novaVersao={novaVersao} />
       {estado.pedidoLote && <DialogoLote key={estado.pedidoLote.pasta} app={app} pedido={estado.pedidoLote} />}
       {estado.resultado && <DialogoResultado resultado={estado.resultado} aoFechar={() => app.fecharResultado()} />}

@@ -1,5 +1,6 @@
-// Reporting a problem by hand. This build has no error-reporting service,
-// so the dialog says so and cannot send.
+// Reporting a problem by hand: a description sent with the version and the
+// system only. When reporting is unavailable the dialog says so and cannot
+// send.
 import { useState } from "react";
 import type { Aplicacao } from "../contrato";
 import { podeEnviarRelato, relatorioDisponivel } from "../relatorio/relatorio";
@@ -7,7 +8,31 @@ import { Dialogo } from "./Dialogo";
 
 export function DialogoReportar({ app, aoFechar }: { app: Aplicacao; aoFechar: () => void }) {
   const [texto, setTexto] = useState("");
-  const disponivel = relatorioDisponivel(app.ponte.emDesktop);
+  const [enviando, setEnviando] = useState(false);
+  const [enviado, setEnviado] = useState(false);
+  const [disponivel, setDisponivel] = useState(() => relatorioDisponivel(app.ponte.emDesktop, app.obter().relatorios));
+
+  const enviar = async () => {
+    setEnviando(true);
+    const entregue = await app.enviarRelato(texto.trim());
+    setEnviando(false);
+    if (entregue) setEnviado(true);
+    else setDisponivel(false);
+  };
+
+  if (enviado) {
+    return (
+      <Dialogo rotulo="Reportar problema" aoFechar={aoFechar}>
+        <h2 className="sobre-titulo">Reportar problema</h2>
+        <output className="relatorio-intro relatorio-enviado">
+          Relato enviado. Obrigado! Não temos como responder por aqui, mas todo relato é lido.
+        </output>
+        <button type="button" className="btn relatorio-fechar" onClick={aoFechar}>
+          Fechar
+        </button>
+      </Dialogo>
+    );
+  }
   return (
     <Dialogo rotulo="Reportar problema" aoFechar={aoFechar}>
       <h2 className="sobre-titulo">Reportar problema</h2>
@@ -23,7 +48,12 @@ export function DialogoReportar({ app, aoFechar }: { app: Aplicacao; aoFechar: (
         onChange={(e) => setTexto(e.target.value)}
       />
       {!disponivel && <p className="relatorio-aviso">O envio de relatórios não está disponível nesta versão.</p>}
-      <button type="button" className="btn relatorio-enviar" disabled={!podeEnviarRelato(disponivel, texto)}>
+      <button
+        type="button"
+        className="btn relatorio-enviar"
+        disabled={enviando || !podeEnviarRelato(disponivel, texto)}
+        onClick={() => void enviar()}
+      >
         Enviar
       </button>
     </Dialogo>

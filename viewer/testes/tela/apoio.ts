@@ -47,7 +47,7 @@ export function ponteFalsa(emDesktop = true): Ponte {
   const nada = () => vi.fn(() => Promise.resolve());
   return {
     emDesktop,
-    contextoInicial: vi.fn(() => Promise.resolve({ oculto: false, comArquivo: false })),
+    contextoInicial: vi.fn(() => Promise.resolve({ oculto: false, comArquivo: false, relatorios: "" })),
     arquivoInicial: vi.fn(() => Promise.resolve([])),
     lerArquivo: vi.fn(() => Promise.resolve("")),
     pdfAuto: vi.fn(() => Promise.resolve([])),
@@ -133,6 +133,8 @@ export function aplicacaoFalsa(
     terminarExecucao: vi.fn((r) => definir({ execucao: null, resultado: r })),
     fecharResultado: vi.fn(() => definir({ resultado: null })),
     limparErro: vi.fn(() => definir({ erroPendente: null })),
+    enviarExcecao: vi.fn(() => Promise.resolve(true)),
+    enviarRelato: vi.fn(() => Promise.resolve(true)),
   };
 }
 

@@ -5,6 +5,9 @@ import { LimiteDeErro } from "../../src/tela/LimiteDeErro";
 import { aba, aplicacaoFalsa } from "./apoio";
 import { DATA_DE_COMPILACAO, VERSAO } from "../../src/estado/versao";
 
+const ENDPOINT = "https://0123456789abcdef0123456789abcdef@ingest.exemplo.io/1";
+const XML = '<?xml version="1.0"?><NFe><infNFe/></NFe>';
+
 describe("common dialog frame", () => {
   it.each([
     { botao: "Sobre", dialogo: "Sobre o Dorvane" },
@@ -130,6 +133,62 @@ describe("notice and error banner", () => {
     expect(app.limparErro).toHaveBeenCalled();
     expect(document.querySelector(".relatorio-faixa")).toBeNull();
   });
+
+  const textoDaFaixa = () => document.querySelector(".relatorio-faixa")!.querySelector(".relatorio-texto")!.textContent;
+  const botoesDaFaixa = () =>
+    Array.from(document.querySelector(".relatorio-faixa")!.querySelectorAll("button"), (b) => b.textContent);
+
+  it("with reporting available offers to send, shows what goes, and sends on the press only", async () => {
+    const user = userEvent.setup();
+    const app = aplicacaoFalsa({ erroPendente: new Error(`falhou em ${XML}`), relatorios: ENDPOINT });
+    render(<Aplicativo app={app} />);
+
+    expect(textoDaFaixa()).toBe("Ocorreu um erro. Deseja enviar um relatório para o desenvolvedor?");
+    expect(botoesDaFaixa()).toEqual(["Ver o que será enviado", "Enviar relatório", "Agora não"]);
+    await user.click(screen.getByRole("button", { name: "Ver o que será enviado" }));
+    const diag = document.querySelector(".relatorio-faixa .relatorio-diag")!.textContent!;
+    expect(diag.split("\n")[0]).toBe(`App:    Dorvane v${VERSAO}`);
+    expect(diag.split("\n")[3]).toBe("Erro:   Error: [conteúdo removido]");
+    expect(diag).not.toContain("<NFe");
+    expect(botoesDaFaixa()).toEqual(["Ocultar", "Enviar relatório", "Agora não"]);
+    await user.click(screen.getByRole("button", { name: "Ocultar" }));
+    expect(document.querySelector(".relatorio-diag")).toBeNull();
+    expect(app.enviarExcecao).not.toHaveBeenCalled();
+
+    await user.click(screen.getByRole("button", { name: "Enviar relatório" }));
+    expect(app.enviarExcecao).toHaveBeenCalledExactlyOnceWith(app.obter().erroPendente);
+    expect(screen.getByRole("status").textContent).toBe(
+      "Relatório enviado. Obrigado — isso ajuda a corrigir o problema.×",
+    );
+    await user.click(screen.getByRole("button", { name: "Fechar" }));
+    expect(app.limparErro).toHaveBeenCalled();
+  });
+
+  it("a send that could not be made turns to the unavailable state", async () => {
+    const user = userEvent.setup();
+    const app = aplicacaoFalsa({ erroPendente: new Error("quebrou"), relatorios: ENDPOINT });
+    vi.mocked(app.enviarExcecao).mockResolvedValue(false);
+    render(<Aplicativo app={app} />);
+    await user.click(screen.getByRole("button", { name: "Enviar relatório" }));
+    expect(textoDaFaixa()).toBe("Ocorreu um erro. Se persistir, use “Reportar problema” em Sobre.");
+  });
+
+  it("the offer appears when the start context brings the endpoint after the error", () => {
+    const app = aplicacaoFalsa({ erroPendente: new Error("quebrou") });
+    render(<Aplicativo app={app} />);
+    expect(botoesDaFaixa()).toEqual(["×"]);
+    act(() => app.definir({ relatorios: ENDPOINT }));
+    expect(botoesDaFaixa()).toEqual(["Ver o que será enviado", "Enviar relatório", "Agora não"]);
+  });
+
+  it("Agora não closes without sending", async () => {
+    const user = userEvent.setup();
+    const app = aplicacaoFalsa({ erroPendente: new Error("quebrou"), relatorios: ENDPOINT });
+    render(<Aplicativo app={app} />);
+    await user.click(screen.getByRole("button", { name: "Agora não" }));
+    expect(document.querySelector(".relatorio-faixa")).toBeNull();
+    expect(app.enviarExcecao).not.toHaveBeenCalled();
+  });
 });
 
 describe("error boundary", () => {
@@ -140,7 +199,7 @@ describe("error boundary", () => {
       throw new Error("forma desconhecida");
     });
     render(
-      <LimiteDeErro>
+      <LimiteDeErro app={app}>
         <Aplicativo app={app} />
       </LimiteDeErro>,
     );
@@ -154,6 +213,32 @@ describe("error boundary", () => {
     expect(Array.from(caixa.querySelectorAll("button"), (b) => b.textContent)).toEqual(["Recarregar"]);
     const registro = console_.mock.calls.find((c) => c[0] === "Erro de render:");
     expect((registro![1] as Error).message).toBe("forma desconhecida");
+    console_.mockRestore();
+  });
+
+  it("with reporting available shows what goes and sends without waiting", async () => {
+    const user = userEvent.setup();
+    const console_ = vi.spyOn(console, "error").mockImplementation(() => {});
+    const app = aplicacaoFalsa({ abas: [aba("a", "a.xml")], ativa: "a", relatorios: ENDPOINT });
+    vi.mocked(app.enviarExcecao).mockReturnValue(new Promise(() => {}));
+    vi.mocked(app.nucleo.renderizarDocumento).mockImplementation(() => {
+      throw new Error(`sem forma: ${XML}`);
+    });
+    render(
+      <LimiteDeErro app={app}>
+        <Aplicativo app={app} />
+      </LimiteDeErro>,
+    );
+    const caixa = document.querySelector(".erro-boundary")!;
+    const botoes = () => Array.from(caixa.querySelectorAll("button"), (b) => b.textContent);
+    expect(botoes()).toEqual(["Recarregar", "Ver o que será enviado", "Enviar relatório"]);
+    await user.click(screen.getByRole("button", { name: "Ver o que será enviado" }));
+    expect(caixa.querySelector(".relatorio-diag")!.textContent).toContain("Erro:   Error: [conteúdo removido]");
+    await user.click(screen.getByRole("button", { name: "Enviar relatório" }));
+    expect(app.enviarExcecao).toHaveBeenCalledOnce();
+    expect((vi.mocked(app.enviarExcecao).mock.calls[0][0] as Error).message).toBe(`sem forma: ${XML}`);
+    expect(botoes()).toEqual(["Recarregar"]);
+    expect(caixa.querySelector(".erro-boundary-enviado")!.textContent).toBe("Relatório enviado. Obrigado.");
     console_.mockRestore();
   });
 });

@@ -19,6 +19,7 @@ function manifesto(corpo: unknown) {
 
 // The check is a chain of promises with no timer in the way: one macrotask
 // lets all of it settle.
+const ENDPOINT = "https://0123456789abcdef0123456789abcdef@ingest.exemplo.io/1";
 const checagemFeita = () => act(() => new Promise((r) => setTimeout(r, 0)));
 
 const botaoSobre = () => screen.getByRole("button", { name: "Sobre" });
@@ -243,6 +244,31 @@ describe("report dialog", () => {
     expect(enviar.disabled).toBe(true);
     await user.type(descricao, "O PDF saiu em branco");
     expect(enviar.disabled).toBe(true);
+  });
+
+  it.each([
+    { texto: "ab", pode: false },
+    { texto: "  ab \n", pode: false },
+    { texto: " abc ", pode: true },
+  ])("with reporting available, '$texto' can be sent: $pode", async ({ texto, pode }) => {
+    const user = userEvent.setup();
+    const app = aplicacaoFalsa({ dialogo: "reportar", relatorios: ENDPOINT });
+    render(<Aplicativo app={app} />);
+    const caixa = screen.getByRole("dialog", { name: "Reportar problema" });
+    expect(caixa.querySelector(".relatorio-aviso")).toBeNull();
+    await user.type(screen.getByRole("textbox", { name: "Descrição do problema" }), texto);
+    const enviar = within(caixa).getByRole<HTMLButtonElement>("button", { name: "Enviar" });
+    expect(enviar.disabled).toBe(!pode);
+    if (!pode) return;
+    await user.click(enviar);
+    expect(app.enviarRelato).toHaveBeenCalledExactlyOnceWith(texto.trim());
+    expect(within(caixa).getByRole("status").textContent).toBe(
+      "Relato enviado. Obrigado! Não temos como responder por aqui, mas todo relato é lido.",
+    );
+    const fechar = caixa.querySelector<HTMLButtonElement>(".relatorio-fechar")!;
+    expect(fechar.textContent).toBe("Fechar");
+    await user.click(fechar);
+    expect(app.fecharDialogo).toHaveBeenCalled();
   });
 
   it("is not shown outside the desktop", () => {
