@@ -1,10 +1,10 @@
 // The window's keys through the real program, with key, mouse and wheel
 // events sent by WebKitWebDriver's actions (as the window gets them from the
-// keyboard): the tab keys and the tab strip's arrows, the zoom keys, wheel
+// keyboard) and the wheel turned with Ctrl through XTest: the tab keys and the tab strip's arrows, the zoom keys, wheel
 // and control (a PDF written at 300 % is the PDF written at 100 %), the find
 // bar (count, marks, steps, Escape), the document's own right-click menu and
 // its key copied to the clipboard, and Ctrl+Q. Usage:
-//   node teclado.mjs DORVANE EXEMPLOS_DIR SCREENSHOT_DIR
+//   node teclado.mjs DORVANE EXEMPLOS_DIR SCREENSHOT_DIR RODA
 // Run under xvfb-run (a screen of at least 1280 × 800) and dbus-run-session.
 import { spawnSync } from "node:child_process";
 import assert from "node:assert/strict";
@@ -15,7 +15,7 @@ import { fileURLToPath } from "node:url";
 import { chaveAgrupada } from "./documentos.mjs";
 import { ambienteIsolado, ate, iniciarDriver, rodarTeste } from "./webdriver.mjs";
 
-const [dorvane, exemplos, saidaDasTelas] = process.argv.slice(2);
+const [dorvane, exemplos, saidaDasTelas, roda] = process.argv.slice(2);
 const pasta = fs.mkdtempSync(path.join(os.tmpdir(), "dorvane-teclado-"));
 const copiar = (exemplo, nome) => {
   const destino = path.join(pasta, nome);
@@ -69,8 +69,12 @@ const rotuloAtivo = () => executar("return document.querySelector('.aba-ativa .a
 const focoNaAba = () => executar("return document.activeElement?.getAttribute('data-aba') !== null && document.activeElement?.classList.contains('aba-ativa');");
 const zoom = () => executar("return document.querySelector('.conteudo').style.getPropertyValue('--doc-zoom');");
 const escolhido = () => executar("const s = document.querySelector('.zoom-escolha'); return s ? s.selectedOptions[0].textContent : null;");
-const larguraDaFolha = () =>
-  executar("return document.querySelector('.conteudo .folha-a4, .conteudo .cupom').getBoundingClientRect().width;");
+// The zoomed sheet's height, as the area scrolls it (without its padding).
+const alturaDaFolha = () =>
+  executar(
+    "const a = document.querySelector('.conteudo'); const e = getComputedStyle(a);" +
+      " return a.scrollHeight - parseFloat(e.paddingTop) - parseFloat(e.paddingBottom);",
+  );
 const contagem = () => executar("return document.querySelector('.busca-contagem')?.textContent ?? null;");
 const marcas = () => executar("return [...document.querySelectorAll('.conteudo mark.achado')].map(m => m.textContent);");
 const atual = () => executar("return document.querySelector('.conteudo mark.achado-atual')?.textContent ?? null;");
@@ -82,7 +86,34 @@ const foto = async (nome) => {
   console.log(`# tela: ${arquivo}`);
 };
 async function aoRotulo(rotulo) {
-  await ate(async () => (await rotuloAtivo()) === rotulo, `a aba ativa ${rotulo}`);
+  try {
+    await ate(async () => (await rotuloAtivo()) === rotulo, `a aba ativa ${rotulo}`, 5000);
+  } catch (e) {
+    e.message += ` (ativa: ${await rotuloAtivo()})`;
+    throw e;
+  }
+}
+// A real click (a user's gesture, which the clipboard asks for) in the middle
+// of an element.
+async function clicarComMouse(seletor, botao = 0) {
+  const r = await executar(
+    "const e = document.querySelector(arguments[0]).getBoundingClientRect();" +
+      " return [Math.round(e.x + e.width / 2), Math.round(e.y + e.height / 2)];",
+    [seletor],
+  );
+  const resposta = await acoes([
+    {
+      type: "pointer",
+      id: "mouse",
+      parameters: { pointerType: "mouse" },
+      actions: [
+        { type: "pointerMove", x: r[0], y: r[1], origin: "viewport" },
+        { type: "pointerDown", button: botao },
+        { type: "pointerUp", button: botao },
+      ],
+    },
+  ]);
+  assert.equal(resposta, null, `o clique recusado: ${JSON.stringify(resposta)}`);
 }
 async function clicarEm(seletor) {
   const ok = await executar("const e = document.querySelector(arguments[0]); if (e) e.click(); return e !== null;", [
@@ -139,36 +170,23 @@ caso("o zoom pelas teclas, pela roda com Ctrl e pelo controle; o PDF não muda",
   await aoRotulo("NF-e 1.234");
   await executar("document.querySelector('.conteudo').focus();");
   await ate(async () => (await zoom()) === "1.000", "a nota em tamanho real");
-  const base = await larguraDaFolha();
+  const base = await alturaDaFolha();
   await teclar(T.control, "=");
   await ate(async () => (await zoom()) === "1.100", "Ctrl+= a 110 %");
   await teclar(T.control, "=");
   await ate(async () => (await zoom()) === "1.250", "Ctrl+= a 125 %");
   assert.equal(await escolhido(), "125 %");
-  assert.ok(Math.abs((await larguraDaFolha()) / base - 1.25) < 0.02, "a folha 25 % mais larga");
+  const maior = await alturaDaFolha();
+  assert.ok(Math.abs(maior / base - 1.25) < 0.02, `a folha 25 % maior: ${base} → ${maior}`);
   await teclar(T.control, "-");
   await ate(async () => (await zoom()) === "1.100", "Ctrl+- a 110 %");
   await teclar(T.control, "0");
   await ate(async () => (await zoom()) === "1.000", "Ctrl+0 a 100 %");
 
-  // The wheel with Ctrl held, over the sheet.
-  const r = await acoes([
-    {
-      type: "key",
-      id: "teclado",
-      actions: [{ type: "keyDown", value: T.control }, { type: "pause" }, { type: "keyUp", value: T.control }],
-    },
-    {
-      type: "wheel",
-      id: "roda",
-      actions: [
-        { type: "pause" },
-        { type: "scroll", x: 600, y: 400, deltaX: 0, deltaY: -120, origin: "viewport" },
-        { type: "pause" },
-      ],
-    },
-  ]);
-  assert.equal(r, null, `a roda recusada: ${JSON.stringify(r)}`);
+  // The wheel with Ctrl held, over the sheet: the window fills the screen, so
+  // the screen's point is the page's.
+  const r = spawnSync(roda, ["600", "500", "cima"], { timeout: 20000 });
+  assert.equal(r.status, 0, String(r.stderr));
   await ate(async () => (await zoom()) === "1.100", "Ctrl+roda a 110 %");
 
   // The control: fit to page, then 300 %.
@@ -250,26 +268,18 @@ caso("Ctrl+F acha sem acentos, conta, anda com Enter, Shift+Enter e F3, e Escape
 });
 
 caso("o botão direito no documento dá Copiar e Copiar chave de acesso, que copia 44 caracteres", async () => {
-  const r = await acoes([
-    {
-      type: "pointer",
-      id: "mouse",
-      parameters: { pointerType: "mouse" },
-      actions: [
-        { type: "pointerMove", x: 500, y: 500, origin: "viewport" },
-        { type: "pointerDown", button: 2 },
-        { type: "pointerUp", button: 2 },
-      ],
-    },
-  ]);
-  assert.equal(r, null, `o clique recusado: ${JSON.stringify(r)}`);
+  await clicarComMouse(".conteudo .folha-a4", 2);
   const itens = await ate(async () => {
     const i = await executar("return [...document.querySelectorAll('.menu-contexto [role=menuitem]')].map(e => e.textContent);");
     return i.length > 0 ? i : null;
   }, "o menu do documento");
   assert.deepEqual(itens, ["Copiar", "Copiar chave de acesso"]);
   await foto("teclado-menu");
-  await clicarEm(".menu-contexto [role=menuitem]:nth-of-type(2)");
+  await clicarComMouse(".menu-contexto [role=menuitem]:nth-of-type(2)");
+  await ate(
+    async () => (await executar("return document.querySelector('.aviso')?.textContent ?? '';")) === "Chave de acesso copiada.",
+    "o aviso da chave copiada",
+  );
   await ate(async () => (await executar("return document.querySelector('.menu-contexto');")) === null, "o menu fechar");
   // Pasted into the find field, the clipboard shows what was copied.
   await teclar(T.control, "f");

@@ -14,6 +14,7 @@ describe("as teclas da janela", () => {
   it.each<[string, Tecla, Atalho | null]>([
     ["Ctrl+Tab", tecla("Tab", ctrl), { tipo: "aba-seguinte" }],
     ["Ctrl+Shift+Tab", tecla("Tab", ctrlShift), { tipo: "aba-anterior" }],
+    ["Ctrl+Shift+Tab sem nome", tecla("Unidentified", { ...ctrlShift, code: "Tab" }), { tipo: "aba-anterior" }],
     ["Ctrl+PgDn", tecla("PageDown", ctrl), { tipo: "aba-seguinte" }],
     ["Ctrl+PgUp", tecla("PageUp", ctrl), { tipo: "aba-anterior" }],
     ["Alt+1", tecla("1", { altKey: true, code: "Digit1" }), { tipo: "aba", indice: 0 }],

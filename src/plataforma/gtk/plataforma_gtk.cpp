@@ -373,10 +373,10 @@ void PlataformaGtk::criarJanela() {
                    this);
   g_signal_connect(visao_, "decide-policy", G_CALLBACK(aoDecidir), this);
   receberSolturas();
-  conterMenuDeContexto(visao_);
+  gtk::conterMenuDeContexto(visao_);
 
   janela_ = gtk_application_window_new(app_);
-  seguirEsquemaDeCores(janela_);
+  gtk::seguirEsquemaDeCores(janela_);
   gtk_window_set_default_size(GTK_WINDOW(janela_), cfg.largura, cfg.altura);
   GdkGeometry minimo{};
   minimo.min_width = cfg.larguraMinima;

@@ -92,9 +92,18 @@ function comControl(t: Tecla, k: string): Atalho | null {
   return null;
 }
 
+// The key's name in lower case. A key without a name (Shift+Tab comes as
+// ISO_Left_Tab, which the web view may leave "Unidentified") is named by its
+// place on the keyboard.
+function nomeDaTecla(t: Tecla): string {
+  if (t.key !== "Unidentified") return t.key.toLowerCase();
+  if (t.code === "Tab") return "tab";
+  return /^Key([A-Z])$/.exec(t.code ?? "")?.[1].toLowerCase() ?? "";
+}
+
 export function atalhoDaTecla(t: Tecla): Atalho | null {
   const control = t.ctrlKey || t.metaKey === true;
-  const k = t.key.toLowerCase();
+  const k = nomeDaTecla(t);
   if (!control && !t.altKey) {
     if (k === "f1" && !t.shiftKey) return { tipo: "sobre" };
     if (k === "f3") return { tipo: t.shiftKey ? "buscar-anterior" : "buscar-seguinte" };
