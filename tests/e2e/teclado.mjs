@@ -290,6 +290,21 @@ caso("o botão direito no documento dá Copiar e Copiar chave de acesso, que cop
   await teclar(T.escape);
 });
 
+caso("Ctrl+O, Ctrl+Shift+O e Ctrl+P chegam aos diálogos, F1 abre Sobre", async () => {
+  for (const [teclas, linha] of [
+    [[T.control, "o"], "[dialogo] abrir"],
+    [[T.control, T.shift, "o"], "[dialogo] pasta"],
+    [[T.control, "p"], "[dialogo] impressao: browser"],
+  ]) {
+    await teclar(...teclas);
+    await ate(() => driver.saida.includes(linha), `a linha ${linha}`);
+  }
+  await teclar("\uE031");
+  await ate(() => executar("return document.querySelector('.sobre') !== null;"), "o diálogo Sobre");
+  await teclar(T.escape);
+  await ate(async () => !(await executar("return document.querySelector('.sobre') !== null;")), "Sobre fechar");
+});
+
 async function principal() {
   let falhas = 0;
   pagina = await driver.abrirSessao(envoltorio, ["--automation", nfe, nfce, cte]);

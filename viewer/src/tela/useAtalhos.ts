@@ -54,14 +54,15 @@ function executar({ app, estado, zoom, busca }: Alvos, atalho: Atalho): void {
     case "zoom-real":
       zoom.definir({ tipo: "fixo", valor: 1 });
       break;
+    // Find works on a shown document only.
     case "buscar":
-      busca.abrir();
+      if (estado.ativa !== "") busca.abrir();
       break;
     case "buscar-seguinte":
-      busca.passo(1);
+      if (estado.ativa !== "") busca.passo(1);
       break;
     case "buscar-anterior":
-      busca.passo(-1);
+      if (estado.ativa !== "") busca.passo(-1);
       break;
   }
 }
