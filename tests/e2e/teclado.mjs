@@ -305,6 +305,24 @@ caso("Ctrl+O, Ctrl+Shift+O e Ctrl+P chegam aos diálogos, F1 abre Sobre", async 
   await ate(async () => !(await executar("return document.querySelector('.sobre') !== null;")), "Sobre fechar");
 });
 
+caso("a barra fica compacta quando não cabe, medida, e Sobre continua à vista", async () => {
+  const barra = () =>
+    executar(
+      "const b = document.querySelector('.toolbar'); const s = document.querySelector('.btn-sobre').getBoundingClientRect();" +
+        " return [innerWidth, b.classList.contains('toolbar-compacta'), s.right <= innerWidth, b.scrollWidth <= b.clientWidth + 1];",
+    );
+  for (const largura of [800, 1366]) {
+    await driver.pedir("POST", `/session/${pagina.id}/window/rect`, { width: largura, height: 800 });
+    await ate(async () => (await barra())[0] === largura, `a janela com ${largura} px`);
+    const [, compacta, sobreVisivel, cabe] = await ate(async () => {
+      const b = await barra();
+      return b[2] && b[3] ? b : null;
+    }, `a barra inteira à vista com ${largura} px`);
+    assert.equal(compacta, largura < 1000, `compacta com ${largura} px`);
+    assert.ok(sobreVisivel && cabe);
+  }
+});
+
 async function principal() {
   let falhas = 0;
   pagina = await driver.abrirSessao(envoltorio, ["--automation", nfe, nfce, cte]);
