@@ -314,12 +314,12 @@ caso("a barra fica compacta quando não cabe, medida, e Sobre continua à vista"
   for (const largura of [800, 1366]) {
     await driver.pedir("POST", `/session/${pagina.id}/window/rect`, { width: largura, height: 800 });
     await ate(async () => (await barra())[0] === largura, `a janela com ${largura} px`);
-    const [, compacta, sobreVisivel, cabe] = await ate(async () => {
-      const b = await barra();
-      return b[2] && b[3] ? b : null;
-    }, `a barra inteira à vista com ${largura} px`);
-    assert.equal(compacta, largura < 1000, `compacta com ${largura} px`);
-    assert.ok(sobreVisivel && cabe);
+    // Narrow, the full toolbar cannot fit; wide, it does again.
+    const compacta = largura < 1000;
+    await ate(async () => {
+      const [, c, sobreVisivel, cabe] = await barra();
+      return c === compacta && sobreVisivel && cabe;
+    }, `a barra ${compacta ? "compacta" : "cheia"} e inteira à vista com ${largura} px`);
   }
 });
 
