@@ -13,6 +13,7 @@
 
 #include "src/nucleo/origem.hpp"
 #include "src/nucleo/vigia.hpp"
+#include "src/plataforma/gtk/aparencia.hpp"
 #include "src/plataforma/gtk/dialogos_gtk.hpp"
 #include "src/plataforma/gtk/impressao_pdf.hpp"
 #include "src/plataforma/gtk/objeto.hpp"
@@ -372,8 +373,10 @@ void PlataformaGtk::criarJanela() {
                    this);
   g_signal_connect(visao_, "decide-policy", G_CALLBACK(aoDecidir), this);
   receberSolturas();
+  gtk::conterMenuDeContexto(visao_);
 
   janela_ = gtk_application_window_new(app_);
+  gtk::seguirEsquemaDeCores(janela_);
   gtk_window_set_default_size(GTK_WINDOW(janela_), cfg.largura, cfg.altura);
   GdkGeometry minimo{};
   minimo.min_width = cfg.larguraMinima;

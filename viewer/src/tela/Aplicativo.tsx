@@ -2,8 +2,9 @@ import { useEffect, useState, useSyncExternalStore } from "react";
 import type { NovaVersao } from "../atualizacao/atualizacao";
 import type { Aplicacao, Estado } from "../contrato";
 import { Abas } from "./Abas";
-import { useJanelaEstreita } from "./ajuste";
+import { useControleDeZoom } from "./ajuste";
 import { AreaDocumento } from "./AreaDocumento";
+import { BarraBusca, useBusca } from "./BarraBusca";
 import { BarraFerramentas } from "./BarraFerramentas";
 import { DialogoConfig } from "./DialogoConfig";
 import { DialogoDoacao } from "./DialogoDoacao";
@@ -13,8 +14,10 @@ import { DialogoReportar } from "./DialogoReportar";
 import { DialogoFalha, DialogoResultado } from "./DialogosFalha";
 import { relatorioDisponivel } from "../relatorio/relatorio";
 import { FaixaErro } from "./FaixaErro";
+import { MenuContexto } from "./MenuContexto";
 import { useNovaVersao } from "./novaVersao";
 import { TelaExportacao } from "./TelaExportacao";
+import { useAtalhos } from "./useAtalhos";
 
 interface PropsDialogoAberto {
   app: Aplicacao;
@@ -42,10 +45,11 @@ function DialogoAberto({ app, estado, novaVersao }: PropsDialogoAberto) {
 
 export function Aplicativo({ app }: { app: Aplicacao }) {
   const estado = useSyncExternalStore(app.assinar, app.obter);
-  const estreita = useJanelaEstreita();
-  // The manual choice, once made, wins over the window's width.
-  const [ajusteManual, setAjusteManual] = useState<boolean | null>(null);
-  const ajuste = ajusteManual ?? estreita;
+  const [area, setArea] = useState<HTMLElement | null>(null);
+  const zoom = useControleDeZoom(area);
+  const ativa = estado.abas.find((a) => a.id === estado.ativa);
+  const busca = useBusca(area, ativa?.id ?? "");
+  useAtalhos({ app, estado, zoom, busca });
 
   useEffect(() => app.iniciar(), [app]);
   const novaVersao = useNovaVersao(app.ponte);
@@ -53,18 +57,19 @@ export function Aplicativo({ app }: { app: Aplicacao }) {
   if (estado.execucao) return <TelaExportacao app={app} execucao={estado.execucao} />;
 
   const { aviso } = estado;
+  const fecharBusca = () => {
+    busca.fechar();
+    area?.focus();
+  };
   return (
     <div className="app">
-      <BarraFerramentas
-        app={app}
-        estado={estado}
-        estreita={estreita}
-        ajuste={ajuste}
-        alternarAjuste={() => setAjusteManual(!ajuste)}
-        novaVersao={novaVersao}
-      />
+      <BarraFerramentas app={app} estado={estado} zoom={zoom} novaVersao={novaVersao} />
       <Abas app={app} abas={estado.abas} ativa={estado.ativa} />
-      <AreaDocumento app={app} estado={estado} ajuste={ajuste} />
+      <div className="area-doc">
+        <AreaDocumento app={app} estado={estado} aoArea={setArea} />
+        {ativa && <BarraBusca busca={busca} aoFechar={fecharBusca} />}
+      </div>
+      <MenuContexto app={app} area={area} doc={ativa?.doc} />
       {aviso && (
         <div
           key={aviso.serie}

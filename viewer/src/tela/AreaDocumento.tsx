@@ -1,7 +1,6 @@
-import { useState } from "react";
 import type { Aplicacao, Documento, Estado } from "../contrato";
 import { nomeDoCaminho } from "../ponte/caminhos";
-import { useAjusteDeLargura } from "./ajuste";
+import { ID_DO_PAINEL, idDaAba } from "./Abas";
 
 // A document's fragment is drawn once; switching tabs reuses it.
 const fragmentos = new WeakMap<Documento, string>();
@@ -46,15 +45,19 @@ function Vazio({ app, recentes }: { app: Aplicacao; recentes: readonly string[] 
   );
 }
 
-export function AreaDocumento({ app, estado, ajuste }: { app: Aplicacao; estado: Estado; ajuste: boolean }) {
-  const [area, setArea] = useState<HTMLElement | null>(null);
-  const aba = estado.abas.find((a) => a.id === estado.ativa);
-  useAjusteDeLargura(area, ajuste);
+interface Props {
+  app: Aplicacao;
+  estado: Estado;
+  // The area's element, for the zoom, the find bar and the menu.
+  aoArea: (area: HTMLElement | null) => void;
+}
 
-  const classe = ajuste ? "conteudo doc-ajustado" : "conteudo";
+export function AreaDocumento({ app, estado, aoArea }: Props) {
+  const aba = estado.abas.find((a) => a.id === estado.ativa);
+  const classe = "conteudo doc-zoom";
   if (!aba) {
     return (
-      <main key="vazio" ref={setArea} className={classe}>
+      <main key="vazio" ref={aoArea} className={classe}>
         <Vazio app={app} recentes={estado.recentes} />
       </main>
     );
@@ -62,9 +65,13 @@ export function AreaDocumento({ app, estado, ajuste }: { app: Aplicacao; estado:
   return (
     <main
       key="documento"
-      ref={setArea}
+      ref={aoArea}
       className={classe}
-      aria-label={aba.nome}
+      id={ID_DO_PAINEL}
+      role="tabpanel"
+      aria-labelledby={idDaAba(aba.id)}
+      // biome-ignore lint/a11y/noNoninteractiveTabindex: the tab panel takes the focus, so the keys scroll the document
+      tabIndex={0}
       // biome-ignore lint/security/noDangerouslySetInnerHtml: the form's HTML from the core, which escapes every value of the document
       dangerouslySetInnerHTML={{ __html: fragmentoDe(app, aba.doc) }}
     />

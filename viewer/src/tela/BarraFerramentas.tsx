@@ -1,29 +1,22 @@
 import type { NovaVersao } from "../atualizacao/atualizacao";
 import type { Aplicacao, Estado } from "../contrato";
+import { comTecla, TECLAS } from "../estado/atalhos";
 import { nomeDoCaminho } from "../ponte/caminhos";
-import {
-  IconeAjustar,
-  IconeAjustes,
-  IconeBaixar,
-  IconeCantos,
-  IconeImpressora,
-  IconeInfo,
-  IconePasta,
-  IconeSino,
-  MarcaTavorin,
-} from "./icones";
+import type { ControleDeZoom } from "./ajuste";
+import { ControleZoom } from "./ControleZoom";
+import { IconeAjustes, IconeBaixar, IconeImpressora, IconeInfo, IconePasta, IconeSino, MarcaTavorin } from "./icones";
+import { useBarraCompacta } from "./layoutBarra";
 import { MenuDividido, type ItemMenu } from "./MenuDividido";
 
 interface Props {
   app: Aplicacao;
   estado: Estado;
-  estreita: boolean;
-  ajuste: boolean;
-  alternarAjuste: () => void;
+  zoom: ControleDeZoom;
   novaVersao?: NovaVersao | null;
 }
 
-export function BarraFerramentas({ app, estado, estreita, ajuste, alternarAjuste, novaVersao }: Props) {
+export function BarraFerramentas({ app, estado, zoom, novaVersao }: Props) {
+  const [barra, compacta] = useBarraCompacta();
   const desktop = app.ponte.emDesktop;
   const aba = estado.abas.find((a) => a.id === estado.ativa);
   const semDocumento = !aba;
@@ -45,7 +38,7 @@ export function BarraFerramentas({ app, estado, estreita, ajuste, alternarAjuste
   }
 
   return (
-    <header className="toolbar">
+    <header ref={barra} className={compacta ? "toolbar toolbar-compacta" : "toolbar"}>
       <div className="toolbar-marca">
         <MarcaTavorin tamanho={18} />
         <span className="toolbar-produto">Dorvane</span>
@@ -58,6 +51,7 @@ export function BarraFerramentas({ app, estado, estreita, ajuste, alternarAjuste
             type="button"
             className="btn btn-dividido-principal"
             aria-label="Abrir XML"
+            title={comTecla("Abrir XML", TECLAS.abrir)}
             onClick={() => void app.abrirArquivos()}
           >
             <IconePasta />
@@ -77,7 +71,7 @@ export function BarraFerramentas({ app, estado, estreita, ajuste, alternarAjuste
               type="button"
               className="btn btn-dividido-principal"
               aria-label={estado.exportando ? "Gerando…" : "Exportar PDF"}
-              title="Gera um PDF/A4 com texto pesquisável e selecionável"
+              title={comTecla("Gera um PDF/A4 com texto pesquisável e selecionável", TECLAS.exportar)}
               disabled={semDocumento || estado.exportando}
               onClick={() => void app.exportarAtiva()}
             >
@@ -86,7 +80,14 @@ export function BarraFerramentas({ app, estado, estreita, ajuste, alternarAjuste
             </button>
           }
           rotuloSeta="Mais opções de exportação"
-          itens={[{ chave: "pasta", rotulo: "Exportar uma pasta…", onEscolher: () => void app.exportarPasta() }]}
+          itens={[
+            {
+              chave: "pasta",
+              rotulo: "Exportar uma pasta…",
+              titulo: comTecla("Exportar uma pasta", TECLAS.exportarPasta),
+              onEscolher: () => void app.exportarPasta(),
+            },
+          ]}
         />
       )}
 
@@ -94,7 +95,10 @@ export function BarraFerramentas({ app, estado, estreita, ajuste, alternarAjuste
         type="button"
         className="btn btn-sec"
         aria-label="Imprimir"
-        title="Abre o diálogo de impressão (impressora física). Para arquivo PDF, use Exportar PDF."
+        title={comTecla(
+          "Abre o diálogo de impressão (impressora física). Para arquivo PDF, use Exportar PDF.",
+          TECLAS.imprimir,
+        )}
         disabled={semDocumento}
         onClick={() => void app.imprimirAtiva()}
       >
@@ -102,18 +106,7 @@ export function BarraFerramentas({ app, estado, estreita, ajuste, alternarAjuste
         <span className="btn-rotulo">Imprimir</span>
       </button>
 
-      {estreita && !semDocumento && (
-        <button
-          type="button"
-          className="btn btn-sec"
-          aria-label={ajuste ? "100%" : "Ajustar"}
-          title={ajuste ? "Ver em tamanho real" : "Ajustar o documento à largura da tela"}
-          onClick={alternarAjuste}
-        >
-          {ajuste ? <IconeCantos /> : <IconeAjustar />}
-          <span className="btn-rotulo">{ajuste ? "100%" : "Ajustar"}</span>
-        </button>
-      )}
+      {!semDocumento && <ControleZoom controle={zoom} />}
 
       <div className="toolbar-spacer" />
 
@@ -140,7 +133,10 @@ export function BarraFerramentas({ app, estado, estreita, ajuste, alternarAjuste
         type="button"
         className="btn btn-sec btn-sobre"
         aria-label="Sobre"
-        title={novaVersao ? "Nova versão disponível — veja em Sobre" : "Sobre o Dorvane — versão, data, site"}
+        title={comTecla(
+          novaVersao ? "Nova versão disponível — veja em Sobre" : "Sobre o Dorvane — versão, data, site",
+          TECLAS.sobre,
+        )}
         onClick={() => app.abrirDialogo("sobre")}
       >
         <IconeInfo />

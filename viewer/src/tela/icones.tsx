@@ -51,31 +51,6 @@ export function IconeImpressora() {
   );
 }
 
-// "100%": the four corners of a full frame.
-export function IconeCantos() {
-  return (
-    <Icone>
-      <path d="M4 9V4h5" />
-      <path d="M15 4h5v5" />
-      <path d="M20 15v5h-5" />
-      <path d="M9 20H4v-5" />
-    </Icone>
-  );
-}
-
-// "Ajustar": two arrows pushing out to two side bars.
-export function IconeAjustar() {
-  return (
-    <Icone>
-      <path d="M3.5 5v14" />
-      <path d="M20.5 5v14" />
-      <path d="M7 12h10" />
-      <path d="m9.5 9.5-2.5 2.5 2.5 2.5" />
-      <path d="m14.5 9.5 2.5 2.5-2.5 2.5" />
-    </Icone>
-  );
-}
-
 export function IconeAjustes() {
   return (
     <Icone>

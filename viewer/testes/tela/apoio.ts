@@ -2,7 +2,6 @@
 // contract's state, actions that are spies (some of them change the state the
 // way the real ones do), a bridge whose answers each test sets, and a core
 // that draws a stand-in sheet.
-import { act } from "@testing-library/react";
 import { vi } from "vitest";
 import type { Aba, Aplicacao, Documento, Estado, Nucleo, Ponte, Sessao } from "../../src/contrato";
 import { ESTADO_INICIAL } from "../../src/estado/aplicacao";
@@ -147,22 +146,4 @@ export function adiada<T>() {
     rejeitar = rej;
   });
   return { promessa, resolver, rejeitar };
-}
-
-// jsdom has no layout: the narrow-window query is answered by the test, and
-// the returned function changes the width and tells the listeners.
-export function janelaDe(largura: number) {
-  const ouvintes = new Set<() => void>();
-  const consulta = {
-    get matches() {
-      return largura <= 900;
-    },
-    addEventListener: (_: string, f: () => void) => ouvintes.add(f),
-    removeEventListener: (_: string, f: () => void) => ouvintes.delete(f),
-  };
-  vi.stubGlobal("matchMedia", () => consulta);
-  return (nova: number) => {
-    largura = nova;
-    act(() => ouvintes.forEach((f) => f()));
-  };
 }

@@ -1,7 +1,7 @@
-import { act, render, screen, within } from "@testing-library/react";
+import { render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { Aplicativo } from "../../src/tela/Aplicativo";
-import { aba, aplicacaoFalsa, documento, janelaDe, ponteFalsa } from "./apoio";
+import { aba, aplicacaoFalsa, documento, ponteFalsa } from "./apoio";
 
 afterEach(() => {
   vi.unstubAllGlobals();
@@ -100,14 +100,13 @@ describe("export menu", () => {
 });
 
 describe("toolbar", () => {
-  it("with no tab: no tab strip, Export and Print disabled, no Fit even when narrow", () => {
-    janelaDe(600);
+  it("with no tab: no tab strip, Export and Print disabled, no zoom", () => {
     render(<Aplicativo app={aplicacaoFalsa()} />);
 
     expect(screen.queryByRole("tablist")).toBeNull();
     expect(screen.getByRole("button", { name: "Exportar PDF" }).hasAttribute("disabled")).toBe(true);
     expect(screen.getByRole("button", { name: "Imprimir" }).hasAttribute("disabled")).toBe(true);
-    expect(screen.queryByRole("button", { name: /Ajustar|100%/ })).toBeNull();
+    expect(screen.queryByRole("group", { name: "Zoom" })).toBeNull();
     expect(document.querySelector(".vazio-titulo")!.textContent).toBe(
       "Abra ou arraste um ou mais arquivos XML de NF-e, NFC-e ou CT-e.",
     );
@@ -133,7 +132,7 @@ describe("toolbar", () => {
     expect(screen.queryByRole("button", { name: "Mais opções de exportação" }) !== null).toBe(presentes);
     expect(screen.queryByRole("button", { name: "Configurações" }) !== null).toBe(presentes);
     expect(screen.queryByRole("button", { name: "Imprimir" })).not.toBeNull();
-    expect(screen.getByRole("button", { name: "Sobre" }).title).toBe("Sobre o Dorvane — versão, data, site");
+    expect(screen.getByRole("button", { name: "Sobre" }).title).toBe("Sobre o Dorvane — versão, data, site (F1)");
   });
 
   it("lists recent files in the empty state in desktop mode only", async () => {
@@ -228,56 +227,5 @@ describe("tab strip", () => {
     await user.click(screen.getAllByRole("tab")[0]);
     expect(area().textContent).toBe("documento 001234");
     expect(app.nucleo.renderizarDocumento).toHaveBeenCalledTimes(2);
-  });
-});
-
-describe("fit to width", () => {
-  const zoom = () => (document.querySelector(".conteudo") as HTMLElement).style.getPropertyValue("--doc-zoom");
-  const area = () => document.querySelector(".conteudo")!;
-
-  it("fits in a narrow window, follows the content, and the manual choice then wins over the width", async () => {
-    vi.spyOn(HTMLElement.prototype, "clientWidth", "get").mockReturnValue(600);
-    const mudarLargura = janelaDe(600);
-    const user = userEvent.setup();
-    const app = aplicacaoFalsa({ abas: [aba("a", "a.xml", documento("1"))], ativa: "a" });
-    render(<Aplicativo app={app} />);
-
-    expect(area().className).toBe("conteudo doc-ajustado");
-    expect(zoom()).toBe(((600 - 16) / 733).toFixed(3));
-
-    // A receipt put in its place is measured against its own width.
-    await act(async () => app.definir({ abas: [aba("c", "c.xml", documento("2", "", "nfce"))], ativa: "c" }));
-    expect(zoom()).toBe("1.000");
-    area().innerHTML = "<p>nada</p>";
-    await act(async () => {});
-    expect(zoom()).toBe("");
-    area().innerHTML = '<div class="cupom"></div>';
-    await act(async () => {});
-    expect(zoom()).toBe("1.000");
-
-    await user.click(screen.getByRole("button", { name: "100%" }));
-    expect(area().className).toBe("conteudo");
-    expect(zoom()).toBe("");
-    expect(screen.getByRole("button", { name: "Ajustar" }).title).toBe("Ajustar o documento à largura da tela");
-
-    mudarLargura(1200);
-    expect(area().className).toBe("conteudo");
-    expect(screen.queryByRole("button", { name: /Ajustar|100%/ })).toBeNull();
-    mudarLargura(600);
-    expect(area().className).toBe("conteudo");
-  });
-
-  it("does not fit in a wide window and comes back after an export run", () => {
-    vi.spyOn(HTMLElement.prototype, "clientWidth", "get").mockReturnValue(500);
-    const mudarLargura = janelaDe(1200);
-    const app = aplicacaoFalsa({ abas: [aba("a", "a.xml", documento("1"))], ativa: "a" });
-    render(<Aplicativo app={app} />);
-    expect(area().className).toBe("conteudo");
-
-    mudarLargura(800);
-    expect(zoom()).toBe(((500 - 16) / 733).toFixed(3));
-    act(() => app.definir({ execucao: { trabalhos: [], automatico: false } }));
-    act(() => app.definir({ execucao: null }));
-    expect(zoom()).toBe(((500 - 16) / 733).toFixed(3));
   });
 });

@@ -3,7 +3,7 @@
 import { render, screen, waitFor } from "@testing-library/react";
 import { Aplicativo } from "../../src/tela/Aplicativo";
 import { AVISO_SEM_NUCLEO, SEM_NUCLEO, exemplo, nucleoReal } from "../apoio/nucleo-real";
-import { aplicacaoFalsa, janelaDe, ponteFalsa } from "./apoio";
+import { aplicacaoFalsa, ponteFalsa } from "./apoio";
 
 afterEach(() => {
   vi.unstubAllGlobals();
@@ -18,14 +18,13 @@ describe.skipIf(SEM_NUCLEO)(`documents on screen ${SEM_NUCLEO ? AVISO_SEM_NUCLEO
     { amostra: "cteos" as const, rotulo: "CT-e OS 89", folha: ".folha-a4", base: 733 },
   ])("$rotulo is shown and fitted against a width of $base", ({ amostra, rotulo, folha, base }) => {
     vi.spyOn(HTMLElement.prototype, "clientWidth", "get").mockReturnValue(240);
-    janelaDe(240);
     const nucleo = nucleoReal();
     const doc = nucleo.lerDocumento(exemplo(amostra));
     const app = aplicacaoFalsa({ abas: [{ id: "a", nome: `${amostra}.xml`, doc }], ativa: "a" }, ponteFalsa(), nucleo);
     render(<Aplicativo app={app} />);
 
     expect(screen.getByRole("tab").querySelector(".aba-rotulo")!.textContent).toBe(rotulo);
-    const area = document.querySelector(".conteudo.doc-ajustado") as HTMLElement;
+    const area = document.querySelector(".conteudo.doc-zoom") as HTMLElement;
     expect(area.querySelector(folha)).not.toBeNull();
     expect(area.style.getPropertyValue("--doc-zoom")).toBe(Math.max(0.25, (240 - 16) / base).toFixed(3));
   });

@@ -41,7 +41,7 @@ describe("update notice", () => {
     expect(buscar).toHaveBeenCalledTimes(1);
     expect(selo() !== null).toBe(aviso);
     expect(botaoSobre().title).toBe(
-      aviso ? "Nova versão disponível — veja em Sobre" : "Sobre o Dorvane — versão, data, site",
+      aviso ? "Nova versão disponível — veja em Sobre (F1)" : "Sobre o Dorvane — versão, data, site (F1)",
     );
   });
 
