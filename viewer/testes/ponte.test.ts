@@ -244,7 +244,8 @@ describe("operações compostas", () => {
       ["limite.xml", limite, undefined, undefined],
     ]);
     expect(document.querySelector("input[type=file]")).toBeNull();
-  });
+    // Reading ~100 MB in the test's DOM takes seconds on a loaded machine.
+  }, 30_000);
 
   it("fora do programa a impressão é a do navegador", async () => {
     const imprimir = vi.spyOn(window, "print").mockImplementation(() => {});
