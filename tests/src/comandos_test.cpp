@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "src/nucleo/contrato.hpp"
+
 namespace dorvane::host {
 namespace {
 
@@ -70,6 +72,19 @@ class ServicosFalsos : public Servicos {
   Resposta menu_contexto_estado() override { return anotar("menu_contexto_estado"); }
   Resposta menu_contexto_definir(bool a) override { return anotar("menu_contexto_definir", a); }
   Resposta crash_anterior() override { return anotar("crash_anterior"); }
+  Resposta dialogo_abrir(JanelaId j) override { return anotar("dialogo_abrir", nullptr, j); }
+  Resposta dialogo_pasta(JanelaId j, const std::string& t) override {
+    return anotar("dialogo_pasta", t, j);
+  }
+  Resposta dialogo_salvar(JanelaId j, const std::string& n) override {
+    return anotar("dialogo_salvar", n, j);
+  }
+  Resposta titulo(JanelaId j, const std::string& t) override { return anotar("titulo", t, j); }
+  void fechar(JanelaId j, Conclusao conclusao) override {
+    chamadas.push_back({"fechar", nullptr, j});
+    conclusao(json("fechar"));
+  }
+  Resposta abrir_link(const std::string& url) override { return anotar("abrir_link", url); }
 
  private:
   Resposta anotar(std::string corpo, json argumentos = nullptr,
@@ -83,8 +98,8 @@ class ServicosFalsos : public Servicos {
 // Every answer the page received for one call.
 struct Respostas {
   std::vector<Resposta> lista;
-  Responder responder() {
-    return [this](Resposta r) { lista.push_back(std::move(r)); };
+  Conclusao responder() {
+    return Conclusao([this](Resposta r) { lista.push_back(std::move(r)); });
   }
 };
 
@@ -138,7 +153,7 @@ TEST(Comandos, DecodificaOsArgumentosDeCadaComando) {
     SCOPED_TRACE(std::string(c.comando) + " " + c.argumentos.dump());
     ServicosFalsos s;
     Respostas r;
-    Despachante(s).despachar(c.comando, c.argumentos, kJanela, r.responder());
+    Despachante(s).despachar(Via::Comando, c.comando, c.argumentos, kJanela, r.responder());
     ASSERT_EQ(s.chamadas.size(), 1u);
     EXPECT_EQ(s.chamadas[0].corpo, c.comando);
     EXPECT_EQ(s.chamadas[0].argumentos, c.decodificados);
@@ -174,7 +189,7 @@ TEST(Comandos, AFalhaDoCorpoChegaInalterada) {
     s.falha = "Falha ao ler /x.xml: No such file or directory (os error 2)";
     Respostas r;
     const json argumentos = {{"caminho", "/x.xml"}, {"ativo", false}};
-    Despachante(s).despachar(comando, argumentos, kJanela, r.responder());
+    Despachante(s).despachar(Via::Comando, comando, argumentos, kJanela, r.responder());
     ASSERT_EQ(r.lista.size(), 1u) << comando;
     EXPECT_EQ(r.lista[0], Resposta(tl::unexpected(*s.falha))) << comando;
   }
@@ -266,11 +281,84 @@ TEST(Comandos, ChamadaMalformadaNaoChegaAoCorpo) {
     SCOPED_TRACE(std::string(c.comando) + " " + c.argumentos.dump());
     ServicosFalsos s;
     Respostas r;
-    Despachante(s).despachar(c.comando, c.argumentos, kJanela, r.responder());
+    Despachante(s).despachar(Via::Comando, c.comando, c.argumentos, kJanela, r.responder());
     EXPECT_TRUE(s.chamadas.empty());
     ASSERT_EQ(r.lista.size(), 1u);
     EXPECT_EQ(r.lista[0], Resposta(tl::unexpected(std::string(c.erro))));
   }
+}
+
+TEST(Servicos, DecodificaOsArgumentosDeCadaServico) {
+  const CasoValido casos[] = {
+      {"dialogo_abrir", json::object(), nullptr, true},
+      {"dialogo_pasta",
+       {{"titulo", "Pasta com os arquivos XML"}},
+       "Pasta com os arquivos XML",
+       true},
+      {"dialogo_salvar", {{"nome", "nota.pdf"}, {"extra", 1}}, "nota.pdf", true},
+      {"titulo", {{"titulo", "Dorvane — v0.5.0"}}, "Dorvane — v0.5.0", true},
+      {"fechar", nullptr, nullptr, true},
+      {"abrir_link", {{"url", "https://tavorin.com.br"}}, "https://tavorin.com.br", false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.comando) + " " + c.argumentos.dump());
+    ServicosFalsos s;
+    Respostas r;
+    Despachante(s).despachar(Via::Servico, c.comando, c.argumentos, kJanela, r.responder());
+    ASSERT_EQ(s.chamadas.size(), 1u);
+    EXPECT_EQ(s.chamadas[0].corpo, c.comando);
+    EXPECT_EQ(s.chamadas[0].argumentos, c.decodificados);
+    EXPECT_EQ(s.chamadas[0].janela, c.recebeJanela ? std::optional(kJanela) : std::nullopt);
+    ASSERT_EQ(r.lista.size(), 1u);
+    EXPECT_EQ(r.lista[0], Resposta(json(c.comando)));
+  }
+}
+
+TEST(Servicos, OConjuntoDeServicosEOContratoComAPagina) {
+  const std::set<std::string> esperados = {"dialogo_abrir", "dialogo_pasta", "dialogo_salvar",
+                                           "titulo",        "fechar",        "abrir_link"};
+  std::set<std::string> nomes;
+  for (const auto& c : servicos()) {
+    nomes.insert(std::string(c.nome));
+    // The window goes after the answer: its body answers for itself.
+    EXPECT_EQ(c.assincrono, c.nome == "fechar") << c.nome;
+  }
+  EXPECT_EQ(nomes, esperados);
+}
+
+TEST(Servicos, NomeOuArgumentoErradoNaoChegaAoCorpo) {
+  const CasoErro casos[] = {
+      {"dialogo_abrirr", json::object(), "Serviço desconhecido: “dialogo_abrirr”."},
+      {"ler_arquivo", {{"caminho", "/a.xml"}}, "Serviço desconhecido: “ler_arquivo”."},
+      {"", json::object(), "Serviço desconhecido: “”."},
+      {"dialogo_pasta", json::object(),
+       "Serviço “dialogo_pasta”: o argumento “titulo” deve ser um texto."},
+      {"dialogo_salvar",
+       {{"nome", nullptr}},
+       "Serviço “dialogo_salvar”: o argumento “nome” deve ser um texto."},
+      {"titulo", {{"titulo", 3}}, "Serviço “titulo”: o argumento “titulo” deve ser um texto."},
+      {"abrir_link", json::array({"https://x"}),
+       "Serviço “abrir_link”: o argumento “url” deve ser um texto."},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.comando) + " " + c.argumentos.dump());
+    ServicosFalsos s;
+    Respostas r;
+    Despachante(s).despachar(Via::Servico, c.comando, c.argumentos, kJanela, r.responder());
+    EXPECT_TRUE(s.chamadas.empty());
+    ASSERT_EQ(r.lista.size(), 1u);
+    EXPECT_EQ(r.lista[0], Resposta(tl::unexpected(std::string(c.erro))));
+  }
+}
+
+TEST(Comandos, UmServicoNaoEComando) {
+  ServicosFalsos s;
+  Respostas r;
+  Despachante(s).despachar(Via::Comando, "dialogo_abrir", json::object(), kJanela, r.responder());
+  EXPECT_TRUE(s.chamadas.empty());
+  ASSERT_EQ(r.lista.size(), 1u);
+  EXPECT_EQ(r.lista[0],
+            Resposta(tl::unexpected(std::string("Comando desconhecido: “dialogo_abrir”."))));
 }
 
 struct CasoExportacao {
@@ -295,8 +383,8 @@ TEST(Comandos, ExportacaoRespondeUmaVezQuandoConclui) {
     SCOPED_TRACE(c.nome);
     ServicosFalsos s;
     Respostas r;
-    Despachante(s).despachar("exportar_pdf", {{"caminho", "/saida/nota.pdf"}, {"x", 0}}, kJanela,
-                             r.responder());
+    Despachante(s).despachar(Via::Comando, "exportar_pdf",
+                             {{"caminho", "/saida/nota.pdf"}, {"x", 0}}, kJanela, r.responder());
     ASSERT_EQ(s.chamadas.size(), 1u);
     EXPECT_EQ(s.chamadas[0].argumentos, "/saida/nota.pdf");
     EXPECT_EQ(s.chamadas[0].janela, kJanela);
@@ -312,8 +400,9 @@ TEST(Comandos, ExportacaoRespondeUmaVezQuandoConclui) {
 TEST(Comandos, ExportacaoDeUmXmlRespondeQuandoOPdfFica) {
   ServicosFalsos s;
   Respostas r;
-  Despachante(s).despachar("exportar_pdf_de", {{"xml", "/notas/a.xml"}, {"pdf", "/pdfs/a.pdf"}},
-                           kJanela, r.responder());
+  Despachante(s).despachar(Via::Comando, "exportar_pdf_de",
+                           {{"xml", "/notas/a.xml"}, {"pdf", "/pdfs/a.pdf"}}, kJanela,
+                           r.responder());
   ASSERT_EQ(s.chamadas.size(), 1u);
   EXPECT_EQ(s.chamadas[0].argumentos, json({"/notas/a.xml", "/pdfs/a.pdf"}));
   EXPECT_TRUE(r.lista.empty()) << "answered before the export completed";
@@ -327,8 +416,8 @@ TEST(Comandos, ExportacaoRespondidaDeDuasThreadsAoMesmoTempo) {
   for (int rodada = 0; rodada < 50; ++rodada) {
     ServicosFalsos s;
     std::atomic<int> respostas{0};
-    Despachante(s).despachar("exportar_pdf", {{"caminho", "/a.pdf"}}, kJanela,
-                             [&](Resposta) { ++respostas; });
+    Despachante(s).despachar(Via::Comando, "exportar_pdf", {{"caminho", "/a.pdf"}}, kJanela,
+                             Conclusao([&](const Resposta&) { ++respostas; }));
     ASSERT_TRUE(s.exportacao);
     Conclusao a = *s.exportacao;
     Conclusao b = *s.exportacao;

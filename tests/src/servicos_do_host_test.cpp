@@ -1,4 +1,6 @@
-#include "src/nucleo/servicos_da_plataforma.hpp"
+// The platform services' bodies of the desktop host, reached through the
+// dispatcher as the page reaches them, on a platform that records each call.
+#include "src/host/servicos_do_host.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +15,9 @@ using nlohmann::json;
 constexpr JanelaId kJanela{7};
 
 // Records each call as "name(argument)" and answers with what the test set:
-// the dialogs' choices and whether links are accepted.
-class PlataformaFalsa : public ServicosDaPlataforma {
+// the dialogs' choices and whether links are accepted. Nothing else of the
+// platform is used by these bodies.
+class PlataformaFalsa final : public plataforma::Plataforma {
  public:
   std::vector<std::string> chamadas;
   std::vector<std::string> escolhidos;
@@ -24,39 +27,68 @@ class PlataformaFalsa : public ServicosDaPlataforma {
   const std::vector<Resposta>* respostas = nullptr;
   std::size_t respostasAoFechar = 0;
 
-  std::vector<std::string> dialogo_abrir(JanelaId j) override {
+  std::vector<std::string> abrirArquivos(JanelaId j) override {
     anotar("dialogo_abrir", "", j);
     return escolhidos;
   }
-  std::optional<std::string> dialogo_pasta(JanelaId j, const std::string& titulo) override {
+  std::optional<std::string> escolherPasta(JanelaId j, std::string_view titulo) override {
     anotar("dialogo_pasta", titulo, j);
     return escolhido;
   }
-  std::optional<std::string> dialogo_salvar(JanelaId j, const std::string& nome) override {
+  std::optional<std::string> salvarArquivo(JanelaId j, std::string_view nome) override {
     anotar("dialogo_salvar", nome, j);
     return escolhido;
   }
-  void titulo(JanelaId j, const std::string& t) override { anotar("titulo", t, j); }
+  void definirTitulo(JanelaId j, std::string_view t) override { anotar("titulo", t, j); }
   void fechar(JanelaId j) override {
     anotar("fechar", "", j);
     respostasAoFechar = respostas->size();
   }
-  bool abrir_link(const std::string& url) override {
-    chamadas.push_back("abrir_link(" + url + ")");
+  bool abrirLink(std::string_view url) override {
+    chamadas.push_back("abrir_link(" + std::string(url) + ")");
     return linkAceito;
   }
 
+  bool iniciarInterface(bool) override { return false; }
+  int executar(const plataforma::Opcoes&, plataforma::Chamadas) override { return 1; }
+  void encerrar() override {}
+  void noLacoPrincipal(std::function<void()>) override {}
+  unsigned apos(std::chrono::milliseconds, std::function<void()>) override { return 0; }
+  void cancelar(unsigned) override {}
+  void mostrar(JanelaId) override {}
+  void focar(JanelaId) override {}
+  void mostrarSplash() override {}
+  void fecharSplash() override {}
+  void emitir(JanelaId, std::string_view, const json&) override {}
+  void imprimirPdf(JanelaId, const std::string&, plataforma::FimDoPdf) override {}
+  unsigned imprimirFormularioPdf(const std::string&, std::string, std::string, const std::string&,
+                                 plataforma::FimDoPdf) override {
+    return 0;
+  }
+  void desistirDaImpressao(unsigned, const std::string&) override {}
+  tl::expected<void, std::string> abrirDialogoImpressao(JanelaId,
+                                                        plataforma::TipoDialogoImpressao) override {
+    return {};
+  }
+  std::optional<int> perguntarConflito(const TextosPergunta&) override { return std::nullopt; }
+  RespostaCaixa caixaSimNaoCancelar(std::string_view) override { return RespostaCaixa::Cancelar; }
+  void aviso(std::string_view) override {}
+
  private:
-  void anotar(const std::string& nome, const std::string& arg, JanelaId j) {
+  void anotar(const std::string& nome, std::string_view arg, JanelaId j) {
     EXPECT_EQ(j, kJanela) << nome;
-    chamadas.push_back(nome + "(" + arg + ")");
+    chamadas.push_back(nome + "(" + std::string(arg) + ")");
   }
 };
 
 std::vector<Resposta> despachar(PlataformaFalsa& p, std::string_view servico, const json& args) {
   std::vector<Resposta> respostas;
   p.respostas = &respostas;
-  despacharServico(p, servico, args, kJanela, [&](Resposta r) { respostas.push_back(r); });
+  Traco traco([] { return std::chrono::steady_clock::time_point{}; }, [](std::string_view) {});
+  Revelacao revelacao(false, traco, [] {});
+  ServicosDoHost servicos(Execucao{}, p, revelacao);
+  Despachante(servicos).despachar(Via::Servico, servico, args, kJanela,
+                                  Conclusao([&](Resposta r) { respostas.push_back(r); }));
   return respostas;
 }
 
@@ -132,34 +164,6 @@ TEST(ServicosDaPlataforma, LinkRecusadoRespondeOTextoDoErro) {
   ASSERT_EQ(respostas.size(), 1u);
   EXPECT_EQ(respostas[0], Resposta(tl::unexpected(std::string(
                               "Não foi possível abrir o endereço “file:///etc/passwd”."))));
-}
-
-TEST(ServicosDaPlataforma, NomeOuArgumentoErradoNaoChegaAoCorpo) {
-  const struct {
-    const char* servico;
-    json argumentos;
-    const char* erro;
-  } casos[] = {
-      {"dialogo_abrirr", json::object(), "Serviço desconhecido: “dialogo_abrirr”."},
-      {"ler_arquivo", {{"caminho", "/a.xml"}}, "Serviço desconhecido: “ler_arquivo”."},
-      {"", json::object(), "Serviço desconhecido: “”."},
-      {"dialogo_pasta", json::object(),
-       "Serviço “dialogo_pasta”: o argumento “titulo” deve ser um texto."},
-      {"dialogo_salvar",
-       {{"nome", nullptr}},
-       "Serviço “dialogo_salvar”: o argumento “nome” deve ser um texto."},
-      {"titulo", {{"titulo", 3}}, "Serviço “titulo”: o argumento “titulo” deve ser um texto."},
-      {"abrir_link", json::array({"https://x"}),
-       "Serviço “abrir_link”: o argumento “url” deve ser um texto."},
-  };
-  for (const auto& c : casos) {
-    SCOPED_TRACE(c.servico + (" " + c.argumentos.dump()));
-    PlataformaFalsa p;
-    const auto respostas = despachar(p, c.servico, c.argumentos);
-    ASSERT_EQ(respostas.size(), 1u);
-    EXPECT_EQ(respostas[0], Resposta(tl::unexpected(std::string(c.erro))));
-    EXPECT_TRUE(p.chamadas.empty());
-  }
 }
 
 }  // namespace
