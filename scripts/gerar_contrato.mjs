@@ -142,8 +142,10 @@ export function gerarHpp(tabela) {
     "// through its `Conclusao`, exactly once, and may return before it does.",
     "#pragma once",
     "",
+    "#include <nlohmann/json.hpp>",
     "#include <optional>",
     "#include <string>",
+    "#include <string_view>",
     "#include <vector>",
     "",
     '#include "src/nucleo/comandos.hpp"',
@@ -161,6 +163,37 @@ export function gerarHpp(tabela) {
       linhas.push(...comentario(`${c.nome} → ${c.resposta}${marca}.${c.sobre ? ` ${c.sobre}` : ""}`, "  "));
       const retorno = c.assincrono ? "void" : "Resposta";
       linhas.push(`  virtual ${retorno} ${c.nome}(${parametros(c)}) = 0;`);
+    }
+  }
+  linhas.push(
+    "};",
+    "",
+    "// Every body handed to one function, with the call's name and its decoded",
+    "// arguments as JSON (none: null; one: its value; several: an array; an",
+    "// absent optional: null): for doubles that stand in for all of them.",
+    "class ServicosPorNome : public Servicos {",
+    " public:",
+    "  // `janela` when the body gets the window; `conclusao` for an asynchronous",
+    "  // body, which answers through it (what this returns is then dropped).",
+    "  virtual Resposta chamada(std::string_view nome, const nlohmann::json& argumentos,",
+    "                           std::optional<JanelaId> janela,",
+    "                           const std::optional<Conclusao>& conclusao) = 0;",
+  );
+  for (const via of VIAS) {
+    linhas.push("");
+    for (const c of tabela[via.chave] ?? []) {
+      const chaves = Object.entries(c.argumentos ?? {}).map(([chave, tipo]) => {
+        const nome = PALAVRAS_DO_CPP.has(chave) ? `${chave}_` : chave;
+        return tipo === "texto?" ? `${nome} ? nlohmann::json(*${nome}) : nlohmann::json()` : `nlohmann::json(${nome})`;
+      });
+      const argumentos =
+        chaves.length === 0 ? "nlohmann::json()" : chaves.length === 1 ? chaves[0] : `nlohmann::json::array({${chaves.join(", ")}})`;
+      const janela = c.janela ? "janela" : "std::nullopt";
+      const chamada = `chamada("${c.nome}", ${argumentos}, ${janela}, ${c.assincrono ? "conclusao" : "std::nullopt"})`;
+      const retorno = c.assincrono ? "void" : "Resposta";
+      linhas.push(`  ${retorno} ${c.nome}(${parametros(c)}) override {`);
+      linhas.push(c.assincrono ? `    ${chamada};` : `    return ${chamada};`);
+      linhas.push("  }");
     }
   }
   linhas.push("};", "", "}  // namespace dorvane::host", "");

@@ -28,70 +28,25 @@ struct Registro {
 };
 
 // Answers every body with its own name, so a test sees which body answered.
-class ServicosFalsos : public Servicos {
+class ServicosFalsos : public ServicosPorNome {
  public:
   std::vector<Registro> chamadas;
   std::optional<std::string> falha;     // when set, every sync body fails with it
   std::optional<Conclusao> exportacao;  // the pending export's completion
 
-  Resposta ler_arquivo(const std::string& c) override { return anotar("ler_arquivo", c); }
-  Resposta arquivo_inicial() override { return anotar("arquivo_inicial"); }
-  Resposta listar_xmls(const std::string& p) override { return anotar("listar_xmls", p); }
-  Resposta ja_existem(const std::vector<std::string>& c) override {
-    return anotar("ja_existem", c);
-  }
-  void exportar_pdf(JanelaId j, const std::string& c, Conclusao conclusao) override {
-    chamadas.push_back({"exportar_pdf", c, j});
-    exportacao = std::move(conclusao);
-  }
-  void exportar_pdf_de(const std::string& x, const std::string& p, Conclusao conclusao) override {
-    chamadas.push_back({"exportar_pdf_de", json{x, p}, std::nullopt});
-    exportacao = std::move(conclusao);
-  }
-  Resposta abrir_dialogo_impressao(JanelaId j, const std::optional<std::string>& k) override {
-    return anotar("abrir_dialogo_impressao", k ? json(*k) : json(nullptr), j);
-  }
-  Resposta contexto_inicial() override { return anotar("contexto_inicial"); }
-  Resposta pdf_auto() override { return anotar("pdf_auto"); }
-  Resposta print_auto() override { return anotar("print_auto"); }
-  Resposta app_pronto(JanelaId j) override { return anotar("app_pronto", nullptr, j); }
-  Resposta erro_headless(const std::string& m) override { return anotar("erro_headless", m); }
-  Resposta recentes_registrar(const std::string& c) override {
-    return anotar("recentes_registrar", c);
-  }
-  Resposta recentes_listar() override { return anotar("recentes_listar"); }
-  Resposta recentes_limpar() override { return anotar("recentes_limpar"); }
-  Resposta sessao_obter() override { return anotar("sessao_obter"); }
-  Resposta sessao_salvar_caminhos(const std::vector<std::string>& c) override {
-    return anotar("sessao_salvar_caminhos", c);
-  }
-  Resposta sessao_definir_auto(bool a) override { return anotar("sessao_definir_auto", a); }
-  Resposta sessao_definir_atualizacao(bool v) override {
-    return anotar("sessao_definir_atualizacao", v);
-  }
-  Resposta menu_contexto_estado() override { return anotar("menu_contexto_estado"); }
-  Resposta menu_contexto_definir(bool a) override { return anotar("menu_contexto_definir", a); }
-  Resposta crash_anterior() override { return anotar("crash_anterior"); }
-  Resposta dialogo_abrir(JanelaId j) override { return anotar("dialogo_abrir", nullptr, j); }
-  Resposta dialogo_pasta(JanelaId j, const std::string& t) override {
-    return anotar("dialogo_pasta", t, j);
-  }
-  Resposta dialogo_salvar(JanelaId j, const std::string& n) override {
-    return anotar("dialogo_salvar", n, j);
-  }
-  Resposta titulo(JanelaId j, const std::string& t) override { return anotar("titulo", t, j); }
-  void fechar(JanelaId j, Conclusao conclusao) override {
-    chamadas.push_back({"fechar", nullptr, j});
-    conclusao(json("fechar"));
-  }
-  Resposta abrir_link(const std::string& url) override { return anotar("abrir_link", url); }
-
- private:
-  Resposta anotar(std::string corpo, json argumentos = nullptr,
-                  std::optional<JanelaId> janela = std::nullopt) {
-    chamadas.push_back({corpo, std::move(argumentos), janela});
+  Resposta chamada(std::string_view nome, const json& argumentos, std::optional<JanelaId> janela,
+                   const std::optional<Conclusao>& conclusao) override {
+    chamadas.push_back({std::string(nome), argumentos, janela});
+    if (conclusao) {
+      // Closing answers at once; an export when the test completes it.
+      if (nome == "fechar")
+        (*conclusao)(json("fechar"));
+      else
+        exportacao = *conclusao;
+      return json(nullptr);
+    }
     if (falha) return tl::unexpected(*falha);
-    return json(corpo);
+    return json(std::string(nome));
   }
 };
 
