@@ -69,10 +69,9 @@ bool arrastoDeArquivos(GdkDragContext* contexto) {
   return false;
 }
 
-// One page call waiting for its answer. A call dropped unanswered still
-// settles the page's promise.
-// The reply WebKit waits for, written once; whether it has been is the
-// `host::Conclusao` around it.
+// One page call waiting for its answer. The `host::Conclusao` around it
+// writes it once, and settles the page's promise even for a call dropped
+// unanswered.
 class ChamadaPendente {
  public:
   ChamadaPendente(WebKitScriptMessageReply* resposta, JSCContext* contexto)
