@@ -202,6 +202,12 @@ export function gerarHpp(tabela) {
 
 export function gerarInc(tabela) {
   const linhas = [`// ${AVISO}`, "// The dispatcher's table, included by src/nucleo/comandos.cpp.", ""];
+  const registros = Object.entries(tabela.registros ?? {});
+  for (const [nome, campos] of registros) {
+    const lista = Object.entries(campos).map(([campo, tipo]) => `{"${campo}", "${tipo}"}`);
+    linhas.push(`constexpr Campo kCampos${nome}[] = {${lista.join(", ")}};`);
+  }
+  linhas.push(`constexpr Registro kRegistros[] = {${registros.map(([n]) => `{"${n}", kCampos${n}}`).join(", ")}};`);
   for (const via of VIAS) {
     for (const c of tabela[via.chave] ?? []) {
       const args = Object.entries(c.argumentos ?? {});
@@ -222,7 +228,7 @@ export function gerarInc(tabela) {
       const corpo = c.assincrono
         ? `s.${c.nome}(${[...valores, "c"].join(", ")});`
         : `c(s.${c.nome}(${valores.join(", ")}));`;
-      linhas.push(`    {{"${c.nome}", ${lista}, ${Boolean(c.assincrono)}},`);
+      linhas.push(`    {{"${c.nome}", ${lista}, ${Boolean(c.assincrono)}, "${c.resposta}"},`);
       linhas.push(`     [](Servicos& s, ${j}, ${v}, const Conclusao& c) { ${corpo} }},`);
     }
     linhas.push("};");

@@ -1,5 +1,6 @@
 #include "src/nucleo/comandos.hpp"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <optional>
@@ -54,7 +55,19 @@ const std::optional<std::string>& opcional(Valores& v, std::size_t i) {
   return std::get<std::optional<std::string>>(v[i]);
 }
 
-// kComandos and kServicos, one entry per call of contrato/contrato.json.
+// The fields of an answer's record.
+struct Campo {
+  std::string_view chave;
+  std::string_view tipo;
+};
+
+struct Registro {
+  std::string_view nome;
+  std::span<const Campo> campos;
+};
+
+// kRegistros, and kComandos and kServicos, one entry per call of
+// contrato/contrato.json.
 #include "src/nucleo/contrato_tabela.inc"
 
 template <std::size_t N>
@@ -138,6 +151,27 @@ std::string chamada(Via via, std::string_view nome) {
 }
 
 }  // namespace
+
+bool respostaConfere(std::string_view tipo, const nlohmann::json& valor) {
+  if (tipo.ends_with("[]")) {
+    const auto item = tipo.substr(0, tipo.size() - 2);
+    return valor.is_array() && std::all_of(valor.begin(), valor.end(),
+                                           [&](const auto& v) { return respostaConfere(item, v); });
+  }
+  if (tipo == "nulo") return valor.is_null();
+  if (tipo == "texto") return valor.is_string();
+  if (tipo == "texto?") return valor.is_string() || valor.is_null();
+  if (tipo == "booleano") return valor.is_boolean();
+  for (const auto& r : kRegistros) {
+    if (r.nome != tipo) continue;
+    if (!valor.is_object() || valor.size() != r.campos.size()) return false;
+    return std::all_of(r.campos.begin(), r.campos.end(), [&](const Campo& c) {
+      const auto it = valor.find(c.chave);
+      return it != valor.end() && respostaConfere(c.tipo, *it);
+    });
+  }
+  return false;
+}
 
 std::span<const DescricaoChamada> comandos() {
   return kDescricoesDosComandos;

@@ -69,6 +69,7 @@ struct DescricaoChamada {
   std::string_view nome;
   std::span<const Argumento> argumentos;  // in decoding order
   bool assincrono;                        // the body answers through its `Conclusao`
+  std::string_view resposta;              // the answer's declared shape
 };
 
 // Every command, and every platform service, the page may call; no other
@@ -83,6 +84,11 @@ std::string erro_argumento_ausente(Via via, std::string_view nome, std::string_v
                                    TipoArgumento esperado);
 std::string erro_tipo_invalido(Via via, std::string_view nome, std::string_view chave,
                                TipoArgumento esperado);
+
+// Whether `valor` has the shape `tipo` declares in contrato/contrato.json
+// ("texto", "texto?", "texto[]", "booleano", "nulo", a record, a list of
+// records): a record has exactly its fields. Holds the bodies to the table.
+bool respostaConfere(std::string_view tipo, const nlohmann::json& valor);
 
 class Servicos;  // src/nucleo/contrato.hpp, written by the build
 

@@ -316,6 +316,41 @@ TEST(Comandos, UmServicoNaoEComando) {
             Resposta(tl::unexpected(std::string("Comando desconhecido: “dialogo_abrir”."))));
 }
 
+TEST(Contrato, ARespostaTemAFormaDeclarada) {
+  const struct {
+    const char* tipo;
+    json valor;
+    bool confere;
+  } casos[] = {
+      {"nulo", nullptr, true},
+      {"nulo", json::object(), false},
+      {"texto", "a", true},
+      {"texto", nullptr, false},
+      {"texto?", nullptr, true},
+      {"texto?", "system", true},
+      {"texto?", 1, false},
+      {"booleano", false, true},
+      {"booleano", "true", false},
+      {"texto[]", json::array(), true},
+      {"texto[]", {"/a.xml", "/b.xml"}, true},
+      {"texto[]", {"/a.xml", nullptr}, false},
+      {"ContextoInicial", {{"oculto", false}, {"comArquivo", true}}, true},
+      {"ContextoInicial", {{"oculto", false}}, false},
+      {"ContextoInicial", {{"oculto", false}, {"comArquivo", true}, {"outro", 1}}, false},
+      {"ContextoInicial", {{"oculto", false}, {"comarquivo", true}}, false},
+      {"TrabalhoPdf[]", {{{"origem", "/a.xml"}, {"destino", "/a.pdf"}}}, true},
+      {"TrabalhoPdf[]", {{{"origem", "/a.xml"}}}, false},
+      {"Sessao",
+       {{"autoRestaurar", true}, {"caminhos", {"/a.xml"}}, {"verificarAtualizacao", true}},
+       true},
+      {"Desconhecido", json::object(), false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.tipo) + " " + c.valor.dump());
+    EXPECT_EQ(respostaConfere(c.tipo, c.valor), c.confere);
+  }
+}
+
 struct CasoExportacao {
   const char* nome;
   std::vector<Resposta> respostas;  // given to the completion in order, then it is dropped

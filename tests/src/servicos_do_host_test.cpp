@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -81,13 +85,14 @@ class PlataformaFalsa final : public plataforma::Plataforma {
   }
 };
 
-std::vector<Resposta> despachar(PlataformaFalsa& p, std::string_view servico, const json& args) {
+std::vector<Resposta> despachar(PlataformaFalsa& p, std::string_view servico, const json& args,
+                                Via via = Via::Servico, const Execucao& execucao = {}) {
   std::vector<Resposta> respostas;
   p.respostas = &respostas;
   Traco traco([] { return std::chrono::steady_clock::time_point{}; }, [](std::string_view) {});
   Revelacao revelacao(false, traco, [] {});
-  ServicosDoHost servicos(Execucao{}, p, revelacao);
-  Despachante(servicos).despachar(Via::Servico, servico, args, kJanela,
+  ServicosDoHost servicos(execucao, p, revelacao);
+  Despachante(servicos).despachar(via, servico, args, kJanela,
                                   Conclusao([&](Resposta r) { respostas.push_back(r); }));
   return respostas;
 }
@@ -164,6 +169,66 @@ TEST(ServicosDaPlataforma, LinkRecusadoRespondeOTextoDoErro) {
   ASSERT_EQ(respostas.size(), 1u);
   EXPECT_EQ(respostas[0], Resposta(tl::unexpected(std::string(
                               "Não foi possível abrir o endereço “file:///etc/passwd”."))));
+}
+
+// The host's answers have the shapes the page's types are written from. The
+// data, recent files and desktop entries go to a temporary folder; the PDF
+// exports print, so the print tests hold them.
+TEST(ServicosDoHost, CadaRespostaTemAFormaDeclarada) {
+  namespace fs = std::filesystem;
+  char modelo[] = "/tmp/dorvane-contrato-XXXXXX";
+  ASSERT_NE(::mkdtemp(modelo), nullptr);
+  const fs::path raiz = modelo;
+  std::ofstream(raiz / "a.xml") << "<a/>";
+  std::map<std::string, std::optional<std::string>> ambiente;
+  for (const char* nome : {"APPDATA", "XDG_DATA_HOME"}) {
+    const char* v = std::getenv(nome);
+    ambiente[nome] = v ? std::optional<std::string>(v) : std::nullopt;
+    ::setenv(nome, raiz.c_str(), 1);
+  }
+  const std::string xml = (raiz / "a.xml").string();
+  Execucao execucao;
+  execucao.comArquivo = true;
+  execucao.arquivoInicial = {xml};
+  execucao.pdfAuto = {{xml, (raiz / "a.pdf").string()}};
+  execucao.printAuto = "system";
+  const std::map<std::string, json> argumentos = {
+      {"ler_arquivo", {{"caminho", xml}}},
+      {"listar_xmls", {{"pasta", raiz.string()}}},
+      {"ja_existem", {{"caminhos", {xml, (raiz / "b.xml").string()}}}},
+      {"abrir_dialogo_impressao", {{"kind", "browser"}}},
+      {"erro_headless", {{"msg", "Arquivo inválido."}}},
+      {"recentes_registrar", {{"caminho", xml}}},
+      {"sessao_salvar_caminhos", {{"caminhos", {xml}}}},
+      {"sessao_definir_auto", {{"auto", true}}},
+      {"sessao_definir_atualizacao", {{"valor", false}}},
+      {"menu_contexto_definir", {{"ativo", false}}},
+      {"dialogo_pasta", {{"titulo", "T"}}},
+      {"dialogo_salvar", {{"nome", "a.pdf"}}},
+      {"titulo", {{"titulo", "T"}}},
+      {"abrir_link", {{"url", "https://tavorin.com.br"}}},
+  };
+  const auto conferir = [&](Via via, const DescricaoChamada& c) {
+    if (c.nome == "exportar_pdf" || c.nome == "exportar_pdf_de") return;
+    SCOPED_TRACE(std::string(c.nome) + " → " + std::string(c.resposta));
+    const auto a = argumentos.find(std::string(c.nome));
+    PlataformaFalsa p;
+    p.escolhidos = {xml};
+    const auto respostas =
+        despachar(p, c.nome, a == argumentos.end() ? json::object() : a->second, via, execucao);
+    ASSERT_EQ(respostas.size(), 1u);
+    ASSERT_TRUE(respostas[0]) << respostas[0].error();
+    EXPECT_TRUE(respostaConfere(c.resposta, *respostas[0])) << respostas[0]->dump();
+  };
+  for (const auto& c : comandos()) conferir(Via::Comando, c);
+  for (const auto& c : servicos()) conferir(Via::Servico, c);
+  for (const auto& [nome, valor] : ambiente) {
+    if (valor)
+      ::setenv(nome.c_str(), valor->c_str(), 1);
+    else
+      ::unsetenv(nome.c_str());
+  }
+  fs::remove_all(raiz);
 }
 
 }  // namespace
