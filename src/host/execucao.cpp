@@ -11,7 +11,6 @@
 #include "src/host/lote_oculto.hpp"
 #include "src/host/pagina.hpp"
 #include "src/host/revelacao.hpp"
-#include "src/host/servicos_da_janela.hpp"
 #include "src/host/servicos_do_host.hpp"
 #include "src/nucleo/destino_pdf.hpp"
 #include "src/nucleo/endpoint_compilado.hpp"
@@ -173,16 +172,11 @@ int run(int argc, char** argv) {
   });
   ServicosDoHost servicos(execucao, *plataforma, revelacao, endpoint.endereco);
   const Despachante despachante(servicos);
-  ServicosDaJanela servicosDaJanela(*plataforma);
 
   plataforma::Chamadas chamadas;
-  chamadas.comando = [&](std::string_view comando, const nlohmann::json& args, JanelaId janela,
-                         Responder responder) {
-    despachante.despachar(comando, args, janela, std::move(responder));
-  };
-  chamadas.servico = [&](std::string_view servico, const nlohmann::json& args, JanelaId janela,
-                         const Responder& responder) {
-    despacharServico(servicosDaJanela, servico, args, janela, responder);
+  chamadas.chamada = [&](Via via, std::string_view nome, const nlohmann::json& args,
+                         JanelaId janela, const Conclusao& conclusao) {
+    despachante.despachar(via, nome, args, janela, conclusao);
   };
   LoteOculto loteOculto(execucao.pdfAuto, tamanhoDaPiscina(std::thread::hardware_concurrency()),
                         servicos, *plataforma);

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "src/nucleo/comandos.hpp"
+#include "src/nucleo/contrato.hpp"
 #include "src/nucleo/destino_pdf.hpp"
 #include "src/plataforma/plataforma.hpp"
 

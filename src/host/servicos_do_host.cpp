@@ -26,6 +26,10 @@ namespace {
 
 const nlohmann::json kNulo = nullptr;
 
+nlohmann::json caminhoOuNulo(const std::optional<std::string>& caminho) {
+  return caminho ? nlohmann::json(*caminho) : kNulo;
+}
+
 std::string nomeDe(const std::string& caminho) {
   return std::filesystem::path(caminho).filename().string();
 }
@@ -243,6 +247,35 @@ Resposta ServicosDoHost::menu_contexto_definir(bool ativo) {
 
 Resposta ServicosDoHost::crash_anterior() {
   return host::crash_anterior(pasta_de_dados());
+}
+
+Resposta ServicosDoHost::dialogo_abrir(JanelaId janela) {
+  return nlohmann::json(plataforma_.abrirArquivos(janela));
+}
+
+Resposta ServicosDoHost::dialogo_pasta(JanelaId janela, const std::string& titulo) {
+  return caminhoOuNulo(plataforma_.escolherPasta(janela, titulo));
+}
+
+Resposta ServicosDoHost::dialogo_salvar(JanelaId janela, const std::string& nome) {
+  return caminhoOuNulo(plataforma_.salvarArquivo(janela, nome));
+}
+
+Resposta ServicosDoHost::titulo(JanelaId janela, const std::string& titulo) {
+  plataforma_.definirTitulo(janela, titulo);
+  return kNulo;
+}
+
+void ServicosDoHost::fechar(JanelaId janela, Conclusao conclusao) {
+  // Answered first: the page goes with the window.
+  conclusao(kNulo);
+  plataforma_.fechar(janela);
+}
+
+Resposta ServicosDoHost::abrir_link(const std::string& url) {
+  if (!plataforma_.abrirLink(url))
+    return tl::unexpected("Não foi possível abrir o endereço “" + url + "”.");
+  return kNulo;
 }
 
 }  // namespace dorvane::host

@@ -1,10 +1,10 @@
-// The command bodies of the desktop host: the core's rules glued to the
-// platform.
+// The bodies of the page's calls in the desktop host, commands and platform
+// services: the core's rules glued to the platform.
 #pragma once
 
 #include "src/host/revelacao.hpp"
 #include "src/nucleo/arquivos.hpp"
-#include "src/nucleo/comandos.hpp"
+#include "src/nucleo/contrato.hpp"
 #include "src/nucleo/estado_inicial.hpp"
 #include "src/nucleo/linha_de_comando.hpp"
 #include "src/nucleo/relatorio_do_lote.hpp"
@@ -56,6 +56,13 @@ class ServicosDoHost final : public Servicos {
   Resposta menu_contexto_estado() override;
   Resposta menu_contexto_definir(bool ativo) override;
   Resposta crash_anterior() override;
+
+  Resposta dialogo_abrir(JanelaId janela) override;
+  Resposta dialogo_pasta(JanelaId janela, const std::string& titulo) override;
+  Resposta dialogo_salvar(JanelaId janela, const std::string& nome) override;
+  Resposta titulo(JanelaId janela, const std::string& titulo) override;
+  void fechar(JanelaId janela, Conclusao conclusao) override;
+  Resposta abrir_link(const std::string& url) override;
 
   // The answers of every PDF export so far.
   const RelatorioDoLote& relatorio() const { return relatorio_; }

@@ -1,9 +1,14 @@
 #include "src/nucleo/comandos.hpp"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
+#include <optional>
 #include <utility>
 #include <variant>
+#include <vector>
+
+#include "src/nucleo/contrato.hpp"
 
 namespace dorvane::host {
 
@@ -29,103 +34,56 @@ namespace {
 
 using Valor = std::variant<std::string, bool, std::vector<std::string>, std::optional<std::string>>;
 using Valores = std::vector<Valor>;
-using Executar = void (*)(Servicos&, JanelaId, Valores&, Responder&);
+// Runs the body with the decoded arguments.
+using Executar = void (*)(Servicos&, JanelaId, Valores&, const Conclusao&);
 
 struct Entrada {
-  DescricaoComando descricao;
+  DescricaoChamada descricao;
   Executar executar;
 };
 
-constexpr Argumento kCaminho[] = {{"caminho", TipoArgumento::Texto}};
-constexpr Argumento kXmlEPdf[] = {{"xml", TipoArgumento::Texto}, {"pdf", TipoArgumento::Texto}};
-constexpr Argumento kPasta[] = {{"pasta", TipoArgumento::Texto}};
-constexpr Argumento kCaminhos[] = {{"caminhos", TipoArgumento::ListaDeTextos}};
-constexpr Argumento kKind[] = {{"kind", TipoArgumento::TextoOpcional}};
-constexpr Argumento kMsg[] = {{"msg", TipoArgumento::Texto}};
-constexpr Argumento kAuto[] = {{"auto", TipoArgumento::Booleano}};
-constexpr Argumento kValor[] = {{"valor", TipoArgumento::Booleano}};
-constexpr Argumento kAtivo[] = {{"ativo", TipoArgumento::Booleano}};
-
-std::string& texto(Valores& v) {
-  return std::get<std::string>(v[0]);
+const std::string& texto(Valores& v, std::size_t i) {
+  return std::get<std::string>(v[i]);
 }
-bool booleano(Valores& v) {
-  return std::get<bool>(v[0]);
+bool booleano(Valores& v, std::size_t i) {
+  return std::get<bool>(v[i]);
 }
-std::vector<std::string>& lista(Valores& v) {
-  return std::get<std::vector<std::string>>(v[0]);
+const std::vector<std::string>& lista(Valores& v, std::size_t i) {
+  return std::get<std::vector<std::string>>(v[i]);
+}
+const std::optional<std::string>& opcional(Valores& v, std::size_t i) {
+  return std::get<std::optional<std::string>>(v[i]);
 }
 
-constexpr Entrada kEntradas[] = {
-    {{"ler_arquivo", kCaminho, false},
-     [](Servicos& s, JanelaId, Valores& v, Responder& r) { r(s.ler_arquivo(texto(v))); }},
-    {{"arquivo_inicial", {}, false},
-     [](Servicos& s, JanelaId, Valores&, Responder& r) { r(s.arquivo_inicial()); }},
-    {{"listar_xmls", kPasta, false},
-     [](Servicos& s, JanelaId, Valores& v, Responder& r) { r(s.listar_xmls(texto(v))); }},
-    {{"ja_existem", kCaminhos, false},
-     [](Servicos& s, JanelaId, Valores& v, Responder& r) { r(s.ja_existem(lista(v))); }},
-    {{"exportar_pdf", kCaminho, true},
-     [](Servicos& s, JanelaId j, Valores& v, Responder& r) {
-       s.exportar_pdf(j, texto(v), Conclusao(std::move(r)));
-     }},
-    {{"exportar_pdf_de", kXmlEPdf, true},
-     [](Servicos& s, JanelaId, Valores& v, Responder& r) {
-       s.exportar_pdf_de(std::get<std::string>(v[0]), std::get<std::string>(v[1]),
-                         Conclusao(std::move(r)));
-     }},
-    {{"abrir_dialogo_impressao", kKind, false},
-     [](Servicos& s, JanelaId j, Valores& v, Responder& r) {
-       r(s.abrir_dialogo_impressao(j, std::get<std::optional<std::string>>(v[0])));
-     }},
-    {{"contexto_inicial", {}, false},
-     [](Servicos& s, JanelaId, Valores&, Responder& r) { r(s.contexto_inicial()); }},
-    {{"pdf_auto", {}, false},
-     [](Servicos& s, JanelaId, Valores&, Responder& r) { r(s.pdf_auto()); }},
-    {{"print_auto", {}, false},
-     [](Servicos& s, JanelaId, Valores&, Responder& r) { r(s.print_auto()); }},
-    {{"app_pronto", {}, false},
-     [](Servicos& s, JanelaId j, Valores&, Responder& r) { r(s.app_pronto(j)); }},
-    {{"erro_headless", kMsg, false},
-     [](Servicos& s, JanelaId, Valores& v, Responder& r) { r(s.erro_headless(texto(v))); }},
-    {{"recentes_registrar", kCaminho, false},
-     [](Servicos& s, JanelaId, Valores& v, Responder& r) { r(s.recentes_registrar(texto(v))); }},
-    {{"recentes_listar", {}, false},
-     [](Servicos& s, JanelaId, Valores&, Responder& r) { r(s.recentes_listar()); }},
-    {{"recentes_limpar", {}, false},
-     [](Servicos& s, JanelaId, Valores&, Responder& r) { r(s.recentes_limpar()); }},
-    {{"sessao_obter", {}, false},
-     [](Servicos& s, JanelaId, Valores&, Responder& r) { r(s.sessao_obter()); }},
-    {{"sessao_salvar_caminhos", kCaminhos, false},
-     [](Servicos& s, JanelaId, Valores& v, Responder& r) {
-       r(s.sessao_salvar_caminhos(lista(v)));
-     }},
-    {{"sessao_definir_auto", kAuto, false},
-     [](Servicos& s, JanelaId, Valores& v, Responder& r) {
-       r(s.sessao_definir_auto(booleano(v)));
-     }},
-    {{"sessao_definir_atualizacao", kValor, false},
-     [](Servicos& s, JanelaId, Valores& v, Responder& r) {
-       r(s.sessao_definir_atualizacao(booleano(v)));
-     }},
-    {{"menu_contexto_estado", {}, false},
-     [](Servicos& s, JanelaId, Valores&, Responder& r) { r(s.menu_contexto_estado()); }},
-    {{"menu_contexto_definir", kAtivo, false},
-     [](Servicos& s, JanelaId, Valores& v, Responder& r) {
-       r(s.menu_contexto_definir(booleano(v)));
-     }},
-    {{"crash_anterior", {}, false},
-     [](Servicos& s, JanelaId, Valores&, Responder& r) { r(s.crash_anterior()); }},
+// The fields of an answer's record.
+struct Campo {
+  std::string_view chave;
+  std::string_view tipo;
 };
 
-constexpr auto kDescricoes = [] {
-  std::array<DescricaoComando, std::size(kEntradas)> d{};
-  for (std::size_t i = 0; i < d.size(); ++i) d[i] = kEntradas[i].descricao;
-  return d;
-}();
+struct Registro {
+  std::string_view nome;
+  std::span<const Campo> campos;
+};
 
-const Entrada* procurar(std::string_view nome) {
-  for (const auto& e : kEntradas)
+// kRegistros, and kComandos and kServicos, one entry per call of
+// contrato/contrato.json.
+#include "src/nucleo/contrato_tabela.inc"
+
+template <std::size_t N>
+constexpr auto descricoes(const Entrada (&entradas)[N]) {
+  std::array<DescricaoChamada, N> d{};
+  for (std::size_t i = 0; i < N; ++i) d[i] = entradas[i].descricao;
+  return d;
+}
+constexpr auto kDescricoesDosComandos = descricoes(kComandos);
+constexpr auto kDescricoesDosServicos = descricoes(kServicos);
+
+const Entrada* procurar(Via via, std::string_view nome) {
+  const std::span<const Entrada> entradas = via == Via::Comando
+                                                ? std::span<const Entrada>(kComandos)
+                                                : std::span<const Entrada>(kServicos);
+  for (const auto& e : entradas)
     if (e.descricao.nome == nome) return &e;
   return nullptr;
 }
@@ -139,8 +97,8 @@ bool lista_de_textos(const nlohmann::json& v) {
 
 // Decodes the arguments in the listed order; the first that cannot be
 // decoded gives the error and stops.
-std::optional<std::string> decodificar(const DescricaoComando& c, const nlohmann::json& args,
-                                       Valores& saida) {
+std::optional<std::string> decodificar(Via via, const DescricaoChamada& c,
+                                       const nlohmann::json& args, Valores& saida) {
   for (const auto& a : c.argumentos) {
     const nlohmann::json* v = nullptr;
     if (args.is_object()) {
@@ -151,22 +109,22 @@ std::optional<std::string> decodificar(const DescricaoComando& c, const nlohmann
       saida.emplace_back(std::optional<std::string>());
       continue;
     }
-    if (v == nullptr) return erro_argumento_ausente(c.nome, a.chave);
+    if (v == nullptr) return erro_argumento_ausente(via, c.nome, a.chave, a.tipo);
     switch (a.tipo) {
       case TipoArgumento::Texto:
-        if (!v->is_string()) return erro_tipo_invalido(c.nome, a.chave, a.tipo);
+        if (!v->is_string()) return erro_tipo_invalido(via, c.nome, a.chave, a.tipo);
         saida.emplace_back(v->get<std::string>());
         break;
       case TipoArgumento::TextoOpcional:
-        if (!v->is_string()) return erro_tipo_invalido(c.nome, a.chave, a.tipo);
+        if (!v->is_string()) return erro_tipo_invalido(via, c.nome, a.chave, a.tipo);
         saida.emplace_back(std::optional<std::string>(v->get<std::string>()));
         break;
       case TipoArgumento::Booleano:
-        if (!v->is_boolean()) return erro_tipo_invalido(c.nome, a.chave, a.tipo);
+        if (!v->is_boolean()) return erro_tipo_invalido(via, c.nome, a.chave, a.tipo);
         saida.emplace_back(v->get<bool>());
         break;
       case TipoArgumento::ListaDeTextos:
-        if (!lista_de_textos(*v)) return erro_tipo_invalido(c.nome, a.chave, a.tipo);
+        if (!lista_de_textos(*v)) return erro_tipo_invalido(via, c.nome, a.chave, a.tipo);
         saida.emplace_back(v->get<std::vector<std::string>>());
         break;
     }
@@ -188,34 +146,66 @@ std::string_view nome_do_tipo(TipoArgumento t) {
   return "";
 }
 
+std::string chamada(Via via, std::string_view nome) {
+  return (via == Via::Comando ? "Comando “" : "Serviço “") + std::string(nome) + "”";
+}
+
 }  // namespace
 
-std::span<const DescricaoComando> comandos() {
-  return kDescricoes;
+bool respostaConfere(std::string_view tipo, const nlohmann::json& valor) {
+  if (tipo.ends_with("[]")) {
+    const auto item = tipo.substr(0, tipo.size() - 2);
+    return valor.is_array() && std::all_of(valor.begin(), valor.end(),
+                                           [&](const auto& v) { return respostaConfere(item, v); });
+  }
+  if (tipo == "nulo") return valor.is_null();
+  if (tipo == "texto") return valor.is_string();
+  if (tipo == "texto?") return valor.is_string() || valor.is_null();
+  if (tipo == "booleano") return valor.is_boolean();
+  for (const auto& r : kRegistros) {
+    if (r.nome != tipo) continue;
+    if (!valor.is_object() || valor.size() != r.campos.size()) return false;
+    return std::all_of(r.campos.begin(), r.campos.end(), [&](const Campo& c) {
+      const auto it = valor.find(c.chave);
+      return it != valor.end() && respostaConfere(c.tipo, *it);
+    });
+  }
+  return false;
 }
 
-std::string erro_comando_desconhecido(std::string_view comando) {
-  return "Comando desconhecido: “" + std::string(comando) + "”.";
+std::span<const DescricaoChamada> comandos() {
+  return kDescricoesDosComandos;
 }
 
-std::string erro_argumento_ausente(std::string_view comando, std::string_view chave) {
-  return "Comando “" + std::string(comando) + "”: falta o argumento “" + std::string(chave) + "”.";
+std::span<const DescricaoChamada> servicos() {
+  return kDescricoesDosServicos;
 }
 
-std::string erro_tipo_invalido(std::string_view comando, std::string_view chave,
+std::string erro_chamada_desconhecida(Via via, std::string_view nome) {
+  return (via == Via::Comando ? "Comando desconhecido: “" : "Serviço desconhecido: “") +
+         std::string(nome) + "”.";
+}
+
+std::string erro_argumento_ausente(Via via, std::string_view nome, std::string_view chave,
+                                   TipoArgumento esperado) {
+  if (via == Via::Servico) return erro_tipo_invalido(via, nome, chave, esperado);
+  return chamada(via, nome) + ": falta o argumento “" + std::string(chave) + "”.";
+}
+
+std::string erro_tipo_invalido(Via via, std::string_view nome, std::string_view chave,
                                TipoArgumento esperado) {
-  return "Comando “" + std::string(comando) + "”: o argumento “" + std::string(chave) +
-         "” deve ser " + std::string(nome_do_tipo(esperado)) + ".";
+  return chamada(via, nome) + ": o argumento “" + std::string(chave) + "” deve ser " +
+         std::string(nome_do_tipo(esperado)) + ".";
 }
 
-void Despachante::despachar(std::string_view comando, const nlohmann::json& argumentos,
-                            JanelaId janela, Responder responder) const {
-  const Entrada* e = procurar(comando);
-  if (e == nullptr) return responder(tl::unexpected(erro_comando_desconhecido(comando)));
+void Despachante::despachar(Via via, std::string_view nome, const nlohmann::json& argumentos,
+                            JanelaId janela, const Conclusao& conclusao) const {
+  const Entrada* e = procurar(via, nome);
+  if (e == nullptr) return conclusao(tl::unexpected(erro_chamada_desconhecida(via, nome)));
   Valores valores;
-  if (auto erro = decodificar(e->descricao, argumentos, valores))
-    return responder(tl::unexpected(std::move(*erro)));
-  e->executar(servicos_, janela, valores, responder);
+  if (auto erro = decodificar(via, e->descricao, argumentos, valores))
+    return conclusao(tl::unexpected(std::move(*erro)));
+  e->executar(servicos_, janela, valores, conclusao);
 }
 
 }  // namespace dorvane::host

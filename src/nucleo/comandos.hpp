@@ -1,24 +1,25 @@
-// The command channel between the page and the host: the set of commands the
-// page may call, the decoding of their JSON arguments and the shape of every
-// answer. What each command does lives behind `Servicos`, which the host
-// implements on top of the other modules and the windowing layer; this part
-// knows nothing of windows or threads.
+// The channel between the page and the host: one dispatcher for every call
+// the page may make, commands ({comando, argumentos}) and platform services
+// ({servico, argumentos}) alike, and the one guard that answers each call
+// exactly once. The calls themselves (names, argument keys and types,
+// answers) are declared once in contrato/contrato.json, from which the build
+// writes the `Servicos` interface (src/nucleo/contrato.hpp, one body per
+// call) and the dispatcher's table; this part knows nothing of windows or
+// threads.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <tl/expected.hpp>
-#include <vector>
 
 namespace dorvane::host {
 
-// One answer: the command's JSON value (null when it gives nothing back) or
+// One answer: the call's JSON value (null when it gives nothing back) or
 // one error text, shown by the page as written.
 using Resposta = tl::expected<nlohmann::json, std::string>;
 
@@ -29,10 +30,13 @@ using Responder = std::function<void(Resposta)>;
 // knows what it stands for.
 enum class JanelaId : std::uint64_t {};
 
-// Answers one asynchronous call exactly once, from any thread. Copies share
-// the call: the first answer goes to the page and later ones are dropped. If
-// the last copy goes away unanswered, the page gets the same text as for an
-// export whose channel closed, so a call is never left without an answer.
+// Text of a call dropped without an answer.
+inline constexpr std::string_view kCanalFechado = "Canal fechado antes de concluir o PDF.";
+
+// Answers one call exactly once, from any thread. Copies share the call: the
+// first answer goes to the page and later ones are dropped. If the last copy
+// goes away unanswered, the page gets `kCanalFechado`, so a call is never
+// left without an answer.
 class Conclusao {
  public:
   explicit Conclusao(Responder responder);
@@ -44,46 +48,9 @@ class Conclusao {
   std::shared_ptr<Estado> estado_;
 };
 
-// Text of an asynchronous call dropped without an answer.
-inline constexpr std::string_view kCanalFechado = "Canal fechado antes de concluir o PDF.";
-
-// The command bodies, one per command, named after it. Arguments arrive
-// decoded; the start-up state objects (`ArquivoInicial`, `PdfAuto`,
-// `PrintAuto`) and the start-up flags are the implementation's to hold.
-class Servicos {
- public:
-  virtual ~Servicos() = default;
-
-  virtual Resposta ler_arquivo(const std::string& caminho) = 0;
-  virtual Resposta arquivo_inicial() = 0;
-  virtual Resposta listar_xmls(const std::string& pasta) = 0;
-  virtual Resposta ja_existem(const std::vector<std::string>& caminhos) = 0;
-  // Must return at once; the export answers through `conclusao` when the
-  // PDF is written or has failed.
-  virtual void exportar_pdf(JanelaId janela, const std::string& caminho, Conclusao conclusao) = 0;
-  // The PDF of the XML file at `xml`, written to `pdf` by the print pool,
-  // whatever the page shows. Returns at once, like `exportar_pdf`.
-  virtual void exportar_pdf_de(const std::string& xml, const std::string& pdf,
-                               Conclusao conclusao) = 0;
-  virtual Resposta abrir_dialogo_impressao(JanelaId janela,
-                                           const std::optional<std::string>& kind) = 0;
-  virtual Resposta contexto_inicial() = 0;
-  virtual Resposta pdf_auto() = 0;
-  virtual Resposta print_auto() = 0;
-  virtual Resposta app_pronto(JanelaId janela) = 0;
-  // In an automated run this ends the process and never returns.
-  virtual Resposta erro_headless(const std::string& msg) = 0;
-  virtual Resposta recentes_registrar(const std::string& caminho) = 0;
-  virtual Resposta recentes_listar() = 0;
-  virtual Resposta recentes_limpar() = 0;
-  virtual Resposta sessao_obter() = 0;
-  virtual Resposta sessao_salvar_caminhos(const std::vector<std::string>& caminhos) = 0;
-  virtual Resposta sessao_definir_auto(bool automatico) = 0;
-  virtual Resposta sessao_definir_atualizacao(bool valor) = 0;
-  virtual Resposta menu_contexto_estado() = 0;
-  virtual Resposta menu_contexto_definir(bool ativo) = 0;
-  virtual Resposta crash_anterior() = 0;
-};
+// The two roads of the channel; each has its own names and its own words in
+// the channel's errors.
+enum class Via { Comando, Servico };
 
 // JSON types an argument may take.
 enum class TipoArgumento {
@@ -98,33 +65,46 @@ struct Argumento {
   TipoArgumento tipo;
 };
 
-struct DescricaoComando {
+struct DescricaoChamada {
   std::string_view nome;
   std::span<const Argumento> argumentos;  // in decoding order
-  bool assincrono;
+  bool assincrono;                        // the body answers through its `Conclusao`
+  std::string_view resposta;              // the answer's declared shape
 };
 
-// Every command the page may call; no other name is answered.
-std::span<const DescricaoComando> comandos();
+// Every command, and every platform service, the page may call; no other
+// name is answered on that road.
+std::span<const DescricaoChamada> comandos();
+std::span<const DescricaoChamada> servicos();
 
-// Errors of the channel itself: the command does not run.
-std::string erro_comando_desconhecido(std::string_view comando);
-std::string erro_argumento_ausente(std::string_view comando, std::string_view chave);
-std::string erro_tipo_invalido(std::string_view comando, std::string_view chave,
+// Errors of the channel itself: the call does not run. A service names a
+// missing key as one of the wrong type.
+std::string erro_chamada_desconhecida(Via via, std::string_view nome);
+std::string erro_argumento_ausente(Via via, std::string_view nome, std::string_view chave,
+                                   TipoArgumento esperado);
+std::string erro_tipo_invalido(Via via, std::string_view nome, std::string_view chave,
                                TipoArgumento esperado);
 
-// Runs one call from the page: finds the command by its exact name, decodes
-// `argumentos` (a JSON object; keys not listed are ignored, anything but an
-// object counts as one without keys) and runs the body. `responder` is called
-// exactly once: before returning for every call but the two exports, and
-// when the export completes for those (an `erro_headless` that ends the process
-// answers nothing). A call with a channel error never reaches `servicos`.
+// Whether `valor` has the shape `tipo` declares in contrato/contrato.json
+// ("texto", "texto?", "texto[]", "booleano", "nulo", a record, a list of
+// records): a record has exactly its fields. Holds the bodies to the table.
+bool respostaConfere(std::string_view tipo, const nlohmann::json& valor);
+
+class Servicos;  // src/nucleo/contrato.hpp, written by the build
+
+// Runs one call from the page: finds it by its exact name on its road,
+// decodes `argumentos` (a JSON object; keys not listed are ignored, anything
+// but an object counts as one without keys) and runs the body. `conclusao`
+// answers the call: before returning for every call whose body returns its
+// answer, and when the body answers for an asynchronous one (an
+// `erro_headless` that ends the process answers nothing). A call with a
+// channel error never reaches `servicos`.
 class Despachante {
  public:
   explicit Despachante(Servicos& servicos) : servicos_(servicos) {}
 
-  void despachar(std::string_view comando, const nlohmann::json& argumentos, JanelaId janela,
-                 Responder responder) const;
+  void despachar(Via via, std::string_view nome, const nlohmann::json& argumentos, JanelaId janela,
+                 const Conclusao& conclusao) const;
 
  private:
   Servicos& servicos_;

@@ -69,17 +69,14 @@ struct Opcoes {
 };
 
 struct Chamadas {
-  // One call from the page of `janela`; `responder` answers it once.
-  std::function<void(std::string_view comando, const nlohmann::json& argumentos, JanelaId janela,
-                     host::Responder responder)>
-      comando;
-  // One platform service asked by the page ({servico, argumentos} on the same
-  // channel). Run from an idle turn of the main loop, never inside the web
-  // view's message dispatch, so a modal dialog's nested loop goes on
-  // answering the page's other calls.
-  std::function<void(std::string_view servico, const nlohmann::json& argumentos, JanelaId janela,
-                     host::Responder responder)>
-      servico;
+  // One call from the page of `janela`, a command or a platform service
+  // ({servico, argumentos} on the same channel), answered once by
+  // `conclusao`. Services run from an idle turn of the main loop, never
+  // inside the web view's message dispatch, so a modal dialog's nested loop
+  // goes on answering the page's other calls.
+  std::function<void(host::Via via, std::string_view nome, const nlohmann::json& argumentos,
+                     JanelaId janela, const host::Conclusao& conclusao)>
+      chamada;
   // A page file by path ("/index.html").
   std::function<ArquivoServido(std::string_view caminho)> arquivo;
   // The main window exists, realized but not on screen.

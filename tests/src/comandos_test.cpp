@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "src/nucleo/contrato.hpp"
+
 namespace dorvane::host {
 namespace {
 
@@ -26,65 +28,33 @@ struct Registro {
 };
 
 // Answers every body with its own name, so a test sees which body answered.
-class ServicosFalsos : public Servicos {
+class ServicosFalsos : public ServicosPorNome {
  public:
   std::vector<Registro> chamadas;
   std::optional<std::string> falha;     // when set, every sync body fails with it
   std::optional<Conclusao> exportacao;  // the pending export's completion
 
-  Resposta ler_arquivo(const std::string& c) override { return anotar("ler_arquivo", c); }
-  Resposta arquivo_inicial() override { return anotar("arquivo_inicial"); }
-  Resposta listar_xmls(const std::string& p) override { return anotar("listar_xmls", p); }
-  Resposta ja_existem(const std::vector<std::string>& c) override {
-    return anotar("ja_existem", c);
-  }
-  void exportar_pdf(JanelaId j, const std::string& c, Conclusao conclusao) override {
-    chamadas.push_back({"exportar_pdf", c, j});
-    exportacao = std::move(conclusao);
-  }
-  void exportar_pdf_de(const std::string& x, const std::string& p, Conclusao conclusao) override {
-    chamadas.push_back({"exportar_pdf_de", json{x, p}, std::nullopt});
-    exportacao = std::move(conclusao);
-  }
-  Resposta abrir_dialogo_impressao(JanelaId j, const std::optional<std::string>& k) override {
-    return anotar("abrir_dialogo_impressao", k ? json(*k) : json(nullptr), j);
-  }
-  Resposta contexto_inicial() override { return anotar("contexto_inicial"); }
-  Resposta pdf_auto() override { return anotar("pdf_auto"); }
-  Resposta print_auto() override { return anotar("print_auto"); }
-  Resposta app_pronto(JanelaId j) override { return anotar("app_pronto", nullptr, j); }
-  Resposta erro_headless(const std::string& m) override { return anotar("erro_headless", m); }
-  Resposta recentes_registrar(const std::string& c) override {
-    return anotar("recentes_registrar", c);
-  }
-  Resposta recentes_listar() override { return anotar("recentes_listar"); }
-  Resposta recentes_limpar() override { return anotar("recentes_limpar"); }
-  Resposta sessao_obter() override { return anotar("sessao_obter"); }
-  Resposta sessao_salvar_caminhos(const std::vector<std::string>& c) override {
-    return anotar("sessao_salvar_caminhos", c);
-  }
-  Resposta sessao_definir_auto(bool a) override { return anotar("sessao_definir_auto", a); }
-  Resposta sessao_definir_atualizacao(bool v) override {
-    return anotar("sessao_definir_atualizacao", v);
-  }
-  Resposta menu_contexto_estado() override { return anotar("menu_contexto_estado"); }
-  Resposta menu_contexto_definir(bool a) override { return anotar("menu_contexto_definir", a); }
-  Resposta crash_anterior() override { return anotar("crash_anterior"); }
-
- private:
-  Resposta anotar(std::string corpo, json argumentos = nullptr,
-                  std::optional<JanelaId> janela = std::nullopt) {
-    chamadas.push_back({corpo, std::move(argumentos), janela});
+  Resposta chamada(std::string_view nome, const json& argumentos, std::optional<JanelaId> janela,
+                   const std::optional<Conclusao>& conclusao) override {
+    chamadas.push_back({std::string(nome), argumentos, janela});
+    if (conclusao) {
+      // Closing answers at once; an export when the test completes it.
+      if (nome == "fechar")
+        (*conclusao)(json("fechar"));
+      else
+        exportacao = *conclusao;
+      return json(nullptr);
+    }
     if (falha) return tl::unexpected(*falha);
-    return json(corpo);
+    return json(std::string(nome));
   }
 };
 
 // Every answer the page received for one call.
 struct Respostas {
   std::vector<Resposta> lista;
-  Responder responder() {
-    return [this](Resposta r) { lista.push_back(std::move(r)); };
+  Conclusao responder() {
+    return Conclusao([this](Resposta r) { lista.push_back(std::move(r)); });
   }
 };
 
@@ -138,7 +108,7 @@ TEST(Comandos, DecodificaOsArgumentosDeCadaComando) {
     SCOPED_TRACE(std::string(c.comando) + " " + c.argumentos.dump());
     ServicosFalsos s;
     Respostas r;
-    Despachante(s).despachar(c.comando, c.argumentos, kJanela, r.responder());
+    Despachante(s).despachar(Via::Comando, c.comando, c.argumentos, kJanela, r.responder());
     ASSERT_EQ(s.chamadas.size(), 1u);
     EXPECT_EQ(s.chamadas[0].corpo, c.comando);
     EXPECT_EQ(s.chamadas[0].argumentos, c.decodificados);
@@ -174,7 +144,7 @@ TEST(Comandos, AFalhaDoCorpoChegaInalterada) {
     s.falha = "Falha ao ler /x.xml: No such file or directory (os error 2)";
     Respostas r;
     const json argumentos = {{"caminho", "/x.xml"}, {"ativo", false}};
-    Despachante(s).despachar(comando, argumentos, kJanela, r.responder());
+    Despachante(s).despachar(Via::Comando, comando, argumentos, kJanela, r.responder());
     ASSERT_EQ(r.lista.size(), 1u) << comando;
     EXPECT_EQ(r.lista[0], Resposta(tl::unexpected(*s.falha))) << comando;
   }
@@ -266,10 +236,121 @@ TEST(Comandos, ChamadaMalformadaNaoChegaAoCorpo) {
     SCOPED_TRACE(std::string(c.comando) + " " + c.argumentos.dump());
     ServicosFalsos s;
     Respostas r;
-    Despachante(s).despachar(c.comando, c.argumentos, kJanela, r.responder());
+    Despachante(s).despachar(Via::Comando, c.comando, c.argumentos, kJanela, r.responder());
     EXPECT_TRUE(s.chamadas.empty());
     ASSERT_EQ(r.lista.size(), 1u);
     EXPECT_EQ(r.lista[0], Resposta(tl::unexpected(std::string(c.erro))));
+  }
+}
+
+TEST(Servicos, DecodificaOsArgumentosDeCadaServico) {
+  const CasoValido casos[] = {
+      {"dialogo_abrir", json::object(), nullptr, true},
+      {"dialogo_pasta",
+       {{"titulo", "Pasta com os arquivos XML"}},
+       "Pasta com os arquivos XML",
+       true},
+      {"dialogo_salvar", {{"nome", "nota.pdf"}, {"extra", 1}}, "nota.pdf", true},
+      {"titulo", {{"titulo", "Dorvane — v0.5.0"}}, "Dorvane — v0.5.0", true},
+      {"fechar", nullptr, nullptr, true},
+      {"abrir_link", {{"url", "https://tavorin.com.br"}}, "https://tavorin.com.br", false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.comando) + " " + c.argumentos.dump());
+    ServicosFalsos s;
+    Respostas r;
+    Despachante(s).despachar(Via::Servico, c.comando, c.argumentos, kJanela, r.responder());
+    ASSERT_EQ(s.chamadas.size(), 1u);
+    EXPECT_EQ(s.chamadas[0].corpo, c.comando);
+    EXPECT_EQ(s.chamadas[0].argumentos, c.decodificados);
+    EXPECT_EQ(s.chamadas[0].janela, c.recebeJanela ? std::optional(kJanela) : std::nullopt);
+    ASSERT_EQ(r.lista.size(), 1u);
+    EXPECT_EQ(r.lista[0], Resposta(json(c.comando)));
+  }
+}
+
+TEST(Servicos, OConjuntoDeServicosEOContratoComAPagina) {
+  const std::set<std::string> esperados = {"dialogo_abrir", "dialogo_pasta", "dialogo_salvar",
+                                           "titulo",        "fechar",        "abrir_link"};
+  std::set<std::string> nomes;
+  for (const auto& c : servicos()) {
+    nomes.insert(std::string(c.nome));
+    // The window goes after the answer: its body answers for itself.
+    EXPECT_EQ(c.assincrono, c.nome == "fechar") << c.nome;
+  }
+  EXPECT_EQ(nomes, esperados);
+}
+
+TEST(Servicos, NomeOuArgumentoErradoNaoChegaAoCorpo) {
+  const CasoErro casos[] = {
+      {"dialogo_abrirr", json::object(), "Serviço desconhecido: “dialogo_abrirr”."},
+      {"ler_arquivo", {{"caminho", "/a.xml"}}, "Serviço desconhecido: “ler_arquivo”."},
+      {"", json::object(), "Serviço desconhecido: “”."},
+      {"dialogo_pasta", json::object(),
+       "Serviço “dialogo_pasta”: o argumento “titulo” deve ser um texto."},
+      {"dialogo_salvar",
+       {{"nome", nullptr}},
+       "Serviço “dialogo_salvar”: o argumento “nome” deve ser um texto."},
+      {"titulo", {{"titulo", 3}}, "Serviço “titulo”: o argumento “titulo” deve ser um texto."},
+      {"abrir_link", json::array({"https://x"}),
+       "Serviço “abrir_link”: o argumento “url” deve ser um texto."},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.comando) + " " + c.argumentos.dump());
+    ServicosFalsos s;
+    Respostas r;
+    Despachante(s).despachar(Via::Servico, c.comando, c.argumentos, kJanela, r.responder());
+    EXPECT_TRUE(s.chamadas.empty());
+    ASSERT_EQ(r.lista.size(), 1u);
+    EXPECT_EQ(r.lista[0], Resposta(tl::unexpected(std::string(c.erro))));
+  }
+}
+
+TEST(Comandos, UmServicoNaoEComando) {
+  ServicosFalsos s;
+  Respostas r;
+  Despachante(s).despachar(Via::Comando, "dialogo_abrir", json::object(), kJanela, r.responder());
+  EXPECT_TRUE(s.chamadas.empty());
+  ASSERT_EQ(r.lista.size(), 1u);
+  EXPECT_EQ(r.lista[0],
+            Resposta(tl::unexpected(std::string("Comando desconhecido: “dialogo_abrir”."))));
+}
+
+TEST(Contrato, ARespostaTemAFormaDeclarada) {
+  const struct {
+    const char* tipo;
+    json valor;
+    bool confere;
+  } casos[] = {
+      {"nulo", nullptr, true},
+      {"nulo", json::object(), false},
+      {"texto", "a", true},
+      {"texto", nullptr, false},
+      {"texto?", nullptr, true},
+      {"texto?", "system", true},
+      {"texto?", 1, false},
+      {"booleano", false, true},
+      {"booleano", "true", false},
+      {"texto[]", json::array(), true},
+      {"texto[]", {"/a.xml", "/b.xml"}, true},
+      {"texto[]", {"/a.xml", nullptr}, false},
+      {"ContextoInicial", {{"oculto", false}, {"comArquivo", true}, {"relatorios", ""}}, true},
+      {"ContextoInicial", {{"oculto", false}, {"relatorios", ""}}, false},
+      {"ContextoInicial",
+       {{"oculto", false}, {"comArquivo", true}, {"relatorios", ""}, {"outro", 1}},
+       false},
+      {"ContextoInicial", {{"oculto", false}, {"comarquivo", true}, {"relatorios", ""}}, false},
+      {"ContextoInicial", {{"oculto", false}, {"comArquivo", true}, {"relatorios", 1}}, false},
+      {"TrabalhoPdf[]", {{{"origem", "/a.xml"}, {"destino", "/a.pdf"}}}, true},
+      {"TrabalhoPdf[]", {{{"origem", "/a.xml"}}}, false},
+      {"Sessao",
+       {{"autoRestaurar", true}, {"caminhos", {"/a.xml"}}, {"verificarAtualizacao", true}},
+       true},
+      {"Desconhecido", json::object(), false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.tipo) + " " + c.valor.dump());
+    EXPECT_EQ(respostaConfere(c.tipo, c.valor), c.confere);
   }
 }
 
@@ -295,8 +376,8 @@ TEST(Comandos, ExportacaoRespondeUmaVezQuandoConclui) {
     SCOPED_TRACE(c.nome);
     ServicosFalsos s;
     Respostas r;
-    Despachante(s).despachar("exportar_pdf", {{"caminho", "/saida/nota.pdf"}, {"x", 0}}, kJanela,
-                             r.responder());
+    Despachante(s).despachar(Via::Comando, "exportar_pdf",
+                             {{"caminho", "/saida/nota.pdf"}, {"x", 0}}, kJanela, r.responder());
     ASSERT_EQ(s.chamadas.size(), 1u);
     EXPECT_EQ(s.chamadas[0].argumentos, "/saida/nota.pdf");
     EXPECT_EQ(s.chamadas[0].janela, kJanela);
@@ -312,8 +393,9 @@ TEST(Comandos, ExportacaoRespondeUmaVezQuandoConclui) {
 TEST(Comandos, ExportacaoDeUmXmlRespondeQuandoOPdfFica) {
   ServicosFalsos s;
   Respostas r;
-  Despachante(s).despachar("exportar_pdf_de", {{"xml", "/notas/a.xml"}, {"pdf", "/pdfs/a.pdf"}},
-                           kJanela, r.responder());
+  Despachante(s).despachar(Via::Comando, "exportar_pdf_de",
+                           {{"xml", "/notas/a.xml"}, {"pdf", "/pdfs/a.pdf"}}, kJanela,
+                           r.responder());
   ASSERT_EQ(s.chamadas.size(), 1u);
   EXPECT_EQ(s.chamadas[0].argumentos, json({"/notas/a.xml", "/pdfs/a.pdf"}));
   EXPECT_TRUE(r.lista.empty()) << "answered before the export completed";
@@ -327,8 +409,8 @@ TEST(Comandos, ExportacaoRespondidaDeDuasThreadsAoMesmoTempo) {
   for (int rodada = 0; rodada < 50; ++rodada) {
     ServicosFalsos s;
     std::atomic<int> respostas{0};
-    Despachante(s).despachar("exportar_pdf", {{"caminho", "/a.pdf"}}, kJanela,
-                             [&](Resposta) { ++respostas; });
+    Despachante(s).despachar(Via::Comando, "exportar_pdf", {{"caminho", "/a.pdf"}}, kJanela,
+                             Conclusao([&](const Resposta&) { ++respostas; }));
     ASSERT_TRUE(s.exportacao);
     Conclusao a = *s.exportacao;
     Conclusao b = *s.exportacao;

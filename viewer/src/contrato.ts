@@ -3,6 +3,8 @@
 // reads the state and calls the actions; it never calls the host directly
 // except through the bridge object it is given.
 
+import type { ContextoInicial, Sessao, TrabalhoPdf } from "./ponte/comandos";
+
 // ---- The core (model/ + render/ inside the page's process) ----
 
 export type TipoDocumento = "nfe" | "nfce" | "cte";
@@ -31,29 +33,15 @@ export interface Nucleo {
 
 // ---- The host bridge ----
 
+// The records of the host's answers are declared with its calls
+// (contrato/contrato.json).
+export type { ContextoInicial, Sessao, TrabalhoPdf };
+
 export interface ArquivoLido {
   nome: string;
   conteudo: string;
   erroLeitura?: string;
   caminho?: string;
-}
-
-export interface ContextoInicial {
-  oculto: boolean;
-  comArquivo: boolean;
-  // The error-reporting endpoint that applies, "" for none.
-  relatorios: string;
-}
-
-export interface Sessao {
-  autoRestaurar: boolean;
-  caminhos: string[];
-  verificarAtualizacao: boolean;
-}
-
-export interface TrabalhoPdf {
-  origem: string;
-  destino: string;
 }
 
 export type Cancelar = () => void;

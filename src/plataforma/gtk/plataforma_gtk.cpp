@@ -70,8 +70,9 @@ bool arrastoDeArquivos(GdkDragContext* contexto) {
   return false;
 }
 
-// One page call waiting for its answer. A call dropped unanswered still
-// settles the page's promise.
+// One page call waiting for its answer. The `host::Conclusao` around it
+// writes it once, and settles the page's promise even for a call dropped
+// unanswered.
 class ChamadaPendente {
  public:
   ChamadaPendente(WebKitScriptMessageReply* resposta, JSCContext* contexto)
@@ -80,14 +81,11 @@ class ChamadaPendente {
   ChamadaPendente(const ChamadaPendente&) = delete;
   ChamadaPendente& operator=(const ChamadaPendente&) = delete;
   ~ChamadaPendente() {
-    if (!respondida_) webkit_script_message_reply_return_error_message(resposta_, "sem resposta");
     webkit_script_message_reply_unref(resposta_);
     g_object_unref(contexto_);
   }
 
   void responder(const host::Resposta& r) {
-    if (respondida_) return;
-    respondida_ = true;
     if (!r) {
       webkit_script_message_reply_return_error_message(resposta_, r.error().c_str());
       return;
@@ -102,7 +100,6 @@ class ChamadaPendente {
  private:
   WebKitScriptMessageReply* resposta_;
   JSCContext* contexto_;
-  bool respondida_ = false;
 };
 
 struct LiberaLaco {
@@ -494,51 +491,49 @@ gboolean PlataformaGtk::aoComando(WebKitUserContentManager*, JSCValue* valor,
                                   WebKitScriptMessageReply* resposta, gpointer p) {
   auto* self = static_cast<PlataformaGtk*>(p);
   auto pendente = std::make_shared<ChamadaPendente>(resposta, jsc_value_get_context(valor));
-  // The commands read and write the user's files: only the program's own
-  // page may call them, never a page the view was led to.
-  if (!self->mostraPaginaPropria()) {
-    pendente->responder(
-        tl::unexpected(std::string("Chamada recusada: página de fora do programa.")));
-    return TRUE;
-  }
   Texto texto(jsc_value_to_json(valor, 0));
   auto mensagem = nlohmann::json::parse(texto ? texto.get() : "null", nullptr, false);
+  const auto nomeEm = [&mensagem](const char* chave) -> const std::string* {
+    return mensagem.is_object() && mensagem.contains(chave)
+               ? mensagem[chave].get_ptr<const std::string*>()
+               : nullptr;
+  };
+  const auto* servico = nomeEm("servico");
+  const auto via = servico != nullptr ? host::Via::Servico : host::Via::Comando;
+  // Services answer on the main loop, where they run; commands may answer
+  // from another thread.
+  const host::Conclusao conclusao([self, pendente, via](host::Resposta r) {
+    if (via == host::Via::Servico) return pendente->responder(r);
+    self->noLacoPrincipal([pendente, r = std::move(r)] { pendente->responder(r); });
+  });
+  // The calls read and write the user's files: only the program's own
+  // page may make them, never a page the view was led to.
+  if (!self->mostraPaginaPropria()) {
+    conclusao(tl::unexpected(std::string("Chamada recusada: página de fora do programa.")));
+    return TRUE;
+  }
   // A frame inside the page reaches the same handler: only the top frame's
   // script holds the pass.
-  const auto* ficha = mensagem.is_object() && mensagem.contains("ficha")
-                          ? mensagem["ficha"].get_ptr<const std::string*>()
-                          : nullptr;
+  const auto* ficha = nomeEm("ficha");
   if (self->ficha_.empty() || ficha == nullptr || *ficha != self->ficha_) {
-    pendente->responder(
+    conclusao(
         tl::unexpected(std::string("Chamada recusada: fora da página principal do programa.")));
     return TRUE;
   }
-  const auto* servico = mensagem.is_object() && mensagem.contains("servico")
-                            ? mensagem["servico"].get_ptr<const std::string*>()
-                            : nullptr;
-  if (servico != nullptr) {
-    // Dialogs run a nested main loop: never inside WebKit's dispatch of
-    // this message.
-    numaVoltaOciosa([self, pendente, nome = *servico,
-                     argumentos = mensagem.value("argumentos", nlohmann::json::object())] {
-      if (!self->chamadas_.servico)
-        return pendente->responder(tl::unexpected(std::string("Serviço indisponível.")));
-      self->chamadas_.servico(nome, argumentos, kJanelaPrincipal,
-                              [pendente](const host::Resposta& r) { pendente->responder(r); });
-    });
-    return TRUE;
-  }
-  const auto* nome = mensagem.is_object() && mensagem.contains("comando")
-                         ? mensagem["comando"].get_ptr<const std::string*>()
-                         : nullptr;
+  const auto* nome = servico != nullptr ? servico : nomeEm("comando");
   if (nome == nullptr) {
-    pendente->responder(tl::unexpected(std::string("Chamada sem nome de comando.")));
+    conclusao(tl::unexpected(std::string("Chamada sem nome de comando.")));
     return TRUE;
   }
-  const auto argumentos = mensagem.value("argumentos", nlohmann::json::object());
-  self->chamadas_.comando(*nome, argumentos, kJanelaPrincipal, [self, pendente](host::Resposta r) {
-    // Answers may come from another thread.
-    self->noLacoPrincipal([pendente, r = std::move(r)] { pendente->responder(r); });
+  auto argumentos = mensagem.value("argumentos", nlohmann::json::object());
+  if (via == host::Via::Comando) {
+    self->chamadas_.chamada(via, *nome, argumentos, kJanelaPrincipal, conclusao);
+    return TRUE;
+  }
+  // Dialogs run a nested main loop: never inside WebKit's dispatch of
+  // this message.
+  numaVoltaOciosa([self, via, conclusao, nome = *nome, argumentos = std::move(argumentos)] {
+    self->chamadas_.chamada(via, nome, argumentos, kJanelaPrincipal, conclusao);
   });
   return TRUE;
 }

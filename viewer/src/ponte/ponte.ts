@@ -8,7 +8,8 @@
 // answers, and printing and opening files use the browser's own means.
 import { ENDPOINT_RELATORIOS } from "../ajustes";
 import type { ArquivoLido, Cancelar, ContextoInicial, Ponte, Sessao, TrabalhoPdf } from "../contrato";
-import { comando, manipulador, servico, type Argumentos } from "./canal";
+import { type ArgumentosDe, comando, manipulador, servico } from "./canal";
+import type { Comandos, Servicos } from "./comandos";
 import { textoDaFalha } from "./falha";
 import { ehNomeXml, nomeDoCaminho, tituloDeImpressao, trocarParaPdf } from "./caminhos";
 import { carregarFontes } from "./fontes";
@@ -43,27 +44,32 @@ export function criarPonte(janela: Window = window): Ponte {
   const desktop = () => manipulador(janela) !== undefined;
 
   // Group 1: any failure is the fallback answer.
-  const perguntar = async <T>(nome: string, forma: (r: unknown) => T, reserva: () => T, args?: Argumentos) => {
+  const perguntar = async <N extends keyof Comandos, T>(
+    nome: N,
+    forma: (r: unknown) => T,
+    reserva: () => T,
+    ...args: ArgumentosDe<Comandos[N]>
+  ) => {
     try {
-      return forma(await comando(janela, nome, args));
+      return forma(await comando(janela, nome, ...args));
     } catch {
       return reserva();
     }
   };
   // Group 2: failures dropped.
-  const avisar = async (nome: string, args?: Argumentos) => {
+  const avisar = async <N extends keyof Comandos>(nome: N, ...args: ArgumentosDe<Comandos[N]>) => {
     try {
-      await comando(janela, nome, args);
+      await comando(janela, nome, ...args);
     } catch {
       // nobody waits for these
     }
   };
   // Group 3: the failure goes back to the caller.
-  const agir = async (nome: string, args?: Argumentos) => {
-    await comando(janela, nome, args);
+  const agir = async <N extends keyof Comandos>(nome: N, ...args: ArgumentosDe<Comandos[N]>) => {
+    await comando(janela, nome, ...args);
   };
-  const servicoSemResposta = (nome: string, args: Argumentos) => {
-    servico(janela, nome, args).catch(() => {});
+  const servicoSemResposta = <N extends keyof Servicos>(nome: N, ...args: ArgumentosDe<Servicos[N]>) => {
+    servico(janela, nome, ...args).catch(() => {});
   };
 
   const lerArquivo = async (caminho: string) => {
@@ -111,9 +117,9 @@ export function criarPonte(janela: Window = window): Ponte {
     emDesktop,
 
     contextoInicial: () =>
-      perguntar<ContextoInicial>(
+      perguntar(
         "contexto_inicial",
-        (r) => {
+        (r): ContextoInicial => {
           const o = (r ?? {}) as Partial<ContextoInicial>;
           return {
             oculto: o.oculto === true,
@@ -126,9 +132,9 @@ export function criarPonte(janela: Window = window): Ponte {
     arquivoInicial: async () => textos(await comando(janela, "arquivo_inicial")),
     lerArquivo,
     pdfAuto: () =>
-      perguntar<TrabalhoPdf[]>(
+      perguntar(
         "pdf_auto",
-        (r) =>
+        (r): TrabalhoPdf[] =>
           (Array.isArray(r) ? r : [])
             .filter((t) => typeof t?.origem === "string" && typeof t?.destino === "string")
             .map((t) => ({ origem: t.origem as string, destino: t.destino as string })),
@@ -159,9 +165,9 @@ export function criarPonte(janela: Window = window): Ponte {
     recentesListar: () => perguntar("recentes_listar", textos, () => []),
     recentesLimpar: () => avisar("recentes_limpar"),
     sessaoObter: () =>
-      perguntar<Sessao>(
+      perguntar(
         "sessao_obter",
-        (r) => {
+        (r): Sessao => {
           const s = (r ?? {}) as Partial<Sessao>;
           const padrao = sessaoPadrao();
           return {

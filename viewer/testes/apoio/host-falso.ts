@@ -2,6 +2,7 @@
 // the host installs, answering commands and platform services from tables,
 // and recording what the page sent.
 import { vi } from "vitest";
+import type { Comandos, Servicos } from "../../src/ponte/comandos";
 
 type Resposta = (argumentos: Record<string, unknown>) => unknown;
 
@@ -19,8 +20,8 @@ export interface HostFalso {
 }
 
 export interface OpcoesHost {
-  comandos?: Record<string, Resposta>;
-  servicos?: Record<string, Resposta>;
+  comandos?: Partial<Record<keyof Comandos, Resposta>>;
+  servicos?: Partial<Record<keyof Servicos, Resposta>>;
   // Files for ler_arquivo; a missing one fails as the host says it.
   arquivos?: Record<string, string>;
 }
@@ -36,12 +37,12 @@ export function instalarHost(opcoes: OpcoesHost = {}, janela: Window = window): 
   const postMessage = vi.fn(async (m: { comando?: string; servico?: string; argumentos: Record<string, unknown> }) => {
     if (m.servico !== undefined) {
       servicos.push({ nome: m.servico, argumentos: m.argumentos });
-      const f = opcoes.servicos?.[m.servico];
+      const f = opcoes.servicos?.[m.servico as keyof Servicos];
       return f ? f(m.argumentos) : null;
     }
     const nome = m.comando!;
     comandos.push({ nome, argumentos: m.argumentos });
-    const f = opcoes.comandos?.[nome];
+    const f = opcoes.comandos?.[nome as keyof Comandos];
     if (f) return f(m.argumentos);
     if (nome === "ler_arquivo") {
       const c = m.argumentos.caminho as string;
