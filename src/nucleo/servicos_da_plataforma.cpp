@@ -32,6 +32,10 @@ std::string erro_link_recusado(std::string_view url) {
   return "Não foi possível abrir o endereço “" + std::string(url) + "”.";
 }
 
+std::string erro_caminho_nao_abriu(std::string_view caminho) {
+  return "Não foi possível abrir “" + std::string(caminho) + "”.";
+}
+
 void despacharServico(ServicosDaPlataforma& s, std::string_view servico, const json& argumentos,
                       JanelaId janela, const Responder& responder) {
   // The services that take one text argument find it here first.
@@ -48,7 +52,8 @@ void despacharServico(ServicosDaPlataforma& s, std::string_view servico, const j
     });
   if (servico == "dialogo_salvar")
     return comTexto("nome", [&](const std::string& nome) {
-      responder(caminhoOuNull(s.dialogo_salvar(janela, nome)));
+      const auto* pasta = texto(argumentos, "pasta");
+      responder(caminhoOuNull(s.dialogo_salvar(janela, nome, pasta ? *pasta : std::string())));
     });
   if (servico == "titulo")
     return comTexto("titulo", [&](const std::string& titulo) {
@@ -65,6 +70,13 @@ void despacharServico(ServicosDaPlataforma& s, std::string_view servico, const j
         responder(nullptr);
       else
         responder(tl::unexpected(erro_link_recusado(url)));
+    });
+  if (servico == "abrir_caminho")
+    return comTexto("caminho", [&](const std::string& caminho) {
+      if (s.abrir_caminho(caminho))
+        responder(nullptr);
+      else
+        responder(tl::unexpected(erro_caminho_nao_abriu(caminho)));
     });
   responder(tl::unexpected(erro_servico_desconhecido(servico)));
 }

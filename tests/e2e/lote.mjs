@@ -157,7 +157,7 @@ async function executarCaso(caso, i) {
     }, "o diálogo da pasta conferido");
     assert.deepEqual(primeiro, caso.dialogo);
     assert.ok(
-      driver.saida.slice(antes).includes("[dialogo] pasta: Pasta com os arquivos XML"),
+      driver.saida.slice(antes).includes("[dialogo] pasta: Escolher pasta com XMLs"),
       driver.saida.slice(antes),
     );
 

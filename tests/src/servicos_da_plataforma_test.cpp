@@ -32,8 +32,9 @@ class PlataformaFalsa : public ServicosDaPlataforma {
     anotar("dialogo_pasta", titulo, j);
     return escolhido;
   }
-  std::optional<std::string> dialogo_salvar(JanelaId j, const std::string& nome) override {
-    anotar("dialogo_salvar", nome, j);
+  std::optional<std::string> dialogo_salvar(JanelaId j, const std::string& nome,
+                                            const std::string& pasta) override {
+    anotar("dialogo_salvar", pasta.empty() ? nome : nome + ", " + pasta, j);
     return escolhido;
   }
   void titulo(JanelaId j, const std::string& t) override { anotar("titulo", t, j); }
@@ -43,6 +44,10 @@ class PlataformaFalsa : public ServicosDaPlataforma {
   }
   bool abrir_link(const std::string& url) override {
     chamadas.push_back("abrir_link(" + url + ")");
+    return linkAceito;
+  }
+  bool abrir_caminho(const std::string& caminho) override {
+    chamadas.push_back("abrir_caminho(" + caminho + ")");
     return linkAceito;
   }
 
@@ -95,6 +100,13 @@ TEST(ServicosDaPlataforma, CadaServicoChegaAoSeuCorpoERespondeUmaVez) {
        std::nullopt,
        "dialogo_salvar(nota.pdf)",
        nullptr},
+      {"dialogo_salvar",
+       {{"nome", "nota.pdf"}, {"pasta", "/notas"}},
+       {},
+       "/notas/nota.pdf",
+       "dialogo_salvar(nota.pdf, /notas)",
+       "/notas/nota.pdf"},
+      {"abrir_caminho", {{"caminho", "/notas"}}, {}, {}, "abrir_caminho(/notas)", nullptr},
       {"titulo", {{"titulo", "Dorvane — v0.5.0"}}, {}, {}, "titulo(Dorvane — v0.5.0)", nullptr},
       {"abrir_link",
        {{"url", "https://tavorin.com.br"}},
@@ -132,6 +144,15 @@ TEST(ServicosDaPlataforma, LinkRecusadoRespondeOTextoDoErro) {
   ASSERT_EQ(respostas.size(), 1u);
   EXPECT_EQ(respostas[0], Resposta(tl::unexpected(std::string(
                               "Não foi possível abrir o endereço “file:///etc/passwd”."))));
+}
+
+TEST(ServicosDaPlataforma, CaminhoQueNaoAbreRespondeOTextoDoErro) {
+  PlataformaFalsa p;
+  p.linkAceito = false;
+  const auto respostas = despachar(p, "abrir_caminho", {{"caminho", "/sumiu.pdf"}});
+  ASSERT_EQ(respostas.size(), 1u);
+  EXPECT_EQ(respostas[0],
+            Resposta(tl::unexpected(std::string("Não foi possível abrir “/sumiu.pdf”."))));
 }
 
 TEST(ServicosDaPlataforma, NomeOuArgumentoErradoNaoChegaAoCorpo) {

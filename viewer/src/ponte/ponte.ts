@@ -6,13 +6,13 @@
 //  - actions pass the host's failure on to the caller, which shows it.
 // Outside the program (a plain browser) the questions give the same fixed
 // answers, and printing and opening files use the browser's own means.
-import type { ArquivoLido, Cancelar, ContextoInicial, Ponte, Sessao, TrabalhoPdf } from "../contrato";
+import type { ArquivoLido, Cancelar, ContextoInicial, OpcoesSalvarPdf, Ponte, Sessao, TrabalhoPdf } from "../contrato";
 import { comando, manipulador, servico, type Argumentos } from "./canal";
 import { textoDaFalha } from "./falha";
 import { ehNomeXml, nomeDoCaminho, tituloDeImpressao, trocarParaPdf } from "./caminhos";
 import { carregarFontes } from "./fontes";
 
-export { juntarCaminho, nomeDoCaminho, trocarParaPdf } from "./caminhos";
+export { juntarCaminho, nomeDoCaminho, pastaDoCaminho, trocarParaPdf } from "./caminhos";
 
 export const MSG_SOLTAR_SEM_XML = "Arraste um ou mais arquivos .xml.";
 // The core's own message for a document over its limit of 12 Mi characters
@@ -174,10 +174,11 @@ export function criarPonte(janela: Window = window): Ponte {
 
     lerCaminho,
 
-    async abrirXmls() {
+    async abrirXmls(aoEscolher) {
       if (!desktop()) return escolherNoNavegador(janela);
       const r = await servico(janela, "dialogo_abrir");
       const caminhos = typeof r === "string" ? [r] : textos(r);
+      if (caminhos.length > 0) aoEscolher?.();
       // The first failure abandons the whole choice.
       const lidos: ArquivoLido[] = [];
       for (const c of caminhos) lidos.push(await lerCaminho(c));
@@ -190,11 +191,21 @@ export function criarPonte(janela: Window = window): Ponte {
       return typeof r === "string" && r !== "" ? r : null;
     },
 
-    async salvarPdfComo(nome) {
+    async salvarPdfComo(nome, { pasta, titulo }: OpcoesSalvarPdf = {}) {
       if (!desktop()) return null;
-      const r = await servico(janela, "dialogo_salvar", { nome: trocarParaPdf(nome) });
+      const args: Argumentos = { nome: trocarParaPdf(nome) };
+      if (pasta) args.pasta = pasta;
+      const r = await servico(janela, "dialogo_salvar", args);
       if (typeof r !== "string" || r === "") return null;
-      await exportarPdf(r);
+      // The PDF takes the page's title as its own for as long as it prints.
+      const doc = janela.document;
+      const anterior = doc.title;
+      if (titulo) doc.title = titulo;
+      try {
+        await exportarPdf(r);
+      } finally {
+        doc.title = anterior;
+      }
       return r;
     },
 
@@ -231,6 +242,10 @@ export function criarPonte(janela: Window = window): Ponte {
     abrirLink(url) {
       if (desktop()) servicoSemResposta("abrir_link", { url });
       else janela.open(url, "_blank", "noopener,noreferrer");
+    },
+
+    async abrirCaminho(caminho) {
+      if (desktop()) await servico(janela, "abrir_caminho", { caminho });
     },
 
     definirTituloJanela(titulo) {

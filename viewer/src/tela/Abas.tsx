@@ -1,5 +1,6 @@
 import { useMemo, type KeyboardEvent, type MouseEvent } from "react";
 import type { Aba, Aplicacao } from "../contrato";
+import { DICA_LIMITE_DE_ABAS, MAX_ABAS } from "../estado/aplicacao";
 
 function AbaDoc({ app, aba, ativa }: { app: Aplicacao; aba: Aba; ativa: boolean }) {
   const rotulo = useMemo(() => app.nucleo.tituloDocumento(aba.doc, aba.nome), [app, aba.doc, aba.nome]);
@@ -51,6 +52,8 @@ function AbaDoc({ app, aba, ativa }: { app: Aplicacao; aba: Aba; ativa: boolean 
 
 export function Abas({ app, abas, ativa }: { app: Aplicacao; abas: readonly Aba[]; ativa: string }) {
   if (abas.length === 0) return null;
+  const noLimite = abas.length >= MAX_ABAS;
+  const dica = noLimite ? DICA_LIMITE_DE_ABAS : "Abrir outro XML";
   return (
     <div className="abas" role="tablist" aria-label="Documentos abertos">
       {abas.map((aba) => (
@@ -59,8 +62,9 @@ export function Abas({ app, abas, ativa }: { app: Aplicacao; abas: readonly Aba[
       <button
         type="button"
         className="aba-nova"
-        title="Abrir outro XML"
-        aria-label="Abrir outro XML"
+        title={dica}
+        aria-label={dica}
+        disabled={noLimite}
         onClick={() => void app.abrirArquivos()}
       >
         +

@@ -79,6 +79,7 @@ export function ponteFalsa(emDesktop = true): Ponte {
     imprimirSeAutomatico: nada(),
     fecharJanela: vi.fn(),
     abrirLink: vi.fn(),
+    abrirCaminho: nada(),
     definirTituloJanela: vi.fn(),
     ouvirSoltar: vi.fn(() => () => {}),
     ouvirArquivosExternos: vi.fn(() => () => {}),
@@ -132,6 +133,7 @@ export function aplicacaoFalsa(
     iniciarExecucao: vi.fn((trabalhos) => definir({ pedidoLote: null, execucao: { trabalhos, automatico: false } })),
     terminarExecucao: vi.fn((r) => definir({ execucao: null, resultado: r })),
     fecharResultado: vi.fn(() => definir({ resultado: null })),
+    abrirCaminho: vi.fn(() => Promise.resolve()),
     limparErro: vi.fn(() => definir({ erroPendente: null })),
   };
 }
