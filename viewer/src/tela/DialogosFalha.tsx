@@ -76,7 +76,7 @@ export function DialogoResultado({ resultado, aoFechar, aoAbrirPasta }: PropsRes
           <ul className="falha-lista resultado-pulados">
             {pulados.map((nome, i) => (
               // biome-ignore lint/suspicious/noArrayIndexKey: the list never changes while shown, and two files may share a name
-              <li key={i} className="falha-item" title={nome}>
+              <li key={i} className="resultado-pulado" title={nome}>
                 {nome}
               </li>
             ))}
