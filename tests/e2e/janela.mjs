@@ -40,7 +40,12 @@ const clicar = (seletor) =>
   ]);
 const rotulos = () =>
   pagina.executar("return [...document.querySelectorAll('.aba .aba-rotulo')].map(e => e.textContent);");
-const aviso = () => pagina.executar("return document.querySelector('.aviso')?.innerText ?? null;");
+// The notice's own text (its lines are kept on screen by white-space: pre-line).
+const aviso = () =>
+  pagina.executar(
+    "const a = document.querySelector('.aviso'); " +
+      "return a && [...a.childNodes].filter(n => n.nodeType === 3).map(n => n.data).join('');",
+  );
 
 // xprop's quoted text: octal escapes for bytes outside ASCII, a backslash
 // before quotes and backslashes; the bytes are UTF-8.
@@ -85,6 +90,10 @@ caso("seis arquivos escolhidos: cinco abrem e o aviso nomeia o que ficou de fora
     "Só 5 de 6 arquivo(s) abriram — máximo de 5 abas. Feche alguma para abrir os outros.\n" +
       "Não abertos (limite de 5 abas): f.xml",
   );
+  if (process.env.DORVANE_TELAS) {
+    const png = await driver.pedir("GET", `/session/${pagina.id}/screenshot`);
+    fs.writeFileSync(path.join(process.env.DORVANE_TELAS, "limite.png"), Buffer.from(png, "base64"));
+  }
   const mais = await pagina.executar(
     "const b = document.querySelector('.aba-nova'); return [b.disabled, b.title];",
   );
@@ -117,6 +126,10 @@ caso("Exportar PDF salva na pasta do XML com o titulo do documento e oferece Abr
   );
   const info = spawnSync("pdfinfo", [pdf], { encoding: "utf8" }).stdout;
   assert.match(info, new RegExp(`^Title:\\s+${rotulo}$`, "m"));
+  if (process.env.DORVANE_TELAS) {
+    const png = await driver.pedir("GET", `/session/${pagina.id}/screenshot`);
+    fs.writeFileSync(path.join(process.env.DORVANE_TELAS, "pdf-salvo.png"), Buffer.from(png, "base64"));
+  }
   await clicar(".aviso .aviso-acao");
   await ate(() => driver.saida.slice(antes).includes(`[dialogo] abrir caminho: ${pdf}\n`), "o pedido de abrir o PDF");
 });

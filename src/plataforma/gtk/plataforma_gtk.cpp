@@ -285,6 +285,8 @@ class PlataformaGtk final : public Plataforma {
   void criarJanela();
   void receberSolturas();
   void seguirGeometria();
+  static gboolean aoMudarEstado(GtkWidget*, GdkEventWindowState* e, gpointer p);
+  static gboolean aoConfigurar(GtkWidget* w, GdkEventConfigure*, gpointer p);
 
   static void aoPedidoDeArquivo(WebKitURISchemeRequest* pedido, gpointer p);
   static gboolean aoComando(WebKitUserContentManager*, JSCValue* valor,
@@ -421,35 +423,33 @@ void PlataformaGtk::criarJanela() {
 // state changes only when the desktop says so; the size and position only
 // count while the window is in its normal state.
 void PlataformaGtk::seguirGeometria() {
-  g_signal_connect(janela_, "window-state-event",
-                   G_CALLBACK(+[](GtkWidget*, GdkEventWindowState* e, gpointer p) -> gboolean {
-                     auto* self = static_cast<PlataformaGtk*>(p);
-                     if ((e->changed_mask & GDK_WINDOW_STATE_MAXIMIZED) != 0)
-                       self->geometria_.maximizada =
-                           (e->new_window_state & GDK_WINDOW_STATE_MAXIMIZED) != 0;
-                     return FALSE;
-                   }),
-                   this);
-  g_signal_connect(
-      janela_, "configure-event",
-      G_CALLBACK(+[](GtkWidget* w, GdkEventConfigure*, gpointer p) -> gboolean {
-        auto* self = static_cast<PlataformaGtk*>(p);
-        const auto estado = gdk_window_get_state(gtk_widget_get_window(w));
-        constexpr auto kFora =
-            GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_FULLSCREEN | GDK_WINDOW_STATE_TILED;
-        if ((estado & kFora) != 0 || !gtk_widget_get_mapped(w)) return FALSE;
-        auto& g = self->geometria_;
-        gtk_window_get_size(GTK_WINDOW(w), &g.largura, &g.altura);
-        int x = 0, y = 0;
-        gtk_window_get_position(GTK_WINDOW(w), &x, &y);
-        // Wayland keeps positions to itself and answers 0, 0.
-        if (std::string_view(G_OBJECT_TYPE_NAME(gtk_widget_get_display(w))) == "GdkX11Display") {
-          g.x = x;
-          g.y = y;
-        }
-        return FALSE;
-      }),
-      this);
+  g_signal_connect(janela_, "window-state-event", G_CALLBACK(aoMudarEstado), this);
+  g_signal_connect(janela_, "configure-event", G_CALLBACK(aoConfigurar), this);
+}
+
+gboolean PlataformaGtk::aoMudarEstado(GtkWidget*, GdkEventWindowState* e, gpointer p) {
+  auto* self = static_cast<PlataformaGtk*>(p);
+  if ((e->changed_mask & GDK_WINDOW_STATE_MAXIMIZED) != 0)
+    self->geometria_.maximizada = (e->new_window_state & GDK_WINDOW_STATE_MAXIMIZED) != 0;
+  return FALSE;
+}
+
+gboolean PlataformaGtk::aoConfigurar(GtkWidget* w, GdkEventConfigure*, gpointer p) {
+  auto* self = static_cast<PlataformaGtk*>(p);
+  const auto estado = gdk_window_get_state(gtk_widget_get_window(w));
+  constexpr auto kFora =
+      GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_FULLSCREEN | GDK_WINDOW_STATE_TILED;
+  if ((estado & kFora) != 0 || !gtk_widget_get_mapped(w)) return FALSE;
+  auto& g = self->geometria_;
+  gtk_window_get_size(GTK_WINDOW(w), &g.largura, &g.altura);
+  int x = 0, y = 0;
+  gtk_window_get_position(GTK_WINDOW(w), &x, &y);
+  // Wayland keeps positions to itself and answers 0, 0.
+  if (std::string_view(G_OBJECT_TYPE_NAME(gtk_widget_get_display(w))) == "GdkX11Display") {
+    g.x = x;
+    g.y = y;
+  }
+  return FALSE;
 }
 
 // Files dropped from outside go to the page as "dorvane-soltar" events. Left
