@@ -4,7 +4,7 @@
 // ones left out and turns the tab strip's "+" off, and "Exportar PDF" saves
 // where the XML is, titles the PDF with the document and offers to open it
 // (through the dialog seam, which writes what the desktop would have been
-// given). Usage:
+// given), and closing saves the window's size for the next start. Usage:
 //   node janela.mjs DORVANE EXEMPLOS_DIR
 // Run under xvfb-run and dbus-run-session.
 import { spawnSync } from "node:child_process";
@@ -148,6 +148,17 @@ async function principal() {
     }
   }
   await pagina.fechar();
+  // The window's size and position, saved as it went, for the next start.
+  try {
+    const arquivo = path.join(pasta, "dados", "br.com.tavorin.dorvane", "janela.json");
+    await ate(() => fs.existsSync(arquivo), "o arquivo da janela");
+    const g = JSON.parse(fs.readFileSync(arquivo, "utf8"));
+    assert.ok(g.largura >= 720 && g.altura >= 560 && typeof g.maximizada === "boolean", JSON.stringify(g));
+    console.log(`ok   fechar grava o tamanho da janela ${JSON.stringify(g)}`);
+  } catch (e) {
+    falhas++;
+    console.log(`FAIL fechar grava o tamanho da janela\n${e.stack}`);
+  }
   if (falhas > 0) console.log(driver.saida);
   return falhas;
 }
