@@ -55,6 +55,8 @@ export interface TrabalhoPdf {
 }
 
 export type Cancelar = () => void;
+// Raises the loading indicator while files are read; the answer lowers it.
+export type Carregar = () => () => void;
 
 export interface OpcoesSalvarPdf {
   pasta?: string;
@@ -106,11 +108,14 @@ export interface Ponte {
   // manager); the host's failure goes back to the caller.
   abrirCaminho(caminho: string): Promise<void>;
   definirTituloJanela(titulo: string): void;
-  ouvirSoltar(aoRegistro: (a: ArquivoLido) => void, aoFalha: (texto: string) => void): Cancelar;
+  // `carregar`, when given, is raised around the reads of each drop or
+  // handed-over file.
+  ouvirSoltar(aoRegistro: (a: ArquivoLido) => void, aoFalha: (texto: string) => void, carregar?: Carregar): Cancelar;
   ouvirArquivosExternos(
     aoInicial: (a: ArquivoLido) => void,
     aoRepassado: (a: ArquivoLido) => void,
     aoFalha: (texto: string) => void,
+    carregar?: Carregar,
   ): Cancelar;
 }
 

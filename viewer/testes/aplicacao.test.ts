@@ -369,6 +369,25 @@ describe.skipIf(SEM_NUCLEO)(`avisos e sessão ${SEM_NUCLEO ? AVISO_SEM_NUCLEO : 
     expect(salvos()).toEqual([["/n/1.xml"]]);
   });
 
+  it("o indicador de carga aparece antes da leitura e some depois do documento", async () => {
+    let duranteALeitura = -1;
+    const app = montar({
+      comandos: {
+        ler_arquivo: () => {
+          duranteALeitura = app.obter().carregando;
+          return nfeComChave(1);
+        },
+      },
+    });
+    const feito = app.abrirRecente("/n/1.xml");
+    expect(app.obter().carregando).toBe(1);
+    await feito;
+    expect(duranteALeitura).toBe(1);
+    expect(nomes(app)).toEqual(["1.xml"]);
+    await vi.advanceTimersByTimeAsync(0);
+    expect(app.obter().carregando).toBe(0);
+  });
+
   it("limpar os recentes esvazia a lista na hora", async () => {
     const app = montar({ comandos: { recentes_listar: () => ["/n/1.xml"] } }, { iniciar: true });
     await assentar();

@@ -299,6 +299,7 @@ export function criarAplicacao({ ponte, nucleo, janela = window, agora = Date.no
             adicionarAbas([a]);
           },
           (texto) => mostrarToast(texto, true),
+          carregar,
         ),
         ponte.ouvirArquivosExternos(
           (a) => adicionarAbas([a]),
@@ -307,6 +308,7 @@ export function criarAplicacao({ ponte, nucleo, janela = window, agora = Date.no
             adicionarAbas([a]);
           },
           (texto) => mostrarToast(texto, true),
+          carregar,
         ),
       );
 

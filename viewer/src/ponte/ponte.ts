@@ -6,7 +6,16 @@
 //  - actions pass the host's failure on to the caller, which shows it.
 // Outside the program (a plain browser) the questions give the same fixed
 // answers, and printing and opening files use the browser's own means.
-import type { ArquivoLido, Cancelar, ContextoInicial, OpcoesSalvarPdf, Ponte, Sessao, TrabalhoPdf } from "../contrato";
+import type {
+  ArquivoLido,
+  Cancelar,
+  Carregar,
+  ContextoInicial,
+  OpcoesSalvarPdf,
+  Ponte,
+  Sessao,
+  TrabalhoPdf,
+} from "../contrato";
 import { comando, manipulador, servico, type Argumentos } from "./canal";
 import { textoDaFalha } from "./falha";
 import { ehNomeXml, nomeDoCaminho, tituloDeImpressao, trocarParaPdf } from "./caminhos";
@@ -95,14 +104,20 @@ export function criarPonte(janela: Window = window): Ponte {
     aoRegistro: (a: ArquivoLido) => void,
     aoFalha: (texto: string) => void,
     ativo: () => boolean,
+    carregar?: Carregar,
   ) => {
-    for (const c of caminhos) {
-      try {
-        const a = await lerCaminho(c);
-        if (ativo()) aoRegistro(a);
-      } catch (e) {
-        if (ativo()) aoFalha(textoDaFalha(e));
+    const pronto = carregar?.();
+    try {
+      for (const c of caminhos) {
+        try {
+          const a = await lerCaminho(c);
+          if (ativo()) aoRegistro(a);
+        } catch (e) {
+          if (ativo()) aoFalha(textoDaFalha(e));
+        }
       }
+    } finally {
+      pronto?.();
     }
   };
 
@@ -252,7 +267,7 @@ export function criarPonte(janela: Window = window): Ponte {
       if (desktop()) servicoSemResposta("titulo", { titulo });
     },
 
-    ouvirSoltar(aoRegistro, aoFalha): Cancelar {
+    ouvirSoltar(aoRegistro, aoFalha, carregar): Cancelar {
       if (!desktop()) return () => {};
       let ativo = true;
       let fila = Promise.resolve();
@@ -264,7 +279,7 @@ export function criarPonte(janela: Window = window): Ponte {
           aoFalha(MSG_SOLTAR_SEM_XML);
           return;
         }
-        fila = fila.then(() => lerEmOrdem(xmls, aoRegistro, aoFalha, () => ativo));
+        fila = fila.then(() => lerEmOrdem(xmls, aoRegistro, aoFalha, () => ativo, carregar));
       };
       janela.addEventListener("dorvane-soltar", aoSoltar);
       return () => {
@@ -273,26 +288,30 @@ export function criarPonte(janela: Window = window): Ponte {
       };
     },
 
-    ouvirArquivosExternos(aoInicial, aoRepassado, aoFalha): Cancelar {
+    ouvirArquivosExternos(aoInicial, aoRepassado, aoFalha, carregar): Cancelar {
       if (!desktop()) return () => {};
       let ativo = true;
       // The start-up files first; a file handed over meanwhile waits its turn
       // instead of being lost.
       let fila = (async () => {
+        let pronto: (() => void) | undefined;
         try {
           const caminhos = textos(await comando(janela, "arquivo_inicial"));
+          if (caminhos.length > 0) pronto = carregar?.();
           for (const c of caminhos) {
             const a = await lerCaminho(c);
             if (ativo) aoInicial(a);
           }
         } catch (e) {
           if (ativo) aoFalha(textoDaFalha(e));
+        } finally {
+          pronto?.();
         }
       })();
       const aoAbrir = (e: Event) => {
         const caminho = (e as CustomEvent<unknown>).detail;
         if (typeof caminho !== "string") return;
-        fila = fila.then(() => lerEmOrdem([caminho], aoRepassado, aoFalha, () => ativo));
+        fila = fila.then(() => lerEmOrdem([caminho], aoRepassado, aoFalha, () => ativo, carregar));
       };
       janela.addEventListener("abrir-xml", aoAbrir);
       return () => {
