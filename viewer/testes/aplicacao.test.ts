@@ -384,7 +384,8 @@ describe.skipIf(SEM_NUCLEO)(`avisos e sessão ${SEM_NUCLEO ? AVISO_SEM_NUCLEO : 
     await feito;
     expect(duranteALeitura).toBe(1);
     expect(nomes(app)).toEqual(["1.xml"]);
-    await vi.advanceTimersByTimeAsync(0);
+    // Two display frames later.
+    await vi.advanceTimersByTimeAsync(100);
     expect(app.obter().carregando).toBe(0);
   });
 

@@ -204,15 +204,20 @@ export function criarAplicacao({ ponte, nucleo, janela = window, agora = Date.no
   };
 
   // The indicator goes up before the files are read, so it is painted while
-  // the host reads them, and comes down a turn after the documents were
-  // read and drawn.
+  // the host reads them, and comes down two frames after the documents were
+  // read and drawn: the first frame lays the new form out, which is the long
+  // part of a large one.
+  const depoisDoProximoQuadro = (f: () => void) => {
+    if (typeof janela.requestAnimationFrame !== "function") setTimeout(f, 0);
+    else janela.requestAnimationFrame(() => janela.requestAnimationFrame(() => f()));
+  };
   const carregar = () => {
     mudar({ carregando: estado.carregando + 1 });
     let feito = false;
     return () => {
       if (feito) return;
       feito = true;
-      setTimeout(() => mudar({ carregando: Math.max(0, estado.carregando - 1) }), 0);
+      depoisDoProximoQuadro(() => mudar({ carregando: Math.max(0, estado.carregando - 1) }));
     };
   };
 
