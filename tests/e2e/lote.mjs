@@ -228,6 +228,10 @@ async function executarCaso(caso, i) {
     }
 
     const r = await ate(resultado, "o diálogo de resultado", 90000);
+    if (process.env.DORVANE_TELAS) {
+      const png = await driver.pedir("GET", `/session/${pagina.id}/screenshot`);
+      fs.writeFileSync(path.join(process.env.DORVANE_TELAS, `resultado-${i}.png`), Buffer.from(png, "base64"));
+    }
     assert.deepEqual({ ...r, falhas: r.falhas.map(([nome]) => nome) }, caso.resultado);
     if (caso.cancelarEm)
       assert.deepEqual(await pagina.executar("return window.__cancelar;"), [["Terminando o atual…", true]]);
