@@ -18,6 +18,7 @@ if [[ "${1:-}" == "--testes" ]]; then
     clang-format clang-tidy clang libclang-rt-14-dev locales tzdata
     python3-gi gir1.2-gtk-3.0 gir1.2-webkit2-4.1 xvfb xauth poppler-utils
     webkit2gtk-driver dbus-daemon libxtst-dev
+    dpkg-dev file appstream x11-utils
   )
 fi
 

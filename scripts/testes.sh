@@ -2,8 +2,8 @@
 # Builds Dorvane with warnings as errors, checks the formatting, runs the
 # linters, runs the whole test suite under C/UTC and the unit and page suites
 # again under pt_BR/Sao Paulo (dates and numbers must depend on neither),
-# prints every sample form through WebKitGTK and checks the PDFs, then fuzzes
-# the core for a minute.
+# prints every sample form through WebKitGTK and checks the PDFs, builds,
+# installs and removes the Debian package, then fuzzes the core for a minute.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -30,6 +30,9 @@ LC_ALL=pt_BR.UTF-8 TZ=America/Sao_Paulo ctest --test-dir build/ci --output-on-fa
 
 echo "== printed forms in WebKitGTK (A4, text, page breaks)"
 bash scripts/conferir-formularios.sh build/ci/tools/dorvane-doc/dorvane-doc build/ci/conferencia
+
+echo "== Debian package (built, installed, used, removed)"
+bash scripts/pacote.sh build/ci
 
 echo "== fuzzing the core (60 s per target)"
 bash scripts/fuzz.sh 60 build/fuzz

@@ -15,6 +15,7 @@
 #include "src/nucleo/destino_pdf.hpp"
 #include "src/nucleo/endpoint_compilado.hpp"
 #include "src/nucleo/endpoint_de_relatorios.hpp"
+#include "src/nucleo/geometria.hpp"
 #include "src/nucleo/gravacao.hpp"
 #include "src/nucleo/linha_de_comando.hpp"
 #include "src/nucleo/piscina.hpp"
@@ -77,13 +78,18 @@ plataforma::Opcoes opcoesDaAplicacao(const Execucao& execucao, std::vector<std::
   o.politicaDeConteudo = politicaDeConteudo(origemDosRelatorios);
   o.pastaDaExtensao = pastaDaExtensao();
   o.janela.titulo = "Dorvane";
-  o.janela.largura = 1100;
-  o.janela.altura = 820;
   o.janela.larguraMinima = 720;
   o.janela.alturaMinima = 560;
   o.janela.corDeFundo = "#E4E4E7";
   o.semJanela = execucao.modoPdf;
-  o.janela.maximizada = true;
+  if (!execucao.modoPdf) {
+    const auto g = ler_geometria(pasta_de_dados(), o.janela.larguraMinima, o.janela.alturaMinima);
+    o.janela.largura = g.largura;
+    o.janela.altura = g.altura;
+    o.janela.x = g.x;
+    o.janela.y = g.y;
+    o.janela.maximizada = g.maximizada;
+  }
   return o;
 }
 
@@ -188,6 +194,9 @@ int run(int argc, char** argv) {
     plataforma->apos(kRede, [&] { revelacao.revelar(kViaRede); });
   };
   chamadas.paginaCarregada = [&](JanelaId) { revelacao.revelar(kViaPaginaCarregada); };
+  // An automated print's window is never the user's arrangement.
+  if (!execucao.oculto)
+    chamadas.janelaFechada = [](const Geometria& g) { gravar_geometria(pasta_de_dados(), g); };
   chamadas.repasse = [&](const std::vector<std::string>& args, const std::string& diretorio) {
     plataforma->focar(kJanelaPrincipal);
     for (const auto& xml : xmlsRepassados(args, diretorio, ehArquivoRegular))

@@ -250,15 +250,20 @@ Resposta ServicosDoHost::crash_anterior() {
 }
 
 Resposta ServicosDoHost::dialogo_abrir(JanelaId janela) {
-  return nlohmann::json(plataforma_.abrirArquivos(janela));
+  auto caminhos = plataforma_.abrirArquivos(janela, pastaAbrir_);
+  if (!caminhos.empty()) pastaAbrir_ = std::filesystem::path(caminhos.front()).parent_path();
+  return nlohmann::json(std::move(caminhos));
 }
 
 Resposta ServicosDoHost::dialogo_pasta(JanelaId janela, const std::string& titulo) {
-  return caminhoOuNulo(plataforma_.escolherPasta(janela, titulo));
+  auto pasta = plataforma_.escolherPasta(janela, titulo, pastaLote_);
+  if (pasta) pastaLote_ = *pasta;
+  return caminhoOuNulo(pasta);
 }
 
-Resposta ServicosDoHost::dialogo_salvar(JanelaId janela, const std::string& nome) {
-  return caminhoOuNulo(plataforma_.salvarArquivo(janela, nome));
+Resposta ServicosDoHost::dialogo_salvar(JanelaId janela, const std::string& nome,
+                                        const std::optional<std::string>& pasta) {
+  return caminhoOuNulo(plataforma_.salvarArquivo(janela, nome, pasta.value_or("")));
 }
 
 Resposta ServicosDoHost::titulo(JanelaId janela, const std::string& titulo) {
@@ -275,6 +280,12 @@ void ServicosDoHost::fechar(JanelaId janela, Conclusao conclusao) {
 Resposta ServicosDoHost::abrir_link(const std::string& url) {
   if (!plataforma_.abrirLink(url))
     return tl::unexpected("Não foi possível abrir o endereço “" + url + "”.");
+  return kNulo;
+}
+
+Resposta ServicosDoHost::abrir_caminho(const std::string& caminho) {
+  if (!plataforma_.abrirCaminho(caminho))
+    return tl::unexpected("Não foi possível abrir “" + caminho + "”.");
   return kNulo;
 }
 

@@ -59,10 +59,12 @@ class ServicosDoHost final : public Servicos {
 
   Resposta dialogo_abrir(JanelaId janela) override;
   Resposta dialogo_pasta(JanelaId janela, const std::string& titulo) override;
-  Resposta dialogo_salvar(JanelaId janela, const std::string& nome) override;
+  Resposta dialogo_salvar(JanelaId janela, const std::string& nome,
+                          const std::optional<std::string>& pasta) override;
   Resposta titulo(JanelaId janela, const std::string& titulo) override;
   void fechar(JanelaId janela, Conclusao conclusao) override;
   Resposta abrir_link(const std::string& url) override;
+  Resposta abrir_caminho(const std::string& caminho) override;
 
   // The answers of every PDF export so far.
   const RelatorioDoLote& relatorio() const { return relatorio_; }
@@ -87,6 +89,9 @@ class ServicosDoHost final : public Servicos {
   plataforma::Plataforma& plataforma_;
   Revelacao& revelacao_;
   RelatorioDoLote relatorio_;
+  // Where the file choosers start in this run: the folder of the last files
+  // opened, the last folder chosen for an export.
+  std::string pastaAbrir_, pastaLote_;
   pdf::FilaDeCompactacao compactacao_;  // last: drained before the rest goes
 };
 

@@ -2,7 +2,11 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <map>
+#include <set>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "src/nucleo/arquivos.hpp"
 #include "src/nucleo/gravacao.hpp"
@@ -61,6 +65,41 @@ std::optional<std::string> ler(const fs::path& caminho) {
 
 }  // namespace
 
+std::string cache_de_tipos(const std::vector<std::pair<std::string, std::string>>& entradas) {
+  std::map<std::string, std::set<std::string>> porTipo;
+  for (const auto& [nome, texto] : entradas) {
+    if (valor_da_entrada(texto, "Hidden") == "true") continue;
+    const auto tipos = valor_da_entrada(texto, "MimeType").value_or("");
+    std::size_t inicio = 0;
+    while (inicio < tipos.size()) {
+      auto fim = tipos.find(';', inicio);
+      if (fim == std::string::npos) fim = tipos.size();
+      if (fim > inicio) porTipo[tipos.substr(inicio, fim - inicio)].insert(nome);
+      inicio = fim + 1;
+    }
+  }
+  std::string r = "[MIME Cache]\n";
+  for (const auto& [tipo, nomes] : porTipo) {
+    r += tipo + "=";
+    for (const auto& n : nomes) r += n + ";";
+    r += "\n";
+  }
+  return r;
+}
+
+void atualizar_cache_de_tipos(const fs::path& pasta) {
+  std::vector<std::pair<std::string, std::string>> entradas;
+  std::error_code erro;
+  for (fs::directory_iterator it(pasta, erro), fim; !erro && it != fim; it.increment(erro)) {
+    const auto& p = it->path();
+    if (p.extension() != ".desktop" || !it->is_regular_file(erro)) continue;
+    if (auto texto = ler(p)) entradas.emplace_back(p.filename().string(), std::move(*texto));
+  }
+  if (erro) return;
+  const auto texto = cache_de_tipos(entradas);
+  if (ler(pasta / kArquivoCacheDeTipos) != texto) (void)gravar(pasta, kArquivoCacheDeTipos, texto);
+}
+
 PastaAplicacoes pasta_de_aplicacoes(const char* xdg_data_home, const char* home) {
   if (xdg_data_home != nullptr && xdg_data_home[0] == '/')
     return fs::path(xdg_data_home) / "applications";
@@ -91,7 +130,7 @@ std::string entrada_do_verbo(Verbo verbo, std::string_view exe) {
          "Icon=" + std::string(kIcone) + "\n" +
          // One process for all the files chosen together.
          "Exec=" + argumento_exec(exe) + " %F " + (pdf ? "--pdf" : "--print") + "\n" +
-         "MimeType=" + std::string(kTiposXml) + "\nTerminal=false\nNoDisplay=false\n" +
+         "MimeType=" + std::string(kTiposXml) + "\nTerminal=false\nNoDisplay=true\n" +
          std::string(kChaveSelecao) + "=" + std::string(kSelecao) + "\n";
 }
 
@@ -147,21 +186,27 @@ bool menu_contexto_estado(const PastaAplicacoes& pasta) {
 
 tl::expected<void, std::string> menu_contexto_definir(const PastaAplicacoes& pasta, bool ativo,
                                                       std::string_view exe) {
-  if (ativo) return registrar_verbos(pasta, exe);
+  if (ativo) {
+    auto r = registrar_verbos(pasta, exe);
+    if (r) atualizar_cache_de_tipos(*pasta);
+    return r;
+  }
   if (!pasta) return {};
   for (const auto verbo : {Verbo::ExportarPdf, Verbo::Imprimir}) {
     std::error_code erro;
     fs::remove(*pasta / arquivo_do_verbo(verbo), erro);
     if (erro) return tl::unexpected(texto_do_erro(erro.value()));
   }
+  atualizar_cache_de_tipos(*pasta);
   return {};
 }
 
 void registrar_aplicacao(const PastaAplicacoes& pasta, std::string_view exe) {
   if (!pasta) return;
   const auto texto = entrada_da_aplicacao(exe);
-  if (ler(*pasta / kArquivoAplicacao) == texto) return;
-  (void)gravar(*pasta, kArquivoAplicacao, texto);
+  if (ler(*pasta / kArquivoAplicacao) != texto) (void)gravar(*pasta, kArquivoAplicacao, texto);
+  // Also when the entry was already there: the cache may predate it.
+  atualizar_cache_de_tipos(*pasta);
 }
 
 bool migrar_verbos(const PastaAplicacoes& pasta, std::string_view exe) {
@@ -170,8 +215,11 @@ bool migrar_verbos(const PastaAplicacoes& pasta, std::string_view exe) {
   if (!texto) return false;  // not installed
   const auto icone = valor_da_entrada(*texto, "Icon").value_or("");
   const auto selecao = valor_da_entrada(*texto, kChaveSelecao);
-  if (icone.find('"') == std::string::npos && selecao == kSelecao) return false;
-  return registrar_verbos(pasta, exe).has_value();
+  const auto oculta = valor_da_entrada(*texto, "NoDisplay");
+  if (icone.find('"') == std::string::npos && selecao == kSelecao && oculta == "true") return false;
+  if (!registrar_verbos(pasta, exe)) return false;
+  atualizar_cache_de_tipos(*pasta);
+  return true;
 }
 
 }  // namespace dorvane::host

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 #include <tl/expected.hpp>
+#include <utility>
+#include <vector>
 
 namespace dorvane::host {
 
@@ -27,6 +29,9 @@ enum class Verbo { ExportarPdf, Imprimir };
 inline constexpr std::string_view kArquivoExportarPdf = "Tavorin.Dorvane.ExportarPdf.desktop";
 inline constexpr std::string_view kArquivoImprimir = "Tavorin.Dorvane.Imprimir.desktop";
 inline constexpr std::string_view kArquivoAplicacao = "br.com.tavorin.dorvane.desktop";
+// What file managers read to offer programs under "Abrir com" (the output
+// of update-desktop-database, written by the program itself).
+inline constexpr std::string_view kArquivoCacheDeTipos = "mimeinfo.cache";
 inline constexpr std::string_view kLinhaMigracao =
     "[migracao] verbos de menu de contexto reescritos no formato novo\n";
 
@@ -41,6 +46,14 @@ std::string entrada_da_aplicacao(std::string_view exe);
 
 // The value of `chave` in the "[Desktop Entry]" group of an entry's text.
 std::optional<std::string> valor_da_entrada(std::string_view texto, std::string_view chave);
+
+// The text of "mimeinfo.cache" for the entries of one applications folder
+// (file name, text): each MIME type with the entries that open it, both
+// sorted; hidden entries left out.
+std::string cache_de_tipos(const std::vector<std::pair<std::string, std::string>>& entradas);
+// Rewrites the folder's cache from the entries it holds, when that changes
+// it; failures dropped.
+void atualizar_cache_de_tipos(const std::filesystem::path& pasta);
 
 // The running program's path; the failure is the system's text.
 tl::expected<std::string, std::string> caminho_do_programa();
@@ -60,8 +73,8 @@ tl::expected<void, std::string> menu_contexto_definir(const PastaAplicacoes& pas
 // when its text changed.
 void registrar_aplicacao(const PastaAplicacoes& pasta, std::string_view exe);
 // At every start, after the registration: installed action entries of an
-// older form (an Icon with a quotation mark, or no
-// X-Dorvane-MultiSelectModel=Player) are written again. True when they were.
+// older form (an Icon with a quotation mark, no
+// X-Dorvane-MultiSelectModel=Player, or shown in the menus) are written again. True when they were.
 bool migrar_verbos(const PastaAplicacoes& pasta, std::string_view exe);
 
 }  // namespace dorvane::host

@@ -21,6 +21,7 @@
 
 #include "src/nucleo/comandos.hpp"
 #include "src/nucleo/destino_pdf.hpp"
+#include "src/nucleo/geometria.hpp"
 
 namespace dorvane::plataforma {
 
@@ -42,6 +43,8 @@ struct ConfiguracaoJanela {
   std::string corDeFundo;                   // "#RRGGBB"
   // Maximized before it first shows, so it appears once at its final size.
   bool maximizada = false;
+  // Where the window stood last time, when known; else the desktop places it.
+  std::optional<int> x, y;
 };
 
 struct Opcoes {
@@ -87,6 +90,9 @@ struct Chamadas {
   std::function<void()> semJanela;
   // A later start's arguments (program path first) and working directory.
   std::function<void(std::vector<std::string> argumentos, std::string diretorio)> repasse;
+  // The main window is going: its last size (the one it had before it was
+  // maximized, if it is), position when known, and whether it is maximized.
+  std::function<void(const host::Geometria&)> janelaFechada;
 };
 
 enum class TipoDialogoImpressao { Navegador, Sistema };
@@ -160,18 +166,24 @@ class Plataforma {
   // http, https, mailto and tel links go to the system's handler; other
   // schemes are refused (false).
   virtual bool abrirLink(std::string_view url) = 0;
+  // A local file or folder in the desktop's program for it (a PDF in the PDF
+  // viewer, a folder in the file manager); false when it cannot be opened.
+  virtual bool abrirCaminho(const std::string& caminho) = 0;
 
-  // ---- Native dialogs, modal, titled "Dorvane" ----
+  // ---- Native dialogs, modal ----
   // Usable before `executar`. The conflict question: the chosen button's
   // id, or nothing when it cannot be shown.
   virtual std::optional<int> perguntarConflito(const host::TextosPergunta& textos) = 0;
   virtual host::RespostaCaixa caixaSimNaoCancelar(std::string_view texto) = 0;
   // A warning with one OK button; returns when dismissed.
   virtual void aviso(std::string_view texto) = 0;
-  // Paths chosen, empty when cancelled.
-  virtual std::vector<std::string> abrirArquivos(JanelaId janela) = 0;
-  virtual std::optional<std::string> escolherPasta(JanelaId janela, std::string_view titulo) = 0;
-  virtual std::optional<std::string> salvarArquivo(JanelaId janela, std::string_view nome) = 0;
+  // The file choosers start in `pasta` when it is not empty. Paths chosen,
+  // empty when cancelled.
+  virtual std::vector<std::string> abrirArquivos(JanelaId janela, const std::string& pasta) = 0;
+  virtual std::optional<std::string> escolherPasta(JanelaId janela, std::string_view titulo,
+                                                   const std::string& pasta) = 0;
+  virtual std::optional<std::string> salvarArquivo(JanelaId janela, std::string_view nome,
+                                                   const std::string& pasta) = 0;
 };
 
 // The backend of this system.

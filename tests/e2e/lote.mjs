@@ -54,9 +54,11 @@ const resultado = () =>
     if (!d) return null;
     return {
       titulo: d.querySelector(".falha-titulo").textContent,
-      resumo: d.querySelector(".falha-resumo")?.textContent ?? null,
+      resumos: [...d.querySelectorAll(".falha-resumo")].map(p => p.textContent),
       falhas: [...d.querySelectorAll(".falha-item")].map(i => [
         i.querySelector(".falha-nome").textContent, i.querySelector(".falha-motivo").textContent]),
+      pulados: [...d.querySelectorAll(".resultado-pulado")].map(p => p.textContent),
+      abrirPasta: d.querySelector(".resultado-abrir-pasta") !== null,
     };`);
 const painel = () =>
   pagina.executar(`
@@ -104,15 +106,44 @@ const casos = [
       desabilitado: true,
     },
     substituir: "Exportar 3 PDFs",
-    resultado: { titulo: "3 PDFs gerados", resumo: null, falhas: [] },
+    resultado: { titulo: "3 PDFs gerados", resumos: [], falhas: [], pulados: [], abrirPasta: true },
     gerados: tres.map(([n]) => n),
     ociosa: true,
+  },
+  {
+    // "Pular" left as chosen: the result names the file left out, and
+    // "Abrir pasta" hands the destination to the desktop.
+    nome: "um PDF existente pulado: o resultado o lista e Abrir pasta abre o destino",
+    arquivos: tres,
+    pdfsAntigos: ["cupom.xml"],
+    dialogo: {
+      titulo: "3 arquivos XML nesta pasta",
+      conflito: "1 PDF já existe no destino",
+      botao: "Exportar 2 PDFs",
+      desabilitado: false,
+    },
+    resultado: {
+      titulo: "2 PDFs gerados",
+      resumos: ["1 arquivo pulado, já tinha PDF:"],
+      falhas: [],
+      pulados: ["cupom.xml"],
+      abrirPasta: true,
+    },
+    abrirPasta: true,
+    gerados: ["nota.xml", "conhecimento.xml"],
+    mantidos: ["cupom.xml"],
   },
   {
     nome: "um de quatro arquivos nao e documento fiscal: tres PDFs e a falha listada",
     arquivos: [...tres, ["planilha.xml", '<?xml version="1.0"?><planilha><linha>1</linha></planilha>']],
     dialogo: { titulo: "4 arquivos XML nesta pasta", conflito: null, botao: "Exportar 4 PDFs", desabilitado: false },
-    resultado: { titulo: "3 PDFs gerados", resumo: "1 arquivo não pôde ser convertido:", falhas: ["planilha.xml"] },
+    resultado: {
+      titulo: "3 PDFs gerados",
+      resumos: ["1 arquivo não pôde ser convertido:"],
+      falhas: ["planilha.xml"],
+      pulados: [],
+      abrirPasta: true,
+    },
     gerados: tres.map(([n]) => n),
   },
   {
@@ -122,7 +153,13 @@ const casos = [
     arquivos: ["a", "b", "c", "d", "e"].map((l) => [`nota-${l}.xml`, grande]),
     dialogo: { titulo: "5 arquivos XML nesta pasta", conflito: null, botao: "Exportar 5 PDFs", desabilitado: false },
     cancelarEm: "Gerando PDF 2 de 5",
-    resultado: { titulo: "3 PDFs gerados", resumo: null, falhas: [] },
+    resultado: {
+      titulo: "3 PDFs gerados",
+      resumos: ["Exportação cancelada: 2 arquivos ficaram sem PDF."],
+      falhas: [],
+      pulados: [],
+      abrirPasta: true,
+    },
     gerados: ["nota-a.xml", "nota-b.xml", "nota-c.xml"],
   },
 ];
@@ -150,9 +187,10 @@ const QUANDO_ANTIGO = new Date("2001-01-01T00:00:00Z");
 async function executarCaso(caso, i) {
   const pasta = path.join(raiz, `caso-${i}`);
   fs.mkdirSync(pasta);
+  const antigo = (nome) => caso.pdfsAntigos === true || (caso.pdfsAntigos ?? []).includes(nome);
   for (const [nome, texto] of caso.arquivos) {
     fs.writeFileSync(path.join(pasta, nome), texto);
-    if (caso.pdfsAntigos) {
+    if (antigo(nome)) {
       fs.writeFileSync(path.join(pasta, pdfDe(nome)), ANTIGO);
       fs.utimesSync(path.join(pasta, pdfDe(nome)), QUANDO_ANTIGO, QUANDO_ANTIGO);
     }
@@ -175,7 +213,7 @@ async function executarCaso(caso, i) {
     }, "o diálogo da pasta conferido");
     assert.deepEqual(primeiro, caso.dialogo);
     assert.ok(
-      driver.saida.slice(antes).includes("[dialogo] pasta: Pasta com os arquivos XML"),
+      driver.saida.slice(antes).includes("[dialogo] pasta: Escolher pasta com XMLs"),
       driver.saida.slice(antes),
     );
 
@@ -208,6 +246,10 @@ async function executarCaso(caso, i) {
     }
 
     const r = await ate(resultado, "o diálogo de resultado", 90000);
+    if (process.env.DORVANE_TELAS) {
+      const png = await driver.pedir("GET", `/session/${pagina.id}/screenshot`);
+      fs.writeFileSync(path.join(process.env.DORVANE_TELAS, `resultado-${i}.png`), Buffer.from(png, "base64"));
+    }
     assert.deepEqual({ ...r, falhas: r.falhas.map(([nome]) => nome) }, caso.resultado);
     if (caso.cancelarEm)
       assert.deepEqual(await pagina.executar("return window.__cancelar;"), [["Terminando o atual…", true]]);
@@ -217,17 +259,28 @@ async function executarCaso(caso, i) {
     // fonts of the last ones are cut.
     await ate(() => fs.readdirSync(pasta).every((n) => !n.endsWith(".tmp")), "nenhum arquivo temporário");
     const pdfs = fs.readdirSync(pasta).filter((n) => n.endsWith(".pdf")).sort();
-    assert.deepEqual(pdfs, caso.gerados.map(pdfDe).sort());
+    assert.deepEqual(pdfs, [...caso.gerados, ...(caso.mantidos ?? [])].map(pdfDe).sort());
+    for (const nome of caso.mantidos ?? [])
+      assert.equal(fs.readFileSync(path.join(pasta, pdfDe(nome)), "utf8"), ANTIGO, `${nome} foi reescrito`);
     for (const nome of caso.gerados) {
       const pdf = path.join(pasta, pdfDe(nome));
       const texto = caso.arquivos.find(([n]) => n === nome)[1];
-      if (caso.pdfsAntigos) {
+      if (antigo(nome)) {
         const st = fs.statSync(pdf);
         assert.ok(st.mtime > QUANDO_ANTIGO && st.size !== ANTIGO.length, `${pdf} não foi reescrito`);
       }
       conferirPdf(pdf, texto);
     }
 
+    if (caso.abrirPasta) {
+      // Through the seam: the path the desktop would have been given.
+      const antesDoClique = driver.saida.length;
+      await clicarCss("[aria-label='Resultado da exportação'] .resultado-abrir-pasta");
+      await ate(
+        () => driver.saida.slice(antesDoClique).includes(`[dialogo] abrir caminho: ${pasta}\n`),
+        "o pedido de abrir a pasta",
+      );
+    }
     await clicarCss("[aria-label='Resultado da exportação'] .falha-ok");
     await ate(async () => (await resultado()) === null, "o resultado fechar");
 

@@ -250,10 +250,12 @@ TEST(Servicos, DecodificaOsArgumentosDeCadaServico) {
        {{"titulo", "Pasta com os arquivos XML"}},
        "Pasta com os arquivos XML",
        true},
-      {"dialogo_salvar", {{"nome", "nota.pdf"}, {"extra", 1}}, "nota.pdf", true},
+      {"dialogo_salvar", {{"nome", "nota.pdf"}, {"extra", 1}}, {"nota.pdf", nullptr}, true},
+      {"dialogo_salvar", {{"nome", "nota.pdf"}, {"pasta", "/notas"}}, {"nota.pdf", "/notas"}, true},
       {"titulo", {{"titulo", "Dorvane — v0.5.0"}}, "Dorvane — v0.5.0", true},
       {"fechar", nullptr, nullptr, true},
       {"abrir_link", {{"url", "https://tavorin.com.br"}}, "https://tavorin.com.br", false},
+      {"abrir_caminho", {{"caminho", "/notas/a.pdf"}}, "/notas/a.pdf", false},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(std::string(c.comando) + " " + c.argumentos.dump());
@@ -271,7 +273,8 @@ TEST(Servicos, DecodificaOsArgumentosDeCadaServico) {
 
 TEST(Servicos, OConjuntoDeServicosEOContratoComAPagina) {
   const std::set<std::string> esperados = {"dialogo_abrir", "dialogo_pasta", "dialogo_salvar",
-                                           "titulo",        "fechar",        "abrir_link"};
+                                           "titulo",        "fechar",        "abrir_link",
+                                           "abrir_caminho"};
   std::set<std::string> nomes;
   for (const auto& c : servicos()) {
     nomes.insert(std::string(c.nome));

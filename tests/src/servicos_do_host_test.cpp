@@ -31,16 +31,20 @@ class PlataformaFalsa final : public plataforma::Plataforma {
   const std::vector<Resposta>* respostas = nullptr;
   std::size_t respostasAoFechar = 0;
 
-  std::vector<std::string> abrirArquivos(JanelaId j) override {
-    anotar("dialogo_abrir", "", j);
+  std::vector<std::string> abrirArquivos(JanelaId j, const std::string& pasta) override {
+    anotar("dialogo_abrir", pasta, j);
     return escolhidos;
   }
-  std::optional<std::string> escolherPasta(JanelaId j, std::string_view titulo) override {
-    anotar("dialogo_pasta", titulo, j);
+  std::optional<std::string> escolherPasta(JanelaId j, std::string_view titulo,
+                                           const std::string& pasta) override {
+    anotar("dialogo_pasta",
+           pasta.empty() ? std::string(titulo) : std::string(titulo) + ", " + pasta, j);
     return escolhido;
   }
-  std::optional<std::string> salvarArquivo(JanelaId j, std::string_view nome) override {
-    anotar("dialogo_salvar", nome, j);
+  std::optional<std::string> salvarArquivo(JanelaId j, std::string_view nome,
+                                           const std::string& pasta) override {
+    anotar("dialogo_salvar", pasta.empty() ? std::string(nome) : std::string(nome) + ", " + pasta,
+           j);
     return escolhido;
   }
   void definirTitulo(JanelaId j, std::string_view t) override { anotar("titulo", t, j); }
@@ -50,6 +54,10 @@ class PlataformaFalsa final : public plataforma::Plataforma {
   }
   bool abrirLink(std::string_view url) override {
     chamadas.push_back("abrir_link(" + std::string(url) + ")");
+    return linkAceito;
+  }
+  bool abrirCaminho(const std::string& caminho) override {
+    chamadas.push_back("abrir_caminho(" + caminho + ")");
     return linkAceito;
   }
 
@@ -132,6 +140,13 @@ TEST(ServicosDaPlataforma, CadaServicoChegaAoSeuCorpoERespondeUmaVez) {
        std::nullopt,
        "dialogo_salvar(nota.pdf)",
        nullptr},
+      {"dialogo_salvar",
+       {{"nome", "nota.pdf"}, {"pasta", "/notas"}},
+       {},
+       "/notas/nota.pdf",
+       "dialogo_salvar(nota.pdf, /notas)",
+       "/notas/nota.pdf"},
+      {"abrir_caminho", {{"caminho", "/notas"}}, {}, {}, "abrir_caminho(/notas)", nullptr},
       {"titulo", {{"titulo", "Dorvane — v0.5.0"}}, {}, {}, "titulo(Dorvane — v0.5.0)", nullptr},
       {"abrir_link",
        {{"url", "https://tavorin.com.br"}},
@@ -171,6 +186,37 @@ TEST(ServicosDaPlataforma, LinkRecusadoRespondeOTextoDoErro) {
                               "Não foi possível abrir o endereço “file:///etc/passwd”."))));
 }
 
+TEST(ServicosDaPlataforma, CaminhoQueNaoAbreRespondeOTextoDoErro) {
+  PlataformaFalsa p;
+  p.linkAceito = false;
+  const auto respostas = despachar(p, "abrir_caminho", {{"caminho", "/sumiu.pdf"}});
+  ASSERT_EQ(respostas.size(), 1u);
+  EXPECT_EQ(respostas[0],
+            Resposta(tl::unexpected(std::string("Não foi possível abrir “/sumiu.pdf”."))));
+}
+
+TEST(ServicosDaPlataforma, OsSeletoresComecamOndeOUsuarioEstavaNestaExecucao) {
+  PlataformaFalsa p;
+  Traco traco([] { return std::chrono::steady_clock::time_point{}; }, [](std::string_view) {});
+  Revelacao revelacao(false, traco, [] {});
+  const Execucao execucao;
+  ServicosDoHost s(execucao, p, revelacao, "");
+  p.escolhidos = {"/notas/jan/a.xml", "/notas/jan/b.xml"};
+  (void)s.dialogo_abrir(kJanela);
+  p.escolhidos = {};
+  (void)s.dialogo_abrir(kJanela);  // cancelled: the folder stays
+  (void)s.dialogo_abrir(kJanela);
+  p.escolhido = "/saida";
+  (void)s.dialogo_pasta(kJanela, "T");
+  p.escolhido = std::nullopt;
+  (void)s.dialogo_pasta(kJanela, "T");
+  (void)s.dialogo_pasta(kJanela, "T");
+  EXPECT_EQ(p.chamadas,
+            (std::vector<std::string>{"dialogo_abrir()", "dialogo_abrir(/notas/jan)",
+                                      "dialogo_abrir(/notas/jan)", "dialogo_pasta(T)",
+                                      "dialogo_pasta(T, /saida)", "dialogo_pasta(T, /saida)"}));
+}
+
 // The host's answers have the shapes the page's types are written from. The
 // data, recent files and desktop entries go to a temporary folder; the PDF
 // exports print, so the print tests hold them.
@@ -207,6 +253,7 @@ TEST(ServicosDoHost, CadaRespostaTemAFormaDeclarada) {
       {"dialogo_salvar", {{"nome", "a.pdf"}}},
       {"titulo", {{"titulo", "T"}}},
       {"abrir_link", {{"url", "https://tavorin.com.br"}}},
+      {"abrir_caminho", {{"caminho", xml}}},
   };
   const auto conferir = [&](Via via, const DescricaoChamada& c) {
     if (c.nome == "exportar_pdf" || c.nome == "exportar_pdf_de") return;

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -88,12 +90,13 @@ TEST_F(Verbos, LigarDuasVezesDeixaUmaEntradaPorVerbo) {
   ASSERT_TRUE(menu_contexto_definir(pasta_, true, "/velho/dorvane"));
   ASSERT_TRUE(menu_contexto_definir(pasta_, true, "/opt/dorvane"));
   EXPECT_TRUE(menu_contexto_estado(pasta_));
-  EXPECT_EQ(arquivos(), 2u);
+  EXPECT_EQ(arquivos(), 3u);  // the two entries and the MIME cache
 
   const auto pdf = ler(kArquivoExportarPdf);
   EXPECT_EQ(valor_da_entrada(pdf, "Name"), "Exportar PDF (Dorvane)");
   EXPECT_EQ(valor_da_entrada(pdf, "Exec"), "\"/opt/dorvane\" %F --pdf");
   EXPECT_EQ(valor_da_entrada(pdf, "X-Dorvane-MultiSelectModel"), "Player");
+  EXPECT_EQ(valor_da_entrada(pdf, "NoDisplay"), "true");
   const auto imprimir = ler(kArquivoImprimir);
   EXPECT_EQ(valor_da_entrada(imprimir, "Name"), "Imprimir (Dorvane)");
   EXPECT_EQ(valor_da_entrada(imprimir, "Exec"), "\"/opt/dorvane\" %F --print");
@@ -107,8 +110,9 @@ TEST_F(Verbos, DesligarRemoveSoOsDoisVerbos) {
   escrever("outro-programa.desktop", "[Desktop Entry]\nName=Outro\n");
   ASSERT_TRUE(menu_contexto_definir(pasta_, false, "/opt/dorvane"));
   EXPECT_FALSE(menu_contexto_estado(pasta_));
-  EXPECT_EQ(arquivos(), 1u);
+  EXPECT_EQ(arquivos(), 2u);
   EXPECT_TRUE(fs::exists(*pasta_ / "outro-programa.desktop"));
+  EXPECT_EQ(ler(kArquivoCacheDeTipos), "[MIME Cache]\n");
 }
 
 // Installed means the ExportarPdf entry exists; the other is not looked at.
@@ -151,6 +155,10 @@ TEST_F(Verbos, MigracaoSoReescreveAFormaAntiga) {
       {"icone entre aspas",
        "[Desktop Entry]\nIcon=\"/velho/dorvane\",0\nX-Dorvane-MultiSelectModel=Player\n", true},
       {"sem modelo de selecao", "[Desktop Entry]\nIcon=br.com.tavorin.dorvane\n", true},
+      {"mostrada nos menus",
+       "[Desktop Entry]\nIcon=br.com.tavorin.dorvane\nX-Dorvane-MultiSelectModel=Player\n"
+       "NoDisplay=false\n",
+       true},
       {"modelo diferente",
        "[Desktop Entry]\nIcon=br.com.tavorin.dorvane\nX-Dorvane-MultiSelectModel=Single\n", true},
   };
@@ -174,6 +182,8 @@ TEST_F(Verbos, AplicacaoRegistradaEMantida) {
   EXPECT_EQ(valor_da_entrada(texto, "Name"), "Dorvane");
   EXPECT_EQ(valor_da_entrada(texto, "Exec"), "\"/opt/dorvane\" %F");
   EXPECT_EQ(valor_da_entrada(texto, "MimeType"), "application/xml;text/xml;");
+  EXPECT_EQ(valor_da_entrada(texto, "Categories"), "Office;Viewer;");
+  EXPECT_EQ(valor_da_entrada(texto, "NoDisplay"), std::nullopt);
   // Switching the actions off keeps the application entry.
   ASSERT_TRUE(menu_contexto_definir(pasta_, true, "/opt/dorvane"));
   ASSERT_TRUE(menu_contexto_definir(pasta_, false, "/opt/dorvane"));
@@ -181,6 +191,33 @@ TEST_F(Verbos, AplicacaoRegistradaEMantida) {
   // A moved program is registered again with its new path.
   registrar_aplicacao(pasta_, "/novo/dorvane");
   EXPECT_EQ(valor_da_entrada(ler(kArquivoAplicacao), "Exec"), "\"/novo/dorvane\" %F");
+}
+
+// File managers offer a program under "Abrir com" only once the folder's
+// cache names it for the type.
+TEST(CacheDeTipos, CadaTipoComSuasEntradasEmOrdem) {
+  const std::vector<std::pair<std::string, std::string>> entradas = {
+      {"z.desktop", "[Desktop Entry]\nMimeType=text/xml;application/xml;\n"},
+      {"a.desktop", "[Desktop Entry]\nMimeType=application/xml\n"},
+      {"sem-tipo.desktop", "[Desktop Entry]\nName=X\n"},
+      {"oculta.desktop", "[Desktop Entry]\nHidden=true\nMimeType=application/xml;\n"},
+      {"acao.desktop", "[Desktop Entry]\nNoDisplay=true\nMimeType=application/pdf;;\n"},
+  };
+  EXPECT_EQ(cache_de_tipos(entradas),
+            "[MIME Cache]\napplication/pdf=acao.desktop;\n"
+            "application/xml=a.desktop;z.desktop;\ntext/xml=z.desktop;\n");
+}
+
+TEST_F(Verbos, RegistrarAtualizaOCacheDaPasta) {
+  escrever("outro.desktop", "[Desktop Entry]\nMimeType=text/plain;\n");
+  registrar_aplicacao(pasta_, "/opt/dorvane");
+  ASSERT_TRUE(menu_contexto_definir(pasta_, true, "/opt/dorvane"));
+  const std::string esperado =
+      std::string("[MIME Cache]\napplication/xml=") + std::string(kArquivoExportarPdf) + ";" +
+      std::string(kArquivoImprimir) + ";" + std::string(kArquivoAplicacao) +
+      ";\ntext/plain=outro.desktop;\n" + "text/xml=" + std::string(kArquivoExportarPdf) + ";" +
+      std::string(kArquivoImprimir) + ";" + std::string(kArquivoAplicacao) + ";\n";
+  EXPECT_EQ(ler(kArquivoCacheDeTipos), esperado);
 }
 
 }  // namespace

@@ -45,6 +45,13 @@ export interface ArquivoLido {
 }
 
 export type Cancelar = () => void;
+// Raises the loading indicator while files are read; the answer lowers it.
+export type Carregar = () => () => void;
+
+export interface OpcoesSalvarPdf {
+  pasta?: string;
+  titulo?: string;
+}
 
 export interface Ponte {
   // True when the host's channel was found at page load.
@@ -77,19 +84,28 @@ export interface Ponte {
 
   // Composite operations.
   lerCaminho(caminho: string): Promise<ArquivoLido>;
-  abrirXmls(): Promise<ArquivoLido[]>;
+  // `aoEscolher` runs once the dialog answered with files, before they are read.
+  abrirXmls(aoEscolher?: () => void): Promise<ArquivoLido[]>;
   escolherPasta(titulo: string): Promise<string | null>;
-  salvarPdfComo(nome: string): Promise<string | null>;
+  // The save dialog starts in `opcoes.pasta`; the PDF carries `opcoes.titulo`
+  // as its title.
+  salvarPdfComo(nome: string, opcoes?: OpcoesSalvarPdf): Promise<string | null>;
   imprimirDocumento(kind: string, nome?: string): Promise<void>;
   imprimirSeAutomatico(): Promise<void>;
   fecharJanela(): void;
   abrirLink(url: string): void;
+  // A local file or folder in the desktop's program for it (PDF viewer, file
+  // manager); the host's failure goes back to the caller.
+  abrirCaminho(caminho: string): Promise<void>;
   definirTituloJanela(titulo: string): void;
-  ouvirSoltar(aoRegistro: (a: ArquivoLido) => void, aoFalha: (texto: string) => void): Cancelar;
+  // `carregar`, when given, is raised around the reads of each drop or
+  // handed-over file.
+  ouvirSoltar(aoRegistro: (a: ArquivoLido) => void, aoFalha: (texto: string) => void, carregar?: Carregar): Cancelar;
   ouvirArquivosExternos(
     aoInicial: (a: ArquivoLido) => void,
     aoRepassado: (a: ArquivoLido) => void,
     aoFalha: (texto: string) => void,
+    carregar?: Carregar,
   ): Cancelar;
 }
 
@@ -107,9 +123,17 @@ export interface Falha {
   motivo: string;
 }
 
+// A button of a notice, such as "Abrir" beside "PDF salvo.".
+export interface AcaoDoAviso {
+  rotulo: string;
+  executar: () => void;
+}
+
 export interface Aviso {
   texto: string;
   erro: boolean;
+  detalhe?: string; // a second, smaller line (the path of a saved PDF)
+  acao?: AcaoDoAviso;
   // Grows with every call of mostrarToast, so the same text shown twice is
   // still a new notice.
   serie: number;
@@ -122,14 +146,22 @@ export interface PedidoLote {
   arquivos: string[];
 }
 
-export interface ExecucaoLote {
+// What the result of a folder export says beside the run's own figures.
+export interface ContextoDoLote {
+  pasta?: string; // where the PDFs went
+  pulados?: string[]; // names of the files left out because their PDF existed
+}
+
+export interface ExecucaoLote extends ContextoDoLote {
   trabalhos: TrabalhoPdf[];
   automatico: boolean;
 }
 
-export interface ResultadoExportacao {
+export interface ResultadoExportacao extends ContextoDoLote {
   gerados: number;
   falhas: Falha[];
+  // Jobs never started because the run was cancelled (0 or absent: not cancelled).
+  naoIniciados?: number;
 }
 
 export interface Estado {
@@ -143,6 +175,7 @@ export interface Estado {
   exportando: boolean; // single PDF export under way
   pedidoLote: PedidoLote | null; // folder export dialog open
   execucao: ExecucaoLote | null; // export screen replaces the screen
+  carregando: number; // documents being read and laid out; an indicator shows while > 0
   resultado: ResultadoExportacao | null; // result dialog open
   // The first unexpected error (uncaught error, unhandled rejection, crash
   // of the previous run) until its banner is closed.
@@ -169,7 +202,7 @@ export interface Aplicacao {
   adicionarAbas(arquivos: ArquivoLido[]): void;
   fecharAba(id: string): void;
   setAtiva(id: string): void;
-  mostrarToast(texto: string, erro?: boolean): void;
+  mostrarToast(texto: string, erro?: boolean, extra?: Pick<Aviso, "detalhe" | "acao">): void;
   abrirRecente(caminho: string): Promise<void>;
   limparRecentes(): void;
   marcarInteracao(): void;
@@ -183,9 +216,12 @@ export interface Aplicacao {
   exportarAtiva(): Promise<void>;
   exportarPasta(): Promise<void>; // folder choice, listing, opens the dialog
   fecharPedidoLote(): void;
-  iniciarExecucao(trabalhos: TrabalhoPdf[]): void; // from the folder dialog
+  iniciarExecucao(trabalhos: TrabalhoPdf[], contexto?: ContextoDoLote): void; // from the folder dialog
   terminarExecucao(r: ResultadoExportacao): void; // the export screen's aoTerminar
   fecharResultado(): void;
+  // Opens a folder or file through the host ("Abrir pasta", "Abrir"); a
+  // failure becomes an error notice.
+  abrirCaminho(caminho: string): Promise<void>;
 
   limparErro(): void; // closes the error banner
   // Reports, on the user's press only; whether the report was handed over

@@ -1,5 +1,6 @@
 import type { Aplicacao, ArquivoLido, Cancelar } from "../src/contrato";
-import { abaAtiva, criarAplicacao } from "../src/estado/aplicacao";
+import { abaAtiva, criarAplicacao, noLimiteDeAbas } from "../src/estado/aplicacao";
+import { TITULO_DA_PAGINA } from "../src/estado/versao";
 import { criarPonte } from "../src/ponte/ponte";
 import { assentar, erroDeLeitura, instalarHost, type HostFalso, type OpcoesHost } from "./apoio/host-falso";
 import {
@@ -140,7 +141,8 @@ describe.skipIf(SEM_NUCLEO)(`abas ${SEM_NUCLEO ? AVISO_SEM_NUCLEO : ""}`, () => 
     expect(nomes(app)).toEqual(["1.xml", "2.xml", "3.xml", "4.xml", "5.xml"]);
     expect(ativa(app)).toBe("5.xml");
     expect(aviso(app)).toEqual([
-      "Só 1 de 3 arquivo(s) abriram — máximo de 5 abas. Feche alguma para abrir os outros.",
+      "Só 1 de 3 arquivo(s) abriram — máximo de 5 abas. Feche alguma para abrir os outros.\n" +
+        "Não abertos (limite de 5 abas): 6.xml, 7.xml",
       true,
     ]);
     // The tabs left out were made too: the counter went past them.
@@ -156,21 +158,33 @@ describe.skipIf(SEM_NUCLEO)(`abas ${SEM_NUCLEO ? AVISO_SEM_NUCLEO : ""}`, () => 
     app.adicionarAbas([lido(6)]);
     expect(nomes(app)).toHaveLength(5);
     expect(ativa(app)).toBe("2.xml");
-    expect(aviso(app)).toEqual(["Máximo de 5 abas abertas. Feche alguma para abrir outra.", true]);
+    expect(aviso(app)).toEqual([
+      "Máximo de 5 abas abertas. Feche alguma para abrir outra.\nNão abertos (limite de 5 abas): 6.xml",
+      true,
+    ]);
   });
 
   it("o aviso de limite substitui o de repetido", () => {
     const app = montar();
     abrir(app, 1, 2, 3, 4, 5);
     app.adicionarAbas([lido(1), lido(6)]);
-    expect(aviso(app)).toEqual(["Máximo de 5 abas abertas. Feche alguma para abrir outra.", true]);
+    expect(aviso(app)).toEqual([
+      "Máximo de 5 abas abertas. Feche alguma para abrir outra.\nNão abertos (limite de 5 abas): 6.xml",
+      true,
+    ]);
   });
 
   it("chamadas seguidas veem as abas das anteriores", () => {
     const app = montar();
     abrir(app, 1, 2, 3, 4, 5, 6, 7);
     expect(nomes(app)).toHaveLength(5);
-    expect(aviso(app)).toEqual(["Máximo de 5 abas abertas. Feche alguma para abrir outra.", true]);
+    expect(aviso(app)).toEqual([
+      "Máximo de 5 abas abertas. Feche alguma para abrir outra.\nNão abertos (limite de 5 abas): 7.xml",
+      true,
+    ]);
+    expect(noLimiteDeAbas(app.obter())).toBe(true);
+    app.fecharAba(app.obter().abas[0].id);
+    expect(noLimiteDeAbas(app.obter())).toBe(false);
   });
 
   it("um arquivo bom e um ruim: abre o bom e lista só o ruim", async () => {
@@ -353,6 +367,26 @@ describe.skipIf(SEM_NUCLEO)(`avisos e sessão ${SEM_NUCLEO ? AVISO_SEM_NUCLEO : 
     await app.abrirRecente("/n/1.xml");
     await vi.advanceTimersByTimeAsync(800);
     expect(salvos()).toEqual([["/n/1.xml"]]);
+  });
+
+  it("o indicador de carga aparece antes da leitura e some depois do documento", async () => {
+    let duranteALeitura = -1;
+    const app = montar({
+      comandos: {
+        ler_arquivo: () => {
+          duranteALeitura = app.obter().carregando;
+          return nfeComChave(1);
+        },
+      },
+    });
+    const feito = app.abrirRecente("/n/1.xml");
+    expect(app.obter().carregando).toBe(1);
+    await feito;
+    expect(duranteALeitura).toBe(1);
+    expect(nomes(app)).toEqual(["1.xml"]);
+    // Two display frames later.
+    await vi.advanceTimersByTimeAsync(100);
+    expect(app.obter().carregando).toBe(0);
   });
 
   it("limpar os recentes esvazia a lista na hora", async () => {
@@ -575,7 +609,61 @@ describe.skipIf(SEM_NUCLEO)(`impressão e PDF ${SEM_NUCLEO ? AVISO_SEM_NUCLEO : 
     await feito;
     expect(app.obter().exportando).toBe(false);
     expect(aviso(app)).toEqual(esperado);
-    expect(host!.servicos[0]).toEqual({ nome: "dialogo_salvar", argumentos: { nome: "1.pdf" } });
+    // The dialog starts in the XML's own folder.
+    expect(host!.servicos[0]).toEqual({ nome: "dialogo_salvar", argumentos: { nome: "1.pdf", pasta: "/n" } });
+  });
+
+  it("o PDF salvo leva o título do documento, diz onde ficou e se abre pelo aviso", async () => {
+    let tituloAoImprimir = "";
+    const app = montar({
+      servicos: { dialogo_salvar: () => "/pdfs/1.pdf", abrir_caminho: () => null },
+      comandos: {
+        exportar_pdf: () => {
+          tituloAoImprimir = document.title;
+          return null;
+        },
+      },
+    });
+    document.title = "Dorvane — v0.5.0";
+    abrir(app, 1);
+    await app.exportarAtiva();
+    const doc = app.obter().abas[0].doc;
+    expect(tituloAoImprimir).toBe(nucleoReal().tituloDocumento(doc, "1.xml"));
+    expect(document.title).toBe("Dorvane — v0.5.0");
+    const a = app.obter().aviso!;
+    expect([a.texto, a.detalhe, a.acao?.rotulo]).toEqual(["PDF salvo.", "/pdfs/1.pdf", "Abrir"]);
+    a.acao!.executar();
+    await assentar();
+    expect(host!.servicos.at(-1)).toEqual({ nome: "abrir_caminho", argumentos: { caminho: "/pdfs/1.pdf" } });
+  });
+
+  it("o título da janela segue o documento ativo", async () => {
+    const app = montar({}, { iniciar: true });
+    await assentar();
+    const titulos = () => host!.servicos.filter((m) => m.nome === "titulo").map((m) => m.argumentos.titulo);
+    expect(titulos()).toEqual([]);
+    abrir(app, 1, 2);
+    const [um, dois] = app
+      .obter()
+      .abas.map((a) => `${nucleoReal().tituloDocumento(a.doc, a.nome)} — ${a.nome} — Dorvane`);
+    app.setAtiva(app.obter().abas[0].id);
+    app.fecharAba(app.obter().abas[0].id);
+    app.fecharAba(app.obter().abas[0].id);
+    await assentar();
+    expect(titulos()).toEqual([um, dois, um, dois, TITULO_DA_PAGINA]);
+    expect(um).toMatch(/^NF-e \d/);
+  });
+
+  it("abrir pasta que o sistema recusa vira aviso de erro", async () => {
+    const app = montar({
+      servicos: {
+        abrir_caminho: () => {
+          throw new Error("Não foi possível abrir “/sumiu”.");
+        },
+      },
+    });
+    await app.abrirCaminho("/sumiu");
+    expect(aviso(app)).toEqual(["Não foi possível abrir “/sumiu”.", true]);
   });
 
   it.each<[string, unknown, () => unknown, [string, boolean] | null, boolean]>([
@@ -594,7 +682,7 @@ describe.skipIf(SEM_NUCLEO)(`impressão e PDF ${SEM_NUCLEO ? AVISO_SEM_NUCLEO : 
   ])("exportar uma pasta: %s", async (_caso, pasta, listar, esperado, abreDialogo) => {
     const app = montar({ servicos: { dialogo_pasta: () => pasta }, comandos: { listar_xmls: listar } });
     await app.exportarPasta();
-    expect(host!.servicos).toEqual([{ nome: "dialogo_pasta", argumentos: { titulo: "Pasta com os arquivos XML" } }]);
+    expect(host!.servicos).toEqual([{ nome: "dialogo_pasta", argumentos: { titulo: "Escolher pasta com XMLs" } }]);
     expect(aviso(app)).toEqual(esperado);
     expect(app.obter().pedidoLote).toEqual(abreDialogo ? { pasta: "/n", arquivos: ["/n/a.xml"] } : null);
   });

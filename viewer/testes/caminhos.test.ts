@@ -1,6 +1,13 @@
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
-import { ehNomeXml, juntarCaminho, nomeDoCaminho, tituloDeImpressao, trocarParaPdf } from "../src/ponte/caminhos";
+import {
+  ehNomeXml,
+  juntarCaminho,
+  nomeDoCaminho,
+  pastaDoCaminho,
+  tituloDeImpressao,
+  trocarParaPdf,
+} from "../src/ponte/caminhos";
 
 // The host checks its copy of these rules against the same table.
 const nomes: { casos: { caminho: string; xml: boolean; pdf: string }[] } = JSON.parse(
@@ -8,6 +15,16 @@ const nomes: { casos: { caminho: string; xml: boolean; pdf: string }[] } = JSON.
 );
 
 describe("caminhos", () => {
+  // Where the save dialog starts: the folder of the XML.
+  it.each([
+    ["/home/ana/notas/nota.xml", "/home/ana/notas"],
+    ["/nota.xml", "/"],
+    ["C:\\Notas\\nota.xml", "C:\\Notas"],
+    ["nota.xml", ""],
+  ])("pastaDoCaminho(%s) = %s", (caminho, pasta) => {
+    expect(pastaDoCaminho(caminho)).toBe(pasta);
+  });
+
   it.each([
     ["C:\\Notas\\janeiro\\nota.xml", "nota.xml"],
     ["/home/ana/notas/nota.xml", "nota.xml"],

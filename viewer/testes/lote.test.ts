@@ -228,7 +228,8 @@ describe.skipIf(SEM_NUCLEO)(`exportação de uma pasta ${SEM_NUCLEO ? AVISO_SEM_
     const { ponte } = preparar({ aoExportar: (pdf) => void (pdf === "/pdfs/b.pdf" && (cancelado = true)) });
     const progresso: ProgressoLote[] = [];
     const resultado = await rodar(ponte, { cancelado: () => cancelado, progresso });
-    expect(resultado).toEqual({ gerados: 2, falhas: [] });
+    // Three of the five jobs never started.
+    expect(resultado).toEqual({ gerados: 2, falhas: [], naoIniciados: 3 });
     expect(pdfsPedidos()).toEqual(["/pdfs/a.pdf", "/pdfs/b.pdf"]);
     expect(progresso.at(-1)?.feitos).toBe(2);
   });

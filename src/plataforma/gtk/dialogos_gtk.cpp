@@ -48,12 +48,25 @@ GtkWidget* botaoDeComando(const host::BotaoDeComando& b) {
   return botao;
 }
 
+// The chooser starts in `pasta` when it is a folder that exists.
+void comecarEm(GtkFileChooser* d, const std::string& pasta) {
+  if (!pasta.empty() && g_file_test(pasta.c_str(), G_FILE_TEST_IS_DIR))
+    gtk_file_chooser_set_current_folder(d, pasta.c_str());
+}
+
+// The seam's line for where a chooser would start.
+void registrarPasta(std::string_view qual, const std::string& pasta) {
+  if (!pasta.empty()) registrarTeste(std::string(qual) + " em", pasta);
+}
+
 std::optional<std::string> escolherUm(GtkWindow* dono, GtkFileChooserAction acao,
                                       std::string_view titulo, const char* rotulo,
-                                      std::string_view nome, GtkFileFilter* filtro) {
+                                      std::string_view nome, GtkFileFilter* filtro,
+                                      const std::string& pasta) {
   GtkFileChooserNative* d =
       gtk_file_chooser_native_new(std::string(titulo).c_str(), dono, acao, rotulo, nullptr);
   if (filtro != nullptr) gtk_file_chooser_add_filter(GTK_FILE_CHOOSER(d), filtro);
+  comecarEm(GTK_FILE_CHOOSER(d), pasta);
   if (acao == GTK_FILE_CHOOSER_ACTION_SAVE) {
     gtk_file_chooser_set_do_overwrite_confirmation(GTK_FILE_CHOOSER(d), TRUE);
     gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(d), std::string(nome).c_str());
@@ -173,15 +186,17 @@ void aviso(std::string_view texto) {
   gtk_widget_destroy(d);
 }
 
-std::vector<std::string> abrirArquivos(GtkWindow* dono) {
+std::vector<std::string> abrirArquivos(GtkWindow* dono, const std::string& pasta) {
   if (emTeste()) {
     registrarTeste("abrir", "");
+    registrarPasta("abrir", pasta);
     auto r = respostaDeTeste("abrir").value_or("");
     return r.empty() ? std::vector<std::string>{} : separar(r, '|');
   }
-  GtkFileChooserNative* d =
-      gtk_file_chooser_native_new(kTitulo, dono, GTK_FILE_CHOOSER_ACTION_OPEN, "Abrir", nullptr);
+  GtkFileChooserNative* d = gtk_file_chooser_native_new(
+      "Abrir XML fiscal", dono, GTK_FILE_CHOOSER_ACTION_OPEN, "Abrir", nullptr);
   gtk_file_chooser_set_select_multiple(GTK_FILE_CHOOSER(d), TRUE);
+  comecarEm(GTK_FILE_CHOOSER(d), pasta);
   gtk_file_chooser_add_filter(GTK_FILE_CHOOSER(d), filtro("XML fiscal", "*.[xX][mM][lL]"));
   std::vector<std::string> caminhos;
   if (gtk_native_dialog_run(GTK_NATIVE_DIALOG(d)) == GTK_RESPONSE_ACCEPT) {
@@ -196,23 +211,43 @@ std::vector<std::string> abrirArquivos(GtkWindow* dono) {
   return caminhos;
 }
 
-std::optional<std::string> escolherPasta(GtkWindow* dono, std::string_view titulo) {
+std::optional<std::string> escolherPasta(GtkWindow* dono, std::string_view titulo,
+                                         const std::string& pasta) {
   if (emTeste()) {
     registrarTeste("pasta", titulo);
+    registrarPasta("pasta", pasta);
     auto r = respostaDeTeste("pasta").value_or("");
     return r.empty() ? std::nullopt : std::optional(r);
   }
-  return escolherUm(dono, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, titulo, "Selecionar", "", nullptr);
+  return escolherUm(dono, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, titulo, "Selecionar", "", nullptr,
+                    pasta);
 }
 
-std::optional<std::string> salvarArquivo(GtkWindow* dono, std::string_view nome) {
+std::optional<std::string> salvarArquivo(GtkWindow* dono, std::string_view nome,
+                                         const std::string& pasta) {
   if (emTeste()) {
     registrarTeste("salvar", nome);
+    registrarPasta("salvar", pasta);
     auto r = respostaDeTeste("salvar").value_or("");
     return r.empty() ? std::nullopt : std::optional(r);
   }
-  return escolherUm(dono, GTK_FILE_CHOOSER_ACTION_SAVE, kTitulo, "Salvar", nome,
-                    filtro("PDF", "*.[pP][dD][fF]"));
+  return escolherUm(dono, GTK_FILE_CHOOSER_ACTION_SAVE, "Salvar PDF", "Salvar", nome,
+                    filtro("PDF", "*.[pP][dD][fF]"), pasta);
+}
+
+bool abrirCaminho(GtkWindow* dono, const std::string& caminho) {
+  if (!g_path_is_absolute(caminho.c_str()) || !g_file_test(caminho.c_str(), G_FILE_TEST_EXISTS))
+    return false;
+  if (emTeste()) {
+    registrarTeste("abrir caminho", caminho);
+    return true;
+  }
+  Texto uri(g_filename_to_uri(caminho.c_str(), nullptr, nullptr));
+  if (!uri) return false;
+  GError* erro = nullptr;
+  const bool ok = gtk_show_uri_on_window(dono, uri.get(), GDK_CURRENT_TIME, &erro) != FALSE;
+  Erro dono_do_erro(erro);
+  return ok;
 }
 
 }  // namespace dorvane::plataforma::gtk

@@ -7,7 +7,11 @@
 //                         (empty: cancelled)
 //   impressao=nunca       PDF prints never complete (the time limit's case)
 // Warnings are acknowledged at once. Each seam answer writes a line
-// "[dialogo] {qual}: {texto}" to standard error so tests see what was asked.
+// "[dialogo] {qual}: {texto}" to standard error so tests see what was asked;
+// a file chooser that would start in a known folder also writes
+// "[dialogo] {qual} em: {pasta}". Files and folders the program would hand
+// to the desktop (`abrirCaminho`) are not opened: "[dialogo] abrir caminho:
+// {caminho}" is written instead.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -28,8 +32,13 @@ bool emTeste();
 std::optional<int> perguntarConflito(const host::TextosPergunta& textos);
 host::RespostaCaixa caixaSimNaoCancelar(std::string_view texto);
 void aviso(std::string_view texto);
-std::vector<std::string> abrirArquivos(GtkWindow* dono);
-std::optional<std::string> escolherPasta(GtkWindow* dono, std::string_view titulo);
-std::optional<std::string> salvarArquivo(GtkWindow* dono, std::string_view nome);
+// The file choosers start in `pasta` when it is an existing folder.
+std::vector<std::string> abrirArquivos(GtkWindow* dono, const std::string& pasta);
+std::optional<std::string> escolherPasta(GtkWindow* dono, std::string_view titulo,
+                                         const std::string& pasta);
+std::optional<std::string> salvarArquivo(GtkWindow* dono, std::string_view nome,
+                                         const std::string& pasta);
+// A local file or folder in the desktop's default program for its type.
+bool abrirCaminho(GtkWindow* dono, const std::string& caminho);
 
 }  // namespace dorvane::plataforma::gtk

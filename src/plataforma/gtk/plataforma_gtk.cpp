@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 
@@ -242,14 +243,19 @@ class PlataformaGtk final : public Plataforma {
     return gtk::caixaSimNaoCancelar(texto);
   }
   void aviso(std::string_view texto) override { gtk::aviso(texto); }
-  std::vector<std::string> abrirArquivos(JanelaId j) override {
-    return gtk::abrirArquivos(janela(j));
+  std::vector<std::string> abrirArquivos(JanelaId j, const std::string& pasta) override {
+    return gtk::abrirArquivos(janela(j), pasta);
   }
-  std::optional<std::string> escolherPasta(JanelaId j, std::string_view titulo) override {
-    return gtk::escolherPasta(janela(j), titulo);
+  std::optional<std::string> escolherPasta(JanelaId j, std::string_view titulo,
+                                           const std::string& pasta) override {
+    return gtk::escolherPasta(janela(j), titulo, pasta);
   }
-  std::optional<std::string> salvarArquivo(JanelaId j, std::string_view nome) override {
-    return gtk::salvarArquivo(janela(j), nome);
+  std::optional<std::string> salvarArquivo(JanelaId j, std::string_view nome,
+                                           const std::string& pasta) override {
+    return gtk::salvarArquivo(janela(j), nome, pasta);
+  }
+  bool abrirCaminho(const std::string& caminho) override {
+    return gtk::abrirCaminho(janela(kJanelaPrincipal), caminho);
   }
 
  private:
@@ -276,6 +282,9 @@ class PlataformaGtk final : public Plataforma {
   WebKitWebContext* criarContexto();
   void criarJanela();
   void receberSolturas();
+  void seguirGeometria();
+  static gboolean aoMudarEstado(GtkWidget*, GdkEventWindowState* e, gpointer p);
+  static gboolean aoConfigurar(GtkWidget* w, GdkEventConfigure*, gpointer p);
 
   static void aoPedidoDeArquivo(WebKitURISchemeRequest* pedido, gpointer p);
   static gboolean aoComando(WebKitUserContentManager*, JSCValue* valor,
@@ -290,6 +299,9 @@ class PlataformaGtk final : public Plataforma {
   std::unique_ptr<gtk::PiscinaGtk> piscina_;  // made by the first page print
   GtkWidget* janela_ = nullptr;
   WebKitWebView* visao_ = nullptr;
+  // The window's last size and position while neither maximized nor
+  // fullscreen, and whether it is maximized: what the next start restores.
+  host::Geometria geometria_;
   // The drop asked for the dragged URI list, which has not arrived yet.
   bool soltando_ = false;
   const std::string ficha_ = novaFicha();
@@ -379,7 +391,10 @@ void PlataformaGtk::criarJanela() {
   minimo.min_width = cfg.larguraMinima;
   minimo.min_height = cfg.alturaMinima;
   gtk_window_set_geometry_hints(GTK_WINDOW(janela_), nullptr, &minimo, GDK_HINT_MIN_SIZE);
+  if (cfg.x && cfg.y) gtk_window_move(GTK_WINDOW(janela_), *cfg.x, *cfg.y);
   if (cfg.maximizada) gtk_window_maximize(GTK_WINDOW(janela_));
+  geometria_ = {cfg.largura, cfg.altura, cfg.x, cfg.y, cfg.maximizada};
+  seguirGeometria();
   gtk_window_set_title(GTK_WINDOW(janela_), cfg.titulo.c_str());
   Objeto<GtkCssProvider> css(gtk_css_provider_new());
   const auto regra = "window { background-color: " + cfg.corDeFundo + "; }";
@@ -392,6 +407,8 @@ void PlataformaGtk::criarJanela() {
                      auto* self = static_cast<PlataformaGtk*>(p);
                      self->janela_ = nullptr;
                      self->visao_ = nullptr;
+                     if (self->chamadas_.janelaFechada)
+                       self->chamadas_.janelaFechada(self->geometria_);
                    }),
                    this);
 
@@ -400,6 +417,39 @@ void PlataformaGtk::criarJanela() {
   gtk_widget_realize(janela_);
   webkit_web_view_load_uri(visao_, opcoes_.paginaInicial.c_str());
   if (chamadas_.configurar) chamadas_.configurar(kJanelaPrincipal);
+}
+
+// Without a window manager nothing answers the maximize request, so the
+// state changes only when the desktop says so; the size and position only
+// count while the window is in its normal state.
+void PlataformaGtk::seguirGeometria() {
+  g_signal_connect(janela_, "window-state-event", G_CALLBACK(aoMudarEstado), this);
+  g_signal_connect(janela_, "configure-event", G_CALLBACK(aoConfigurar), this);
+}
+
+gboolean PlataformaGtk::aoMudarEstado(GtkWidget*, GdkEventWindowState* e, gpointer p) {
+  auto* self = static_cast<PlataformaGtk*>(p);
+  if ((e->changed_mask & GDK_WINDOW_STATE_MAXIMIZED) != 0)
+    self->geometria_.maximizada = (e->new_window_state & GDK_WINDOW_STATE_MAXIMIZED) != 0;
+  return FALSE;
+}
+
+gboolean PlataformaGtk::aoConfigurar(GtkWidget* w, GdkEventConfigure*, gpointer p) {
+  auto* self = static_cast<PlataformaGtk*>(p);
+  const auto estado = gdk_window_get_state(gtk_widget_get_window(w));
+  constexpr auto kFora =
+      GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_FULLSCREEN | GDK_WINDOW_STATE_TILED;
+  if ((estado & kFora) != 0 || !gtk_widget_get_mapped(w)) return FALSE;
+  auto& g = self->geometria_;
+  gtk_window_get_size(GTK_WINDOW(w), &g.largura, &g.altura);
+  int x = 0, y = 0;
+  gtk_window_get_position(GTK_WINDOW(w), &x, &y);
+  // Wayland keeps positions to itself and answers 0, 0.
+  if (std::string_view(G_OBJECT_TYPE_NAME(gtk_widget_get_display(w))) == "GdkX11Display") {
+    g.x = x;
+    g.y = y;
+  }
+  return FALSE;
 }
 
 // Files dropped from outside go to the page as "dorvane-soltar" events. Left

@@ -4,6 +4,8 @@
 import type {
   Aba,
   Aplicacao,
+  Aviso,
+  ContextoDoLote,
   ArquivoLido,
   Cancelar,
   Dialogo,
@@ -15,10 +17,11 @@ import type {
   ResultadoExportacao,
   TrabalhoPdf,
 } from "../contrato";
-import { semExtensaoXml } from "../ponte/caminhos";
+import { pastaDoCaminho, semExtensaoXml } from "../ponte/caminhos";
 import { textoDaFalha } from "../ponte/falha";
 import { endpointValido } from "../relatorio/endpoint";
 import { enviarExcecao, enviarRelato } from "../relatorio/envio";
+import { TITULO_DA_PAGINA } from "./versao";
 
 export const MAX_ABAS = 5;
 export const DURACAO_AVISO_MS = 5000;
@@ -36,6 +39,22 @@ export function abaAtiva(estado: Estado): Aba | undefined {
   return estado.abas.find((a) => a.id === estado.ativa);
 }
 
+// At the limit the tab strip's "+" (and the key that opens files) is off.
+export function noLimiteDeAbas(estado: Estado): boolean {
+  return estado.abas.length >= MAX_ABAS;
+}
+export const DICA_LIMITE_DE_ABAS = `Limite de ${MAX_ABAS} abas abertas — feche uma para abrir outra`;
+
+// The names of the files the limit left out, as the notice's second line.
+export function textoNaoAbertos(nomes: readonly string[]): string {
+  return `Não abertos (limite de ${MAX_ABAS} abas): ${nomes.join(", ")}`;
+}
+
+// The window's title: the active document's, else the program's.
+export function tituloDaJanela(rotulo: string | undefined, nome: string | undefined): string {
+  return rotulo === undefined ? TITULO_DA_PAGINA : `${rotulo} — ${nome} — Dorvane`;
+}
+
 export const ESTADO_INICIAL: Estado = {
   abas: [],
   ativa: "",
@@ -48,6 +67,7 @@ export const ESTADO_INICIAL: Estado = {
   pedidoLote: null,
   execucao: null,
   resultado: null,
+  carregando: 0,
   erroPendente: null,
   relatorios: "",
 };
@@ -77,9 +97,9 @@ export function criarAplicacao({ ponte, nucleo, janela = window, agora = Date.no
     for (const o of [...ouvintes]) o();
   };
 
-  const mostrarToast = (texto: string, erro = false) => {
+  const mostrarToast = (texto: string, erro = false, extra: Pick<Aviso, "detalhe" | "acao"> = {}) => {
     clearTimeout(relogioAviso);
-    mudar({ aviso: { texto, erro, serie: ++serieDeAvisos } });
+    mudar({ aviso: { texto, erro, serie: ++serieDeAvisos, ...extra } });
     relogioAviso = setTimeout(() => mudar({ aviso: null }), DURACAO_AVISO_MS);
   };
 
@@ -152,11 +172,12 @@ export function criarAplicacao({ ponte, nucleo, janela = window, agora = Date.no
 
     const livres = Math.max(0, MAX_ABAS - estado.abas.length);
     const mantidas = aceitas.slice(0, livres);
+    const naoAbertos = `\n${textoNaoAbertos(aceitas.slice(livres).map((a) => a.nome))}`;
     if (aceitas.length > 0 && mantidas.length === 0) {
-      aviso = ["Máximo de 5 abas abertas. Feche alguma para abrir outra.", true];
+      aviso = [`Máximo de 5 abas abertas. Feche alguma para abrir outra.${naoAbertos}`, true];
     } else if (mantidas.length < aceitas.length) {
       aviso = [
-        `Só ${mantidas.length} de ${aceitas.length} arquivo(s) abriram — máximo de 5 abas. Feche alguma para abrir os outros.`,
+        `Só ${mantidas.length} de ${aceitas.length} arquivo(s) abriram — máximo de 5 abas. Feche alguma para abrir os outros.${naoAbertos}`,
         true,
       ];
     }
@@ -185,13 +206,37 @@ export function criarAplicacao({ ponte, nucleo, janela = window, agora = Date.no
     agendarSessao();
   };
 
+  // The indicator goes up before the files are read, so it is painted while
+  // the host reads them, and comes down two frames after the documents were
+  // read and drawn: the first frame lays the new form out, which is the long
+  // part of a large one.
+  const depoisDoProximoQuadro = (f: () => void) => {
+    if (typeof janela.requestAnimationFrame !== "function") setTimeout(f, 0);
+    else janela.requestAnimationFrame(() => janela.requestAnimationFrame(() => f()));
+  };
+  const carregar = () => {
+    mudar({ carregando: estado.carregando + 1 });
+    let feito = false;
+    return () => {
+      if (feito) return;
+      feito = true;
+      depoisDoProximoQuadro(() => mudar({ carregando: Math.max(0, estado.carregando - 1) }));
+    };
+  };
+
   // Reads all paths at once; what was read opens in one call, in the order
   // of the paths, and the count of what was not follows as its own notice.
   const reabrir = async (caminhos: readonly string[]) => {
-    const leituras = await Promise.allSettled(caminhos.map((c) => ponte.lerCaminho(c)));
-    const lidos = leituras.flatMap((l) => (l.status === "fulfilled" ? [l.value] : []));
-    if (lidos.length > 0) adicionarAbas(lidos);
-    const falhas = leituras.length - lidos.length;
+    const pronto = carregar();
+    let leituras: PromiseSettledResult<ArquivoLido>[];
+    try {
+      leituras = await Promise.allSettled(caminhos.map((c) => ponte.lerCaminho(c)));
+      const lidos = leituras.flatMap((l) => (l.status === "fulfilled" ? [l.value] : []));
+      if (lidos.length > 0) adicionarAbas(lidos);
+    } finally {
+      pronto();
+    }
+    const falhas = leituras.filter((l) => l.status === "rejected").length;
     if (falhas > 0) mostrarToast(`${falhas} de ${caminhos.length} arquivo(s) não puderam ser reabertos.`, true);
   };
 
@@ -211,6 +256,14 @@ export function criarAplicacao({ ponte, nucleo, janela = window, agora = Date.no
   };
 
   const fecharDialogo = () => mudar({ dialogo: null, falhas: [] });
+
+  const abrirCaminho = async (caminho: string) => {
+    try {
+      await ponte.abrirCaminho(caminho);
+    } catch (e) {
+      mostrarToast(textoDaFalha(e), true);
+    }
+  };
 
   const app: Aplicacao = {
     ponte,
@@ -255,6 +308,7 @@ export function criarAplicacao({ ponte, nucleo, janela = window, agora = Date.no
             adicionarAbas([a]);
           },
           (texto) => mostrarToast(texto, true),
+          carregar,
         ),
         ponte.ouvirArquivosExternos(
           (a) => adicionarAbas([a]),
@@ -263,12 +317,34 @@ export function criarAplicacao({ ponte, nucleo, janela = window, agora = Date.no
             adicionarAbas([a]);
           },
           (texto) => mostrarToast(texto, true),
+          carregar,
         ),
       );
 
       void ponte.pdfAuto().then((trabalhos) => {
         if (trabalhos.length > 0) mudar({ execucao: { trabalhos, automatico: true } });
       });
+
+      // The window's title follows the active document.
+      let tituloAtual = "";
+      let abaDoTitulo: Aba | undefined | null = null;
+      const titular = () => {
+        const aba = abaAtiva(estado);
+        if (aba === abaDoTitulo) return;
+        abaDoTitulo = aba;
+        const titulo = tituloDaJanela(aba && nucleo.tituloDocumento(aba.doc, aba.nome), aba?.nome);
+        if (titulo === tituloAtual) return;
+        const primeiro = tituloAtual === "";
+        tituloAtual = titulo;
+        // The page's start has already given the window the program's title.
+        if (primeiro && aba === undefined) return;
+        ponte.definirTituloJanela(titulo);
+      };
+      if (ponte.emDesktop) {
+        titular();
+        ouvintes.add(titular);
+        desfazer.push(() => void ouvintes.delete(titular));
+      }
 
       // Automated print: asked every time the active document becomes
       // another one. Its failure is left unhandled on purpose, so it shows
@@ -305,7 +381,15 @@ export function criarAplicacao({ ponte, nucleo, janela = window, agora = Date.no
     marcarInteracao,
     async abrirArquivos() {
       marcarInteracao();
-      adicionarAbas(await ponte.abrirXmls());
+      let pronto: (() => void) | undefined;
+      try {
+        const lidos = await ponte.abrirXmls(() => {
+          pronto = carregar();
+        });
+        adicionarAbas(lidos);
+      } finally {
+        pronto?.();
+      }
     },
 
     abrirDialogo(d: Dialogo) {
@@ -328,7 +412,15 @@ export function criarAplicacao({ ponte, nucleo, janela = window, agora = Date.no
       if (!aba || estado.exportando) return;
       mudar({ exportando: true });
       try {
-        if ((await ponte.salvarPdfComo(aba.nome)) !== null) mostrarToast("PDF salvo.");
+        const opcoes = {
+          pasta: aba.caminho === undefined ? undefined : pastaDoCaminho(aba.caminho),
+          titulo: nucleo.tituloDocumento(aba.doc, aba.nome),
+        };
+        const caminho = await ponte.salvarPdfComo(aba.nome, opcoes);
+        if (caminho !== null) {
+          const acao = ponte.emDesktop ? { rotulo: "Abrir", executar: () => void abrirCaminho(caminho) } : undefined;
+          mostrarToast("PDF salvo.", false, { detalhe: caminho, acao });
+        }
       } catch (e) {
         mostrarToast(`Falha ao exportar PDF: ${textoDaFalha(e)}`, true);
       } finally {
@@ -337,7 +429,7 @@ export function criarAplicacao({ ponte, nucleo, janela = window, agora = Date.no
     },
 
     async exportarPasta() {
-      const pasta = await ponte.escolherPasta("Pasta com os arquivos XML");
+      const pasta = await ponte.escolherPasta("Escolher pasta com XMLs");
       if (pasta === null) return;
       const arquivos = await ponte.listarXmls(pasta);
       if (arquivos.length === 0) mostrarToast("Nenhum arquivo .xml nesta pasta.", true);
@@ -346,22 +438,24 @@ export function criarAplicacao({ ponte, nucleo, janela = window, agora = Date.no
     fecharPedidoLote() {
       mudar({ pedidoLote: null });
     },
-    iniciarExecucao(trabalhos: TrabalhoPdf[]) {
-      mudar({ pedidoLote: null, execucao: { trabalhos, automatico: false } });
+    iniciarExecucao(trabalhos: TrabalhoPdf[], contexto: ContextoDoLote = {}) {
+      mudar({ pedidoLote: null, execucao: { ...contexto, trabalhos, automatico: false } });
     },
     terminarExecucao(r: ResultadoExportacao) {
       const automatico = estado.execucao?.automatico === true;
+      const { pasta, pulados } = estado.execucao ?? {};
       // An automated run reports nothing; the window closes and the host ends.
       if (automatico) {
         mudar({ execucao: null });
         ponte.fecharJanela();
       } else {
-        mudar({ execucao: null, resultado: r });
+        mudar({ execucao: null, resultado: { pasta, pulados, ...r } });
       }
     },
     fecharResultado() {
       mudar({ resultado: null });
     },
+    abrirCaminho,
 
     limparErro() {
       mudar({ erroPendente: null });

@@ -8,6 +8,12 @@ export function alvosDoLote(arquivos: readonly string[], destino: string): strin
   return arquivos.map((a) => juntarCaminho(destino, nomeDoCaminho(trocarParaPdf(a))));
 }
 
+// The names of the files a run leaves out because their PDF exists.
+export function puladosDoLote(arquivos: readonly string[], trabalhos: readonly TrabalhoPdf[]): string[] {
+  const feitos = new Set(trabalhos.map((t) => t.origem));
+  return arquivos.filter((a) => !feitos.has(a)).map(nomeDoCaminho);
+}
+
 // In the order of the list; unless replacing, a job whose PDF exists is left out.
 export function trabalhosDoLote(
   arquivos: readonly string[],
@@ -132,5 +138,8 @@ export async function executarLote(
   await Promise.all(Array.from({ length: Math.min(EM_PARALELO, trabalhos.length) }, trabalhador));
   // The screen goes once the stage is done with it.
   await Promise.all(exibicoes);
-  return { gerados, falhas: falhas.filter((f): f is Falha => f !== undefined) };
+  const resultado: ResultadoExportacao = { gerados, falhas: falhas.filter((f): f is Falha => f !== undefined) };
+  // Left over only by a cancel.
+  if (proximo < trabalhos.length) resultado.naoIniciados = trabalhos.length - proximo;
+  return resultado;
 }

@@ -23,6 +23,13 @@ export function trocarParaPdf(caminho: string): string {
   return `${semExtensaoXml(caminho)}.pdf`;
 }
 
+// The folder that holds `caminho`; "" for a bare name.
+export function pastaDoCaminho(caminho: string): string {
+  const i = Math.max(caminho.lastIndexOf("/"), caminho.lastIndexOf("\\"));
+  if (i < 0) return "";
+  return i === 0 ? caminho.slice(0, 1) : caminho.slice(0, i);
+}
+
 export function juntarCaminho(pasta: string, nome: string): string {
   const separador = pasta.includes("\\") ? "\\" : "/";
   return pasta.replace(/[\\/]+$/, "") + separador + nome;

@@ -62,16 +62,20 @@ export interface Comandos {
 }
 
 export interface Servicos {
-  // The open-files dialog (several files, filter "XML fiscal"); empty when cancelled.
+  // The open-files dialog (several files, filter "XML fiscal"), opening in the folder of the last
+  // files opened in this run; empty when cancelled.
   dialogo_abrir: { argumentos: Record<string, never>; resposta: string[] };
-  // The folder dialog; null when cancelled.
+  // The folder dialog, opening in the last folder chosen in this run; null when cancelled.
   dialogo_pasta: { argumentos: { titulo: string }; resposta: string | null };
-  // The save dialog proposing the file name `nome` (filter "PDF"); null when cancelled.
-  dialogo_salvar: { argumentos: { nome: string }; resposta: string | null };
+  // The save dialog proposing the file name `nome` (filter "PDF"), opening in `pasta` (the XML's
+  // own folder) when given; null when cancelled.
+  dialogo_salvar: { argumentos: { nome: string; pasta?: string | null }; resposta: string | null };
   titulo: { argumentos: { titulo: string }; resposta: null };
   // Closes the window; answers before it goes, so the page's promise still settles.
   fechar: { argumentos: Record<string, never>; resposta: null };
   // Opens the link with the system's handler; fails when its scheme is refused or it cannot be
   // opened.
   abrir_link: { argumentos: { url: string }; resposta: null };
+  // Opens a local file or folder in the desktop's program for it; fails when it cannot be opened.
+  abrir_caminho: { argumentos: { caminho: string }; resposta: null };
 }

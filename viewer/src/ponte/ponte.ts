@@ -7,14 +7,23 @@
 // Outside the program (a plain browser) the questions give the same fixed
 // answers, and printing and opening files use the browser's own means.
 import { ENDPOINT_RELATORIOS } from "../ajustes";
-import type { ArquivoLido, Cancelar, ContextoInicial, Ponte, Sessao, TrabalhoPdf } from "../contrato";
+import type {
+  ArquivoLido,
+  Cancelar,
+  Carregar,
+  ContextoInicial,
+  OpcoesSalvarPdf,
+  Ponte,
+  Sessao,
+  TrabalhoPdf,
+} from "../contrato";
 import { type ArgumentosDe, comando, manipulador, servico } from "./canal";
 import type { Comandos, Servicos } from "./comandos";
 import { textoDaFalha } from "./falha";
 import { ehNomeXml, nomeDoCaminho, tituloDeImpressao, trocarParaPdf } from "./caminhos";
 import { carregarFontes } from "./fontes";
 
-export { juntarCaminho, nomeDoCaminho, trocarParaPdf } from "./caminhos";
+export { juntarCaminho, nomeDoCaminho, pastaDoCaminho, trocarParaPdf } from "./caminhos";
 
 export const MSG_SOLTAR_SEM_XML = "Arraste um ou mais arquivos .xml.";
 // The core's own message for a document over its limit of 12 Mi characters
@@ -102,14 +111,20 @@ export function criarPonte(janela: Window = window): Ponte {
     aoRegistro: (a: ArquivoLido) => void,
     aoFalha: (texto: string) => void,
     ativo: () => boolean,
+    carregar?: Carregar,
   ) => {
-    for (const c of caminhos) {
-      try {
-        const a = await lerCaminho(c);
-        if (ativo()) aoRegistro(a);
-      } catch (e) {
-        if (ativo()) aoFalha(textoDaFalha(e));
+    const pronto = carregar?.();
+    try {
+      for (const c of caminhos) {
+        try {
+          const a = await lerCaminho(c);
+          if (ativo()) aoRegistro(a);
+        } catch (e) {
+          if (ativo()) aoFalha(textoDaFalha(e));
+        }
       }
+    } finally {
+      pronto?.();
     }
   };
 
@@ -185,10 +200,11 @@ export function criarPonte(janela: Window = window): Ponte {
 
     lerCaminho,
 
-    async abrirXmls() {
+    async abrirXmls(aoEscolher) {
       if (!desktop()) return escolherNoNavegador(janela);
       const r = await servico(janela, "dialogo_abrir");
       const caminhos = typeof r === "string" ? [r] : textos(r);
+      if (caminhos.length > 0) aoEscolher?.();
       // The first failure abandons the whole choice.
       const lidos: ArquivoLido[] = [];
       for (const c of caminhos) lidos.push(await lerCaminho(c));
@@ -201,11 +217,19 @@ export function criarPonte(janela: Window = window): Ponte {
       return typeof r === "string" && r !== "" ? r : null;
     },
 
-    async salvarPdfComo(nome) {
+    async salvarPdfComo(nome, { pasta, titulo }: OpcoesSalvarPdf = {}) {
       if (!desktop()) return null;
-      const r = await servico(janela, "dialogo_salvar", { nome: trocarParaPdf(nome) });
+      const r = await servico(janela, "dialogo_salvar", { nome: trocarParaPdf(nome), ...(pasta ? { pasta } : {}) });
       if (typeof r !== "string" || r === "") return null;
-      await exportarPdf(r);
+      // The PDF takes the page's title as its own for as long as it prints.
+      const doc = janela.document;
+      const anterior = doc.title;
+      if (titulo) doc.title = titulo;
+      try {
+        await exportarPdf(r);
+      } finally {
+        doc.title = anterior;
+      }
       return r;
     },
 
@@ -244,11 +268,15 @@ export function criarPonte(janela: Window = window): Ponte {
       else janela.open(url, "_blank", "noopener,noreferrer");
     },
 
+    async abrirCaminho(caminho) {
+      if (desktop()) await servico(janela, "abrir_caminho", { caminho });
+    },
+
     definirTituloJanela(titulo) {
       if (desktop()) servicoSemResposta("titulo", { titulo });
     },
 
-    ouvirSoltar(aoRegistro, aoFalha): Cancelar {
+    ouvirSoltar(aoRegistro, aoFalha, carregar): Cancelar {
       if (!desktop()) return () => {};
       let ativo = true;
       let fila = Promise.resolve();
@@ -260,7 +288,7 @@ export function criarPonte(janela: Window = window): Ponte {
           aoFalha(MSG_SOLTAR_SEM_XML);
           return;
         }
-        fila = fila.then(() => lerEmOrdem(xmls, aoRegistro, aoFalha, () => ativo));
+        fila = fila.then(() => lerEmOrdem(xmls, aoRegistro, aoFalha, () => ativo, carregar));
       };
       janela.addEventListener("dorvane-soltar", aoSoltar);
       return () => {
@@ -269,26 +297,30 @@ export function criarPonte(janela: Window = window): Ponte {
       };
     },
 
-    ouvirArquivosExternos(aoInicial, aoRepassado, aoFalha): Cancelar {
+    ouvirArquivosExternos(aoInicial, aoRepassado, aoFalha, carregar): Cancelar {
       if (!desktop()) return () => {};
       let ativo = true;
       // The start-up files first; a file handed over meanwhile waits its turn
       // instead of being lost.
       let fila = (async () => {
+        let pronto: (() => void) | undefined;
         try {
           const caminhos = textos(await comando(janela, "arquivo_inicial"));
+          if (caminhos.length > 0) pronto = carregar?.();
           for (const c of caminhos) {
             const a = await lerCaminho(c);
             if (ativo) aoInicial(a);
           }
         } catch (e) {
           if (ativo) aoFalha(textoDaFalha(e));
+        } finally {
+          pronto?.();
         }
       })();
       const aoAbrir = (e: Event) => {
         const caminho = (e as CustomEvent<unknown>).detail;
         if (typeof caminho !== "string") return;
-        fila = fila.then(() => lerEmOrdem([caminho], aoRepassado, aoFalha, () => ativo));
+        fila = fila.then(() => lerEmOrdem([caminho], aoRepassado, aoFalha, () => ativo, carregar));
       };
       janela.addEventListener("abrir-xml", aoAbrir);
       return () => {

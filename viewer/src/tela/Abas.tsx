@@ -1,5 +1,6 @@
 import { useMemo, type KeyboardEvent, type MouseEvent } from "react";
 import type { Aba, Aplicacao } from "../contrato";
+import { DICA_LIMITE_DE_ABAS, MAX_ABAS } from "../estado/aplicacao";
 import { abaPorTecla } from "../estado/atalhos";
 
 export const ID_DO_PAINEL = "painel-documento";
@@ -75,6 +76,8 @@ function aoTeclarNaLista(app: Aplicacao, abas: readonly Aba[], ativa: string, e:
 
 export function Abas({ app, abas, ativa }: { app: Aplicacao; abas: readonly Aba[]; ativa: string }) {
   if (abas.length === 0) return null;
+  const noLimite = abas.length >= MAX_ABAS;
+  const dica = noLimite ? DICA_LIMITE_DE_ABAS : "Abrir outro XML";
   return (
     <div
       className="abas"
@@ -88,8 +91,9 @@ export function Abas({ app, abas, ativa }: { app: Aplicacao; abas: readonly Aba[
       <button
         type="button"
         className="aba-nova"
-        title="Abrir outro XML"
-        aria-label="Abrir outro XML"
+        title={dica}
+        aria-label={dica}
+        disabled={noLimite}
         onClick={() => void app.abrirArquivos()}
       >
         +

@@ -70,6 +70,13 @@ export function Aplicativo({ app }: { app: Aplicacao }) {
         {ativa && <BarraBusca busca={busca} aoFechar={fecharBusca} />}
       </div>
       <MenuContexto app={app} area={area} doc={ativa?.doc} />
+      {estado.carregando > 0 && (
+        // biome-ignore lint/a11y/useSemanticElements: a floating indicator, announced as a status
+        <div className="carregando" role="status" aria-live="polite">
+          <span className="carregando-roda" aria-hidden="true" />
+          Abrindo documento…
+        </div>
+      )}
       {aviso && (
         <div
           key={aviso.serie}
@@ -77,6 +84,16 @@ export function Aplicativo({ app }: { app: Aplicacao }) {
           role={aviso.erro ? "alert" : "status"}
         >
           {aviso.texto}
+          {aviso.detalhe !== undefined && (
+            <span className="aviso-detalhe" title={aviso.detalhe}>
+              {aviso.detalhe}
+            </span>
+          )}
+          {aviso.acao && (
+            <button type="button" className="aviso-acao" onClick={aviso.acao.executar}>
+              {aviso.acao.rotulo}
+            </button>
+          )}
         </div>
       )}
       {app.ponte.emDesktop && estado.erroPendente && (
@@ -84,7 +101,13 @@ export function Aplicativo({ app }: { app: Aplicacao }) {
       )}
       <DialogoAberto app={app} estado={estado} novaVersao={novaVersao} />
       {estado.pedidoLote && <DialogoLote key={estado.pedidoLote.pasta} app={app} pedido={estado.pedidoLote} />}
-      {estado.resultado && <DialogoResultado resultado={estado.resultado} aoFechar={() => app.fecharResultado()} />}
+      {estado.resultado && (
+        <DialogoResultado
+          resultado={estado.resultado}
+          aoFechar={() => app.fecharResultado()}
+          aoAbrirPasta={app.ponte.emDesktop ? (pasta) => void app.abrirCaminho(pasta) : undefined}
+        />
+      )}
     </div>
   );
 }

@@ -30,8 +30,8 @@ const OPCOES: readonly Opcao[] = [
     ),
     nota: (
       <>
-        Opcional e desligado por padrão. No Windows 11 as opções aparecem em <b>“Mostrar mais opções”</b>. O PDF é salvo
-        ao lado do arquivo XML. Não exige administrador e não altera qual programa abre o <code>.xml</code>.
+        Opcional e desligado por padrão. Aparece em <b>“Abrir com”</b> no gerenciador de arquivos. O PDF é salvo ao lado
+        do arquivo XML. Não exige administrador e não altera qual programa abre o <code>.xml</code>.
       </>
     ),
     enviar: (app, valor) => app.ponte.menuContextoDefinir(valor),

@@ -41,7 +41,7 @@ export function DialogoDoacao({ app, aoFechar }: { app: Aplicacao; aoFechar: () 
     <Dialogo classe="doacao" rotulo="Apoiar o Dorvane" aoFechar={aoFechar}>
       <h2 className="sobre-titulo">Apoie o Dorvane</h2>
       <p className="doacao-texto">
-        O app é gratuito e roda 100% no seu navegador. Se ele te ajudou, uma doação via Pix de <b>R$ 1</b> ajuda a
+        O app é gratuito e roda 100% no seu computador. Se ele te ajudou, uma doação via Pix de <b>R$ 1</b> ajuda a
         manter o projeto — totalmente opcional.
       </p>
       {qr && (

@@ -1,7 +1,7 @@
 // Folder export: where the PDFs go and what to do with those that exist.
 import { useEffect, useState } from "react";
 import type { Aplicacao, PedidoLote } from "../contrato";
-import { alvosDoLote, criarConferencia, trabalhosDoLote } from "../fluxos/lote";
+import { alvosDoLote, criarConferencia, puladosDoLote, trabalhosDoLote } from "../fluxos/lote";
 import { Dialogo } from "./Dialogo";
 
 export function DialogoLote({ app, pedido }: { app: Aplicacao; pedido: PedidoLote }) {
@@ -80,7 +80,11 @@ export function DialogoLote({ app, pedido }: { app: Aplicacao; pedido: PedidoLot
           type="button"
           className="btn"
           disabled={trabalhos === null || trabalhos.length === 0}
-          onClick={() => trabalhos && trabalhos.length > 0 && app.iniciarExecucao(trabalhos)}
+          onClick={() =>
+            trabalhos &&
+            trabalhos.length > 0 &&
+            app.iniciarExecucao(trabalhos, { pasta: destino, pulados: puladosDoLote(arquivos, trabalhos) })
+          }
         >
           {rotulo}
         </button>

@@ -38,21 +38,57 @@ export function DialogoFalha({ falhas, aoFechar }: { falhas: readonly Falha[]; a
   );
 }
 
-export function DialogoResultado({ resultado, aoFechar }: { resultado: ResultadoExportacao; aoFechar: () => void }) {
-  const { gerados, falhas } = resultado;
+function textoCancelado(n: number): string {
+  return n === 1
+    ? "Exportação cancelada: 1 arquivo ficou sem PDF."
+    : `Exportação cancelada: ${n} arquivos ficaram sem PDF.`;
+}
+
+function textoPulados(n: number): string {
+  return n === 1 ? "1 arquivo pulado, já tinha PDF:" : `${n} arquivos pulados, já tinham PDF:`;
+}
+
+interface PropsResultado {
+  resultado: ResultadoExportacao;
+  aoFechar: () => void;
+  // Absent outside the program: no folder to show.
+  aoAbrirPasta?: (pasta: string) => void;
+}
+
+export function DialogoResultado({ resultado, aoFechar, aoAbrirPasta }: PropsResultado) {
+  const { gerados, falhas, naoIniciados = 0, pulados = [], pasta } = resultado;
   const f = falhas.length;
   return (
     <Dialogo classe="falha" rotulo="Resultado da exportação" aoFechar={aoFechar}>
       <h2 className="sobre-titulo falha-titulo">{gerados === 1 ? "1 PDF gerado" : `${gerados} PDFs gerados`}</h2>
+      {naoIniciados > 0 && <p className="falha-resumo resultado-cancelado">{textoCancelado(naoIniciados)}</p>}
       {f > 0 && (
         <>
           <p className="falha-resumo">
-            {f === 1 ? "1 arquivo não pôde ser convertido:" : `${f} arquivos não pôderam ser convertidos:`}
+            {f === 1 ? "1 arquivo não pôde ser convertido:" : `${f} arquivos não puderam ser convertidos:`}
           </p>
           <ListaFalhas falhas={falhas} />
         </>
       )}
+      {pulados.length > 0 && (
+        <>
+          <p className="falha-resumo">{textoPulados(pulados.length)}</p>
+          <ul className="falha-lista resultado-pulados">
+            {pulados.map((nome, i) => (
+              // biome-ignore lint/suspicious/noArrayIndexKey: the list never changes while shown, and two files may share a name
+              <li key={i} className="resultado-pulado" title={nome}>
+                {nome}
+              </li>
+            ))}
+          </ul>
+        </>
+      )}
       <div className="falha-acoes">
+        {pasta !== undefined && aoAbrirPasta && (
+          <button type="button" className="btn btn-sec resultado-abrir-pasta" onClick={() => aoAbrirPasta(pasta)}>
+            Abrir pasta
+          </button>
+        )}
         <button type="button" className="btn falha-ok" onClick={aoFechar}>
           OK
         </button>

@@ -1,6 +1,7 @@
 // The window's keys, while the normal screen is shown and no dialog is open.
 import { useEffect, useRef } from "react";
 import type { Aplicacao, Estado } from "../contrato";
+import { noLimiteDeAbas } from "../estado/aplicacao";
 import { type Atalho, abaVizinha, atalhoDaTecla } from "../estado/atalhos";
 import type { ControleDeZoom } from "./ajuste";
 import type { Busca } from "./BarraBusca";
@@ -28,7 +29,8 @@ function executar({ app, estado, zoom, busca }: Alvos, atalho: Atalho): void {
       irPara(ids[atalho.indice]);
       break;
     case "abrir":
-      void app.abrirArquivos();
+      // Off at the tab limit, like the tab strip's "+".
+      if (!noLimiteDeAbas(estado)) void app.abrirArquivos();
       break;
     case "imprimir":
       void app.imprimirAtiva();

@@ -46,7 +46,7 @@ describe("settings dialog", () => {
     expect(negritos).toEqual([
       "“Exportar PDF”",
       "“Imprimir”",
-      "“Mostrar mais opções”",
+      "“Abrir com”",
       "da última vez",
       "“Abrir XML”",
       "versão nova",
@@ -59,7 +59,7 @@ describe("settings dialog", () => {
       "Aviso de versão nova",
     ]);
     expect(caixa.querySelectorAll(".config-nota")[0].textContent).toBe(
-      "Opcional e desligado por padrão. No Windows 11 as opções aparecem em “Mostrar mais opções”. O PDF é salvo ao lado do arquivo XML. Não exige administrador e não altera qual programa abre o .xml.",
+      "Opcional e desligado por padrão. Aparece em “Abrir com” no gerenciador de arquivos. O PDF é salvo ao lado do arquivo XML. Não exige administrador e não altera qual programa abre o .xml.",
     );
   });
 

@@ -35,7 +35,7 @@ describe("folder export dialog", () => {
     expect([principal().textContent, principal().disabled]).toEqual(["Exportar 3 PDFs", false]);
     await user.click(principal());
     const esperados: TrabalhoPdf[] = arquivos.map((origem, i) => ({ origem, destino: alvos[i] }));
-    expect(app.iniciarExecucao).toHaveBeenCalledWith(esperados);
+    expect(app.iniciarExecucao).toHaveBeenCalledWith(esperados, { pasta: "/notas", pulados: [] });
   });
 
   it.each([
@@ -161,7 +161,7 @@ describe("export screen", () => {
 
     await act(async () => escritas[0].resolver());
     await act(async () => escritas[1].resolver());
-    await waitFor(() => expect(app.terminarExecucao).toHaveBeenCalledWith({ gerados: 2, falhas: [] }));
+    await waitFor(() => expect(app.terminarExecucao).toHaveBeenCalledWith({ gerados: 2, falhas: [], naoIniciados: 1 }));
     expect(ponte.exportarPdfDe).toHaveBeenCalledTimes(2);
   });
 
@@ -192,7 +192,9 @@ describe("export screen", () => {
         await act(async () => escritas[0].resolver());
         await act(async () => escritas[1].resolver());
         if (cancela) {
-          await waitFor(() => expect(app.terminarExecucao).toHaveBeenCalledWith({ gerados: 2, falhas: [] }));
+          await waitFor(() =>
+            expect(app.terminarExecucao).toHaveBeenCalledWith({ gerados: 2, falhas: [], naoIniciados: 1 }),
+          );
           expect(ponte.exportarPdfDe).toHaveBeenCalledTimes(2);
         } else {
           await waitFor(() => expect(ponte.exportarPdfDe).toHaveBeenCalledTimes(3));
@@ -213,7 +215,7 @@ describe("result dialog", () => {
       gerados: 0,
       falhas: [falha("a.xml"), falha("b.xml")],
       titulo: "0 PDFs gerados",
-      resumo: "2 arquivos não pôderam ser convertidos:",
+      resumo: "2 arquivos não puderam ser convertidos:",
     },
   ])("$titulo", async ({ gerados, falhas, titulo, resumo }) => {
     const user = userEvent.setup();
@@ -226,5 +228,31 @@ describe("result dialog", () => {
     expect(Array.from(caixa.querySelectorAll(".falha-nome"), (n) => n.textContent)).toEqual(falhas.map((f) => f.nome));
     await user.click(screen.getByRole("button", { name: "OK" }));
     expect(app.fecharResultado).toHaveBeenCalled();
+  });
+
+  it("says the run was cancelled, lists the skipped files and opens the destination", async () => {
+    const user = userEvent.setup();
+    const app = aplicacaoFalsa({
+      resultado: { gerados: 2, falhas: [], naoIniciados: 3, pasta: "/saida", pulados: ["a.xml", "b.xml"] },
+    });
+    render(<Aplicativo app={app} />);
+
+    const caixa = screen.getByRole("dialog", { name: "Resultado da exportação" });
+    expect(Array.from(caixa.querySelectorAll(".falha-resumo"), (n) => n.textContent)).toEqual([
+      "Exportação cancelada: 3 arquivos ficaram sem PDF.",
+      "2 arquivos pulados, já tinham PDF:",
+    ]);
+    expect(Array.from(caixa.querySelectorAll(".resultado-pulados li"), (n) => n.textContent)).toEqual([
+      "a.xml",
+      "b.xml",
+    ]);
+    await user.click(screen.getByRole("button", { name: "Abrir pasta" }));
+    expect(app.abrirCaminho).toHaveBeenCalledWith("/saida");
+  });
+
+  it("offers no folder outside the program", () => {
+    const app = aplicacaoFalsa({ resultado: { gerados: 1, falhas: [], pasta: "/saida" } }, ponteFalsa(false));
+    render(<Aplicativo app={app} />);
+    expect(screen.queryByRole("button", { name: "Abrir pasta" })).toBeNull();
   });
 });

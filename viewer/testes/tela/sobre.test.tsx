@@ -125,7 +125,7 @@ describe("donation dialog", () => {
     expect(within(caixa).getByRole("heading").textContent).toBe("Apoie o Dorvane");
     const texto = caixa.querySelector(".doacao-texto")!;
     expect(texto.textContent).toBe(
-      "O app é gratuito e roda 100% no seu navegador. Se ele te ajudou, uma doação via Pix de R$ 1 ajuda a manter o projeto — totalmente opcional.",
+      "O app é gratuito e roda 100% no seu computador. Se ele te ajudou, uma doação via Pix de R$ 1 ajuda a manter o projeto — totalmente opcional.",
     );
     expect(texto.querySelector("b")!.textContent).toBe("R$ 1");
     expect(app.nucleo.qrDataUrl).toHaveBeenCalledWith(CODIGO_PIX, 168);

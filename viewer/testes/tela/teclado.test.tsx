@@ -86,6 +86,15 @@ describe("command keys", () => {
     expect(app[acao]).toHaveBeenCalledTimes(1);
   });
 
+  it("Ctrl+O is off at the tab limit, like the tab strip's +", async () => {
+    const user = userEvent.setup();
+    const ids = ["a", "b", "c", "d", "e"];
+    const app = aplicacaoFalsa({ abas: ids.map((id, i) => aba(id, `${id}.xml`, documento(String(i)))), ativa: "a" });
+    render(<Aplicativo app={app} />);
+    await user.keyboard("{Control>}o{/Control}");
+    expect(app.abrirArquivos).not.toHaveBeenCalled();
+  });
+
   it("F1 opens Sobre, Ctrl+Q closes the window, and an open dialog keeps the keys", async () => {
     const user = userEvent.setup();
     const app = tresAbas();
