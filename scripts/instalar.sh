@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs, from Debian's packages, everything Dorvane needs to build and run,
 # and the page's packages (viewer/, npm ci); with --testes, also what the test
-# suite needs; with --web, what the core's WebAssembly build needs (Emscripten,
-# and the sources of the libraries it compiles for wasm). Run as root.
+# suite needs, which includes what --web installs: what the core's
+# WebAssembly build needs (Emscripten, and the sources of the libraries it
+# compiles for wasm). Run as root.
 set -euo pipefail
 
 pacotes=(
@@ -14,7 +15,8 @@ pacotes=(
 )
 web=0
 for opcao in "$@"; do
-  if [[ "$opcao" == "--web" ]]; then web=1; fi
+  # The test suite checks the WebAssembly core too.
+  if [[ "$opcao" == "--web" || "$opcao" == "--testes" ]]; then web=1; fi
 done
 if [[ " $* " == *" --testes "* ]]; then
   pacotes+=(

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds Dorvane with warnings as errors, checks the formatting, runs the
-# linters, runs the whole test suite under C/UTC and the unit and page suites
-# again under pt_BR/Sao Paulo (dates and numbers must depend on neither),
+# Builds Dorvane (and its core as WebAssembly) with warnings as errors, checks
+# the formatting, runs the linters, runs the whole test suite under C/UTC and
+# the unit and page suites again under pt_BR/Sao Paulo (dates and numbers must depend on neither),
 # prints every sample form through WebKitGTK and checks the PDFs, then fuzzes
 # the core for a minute.
 set -euo pipefail
@@ -12,7 +12,9 @@ mapfile -t fontes < <(git ls-files '*.cpp' '*.hpp' 2>/dev/null || find model ren
 clang-format --dry-run --Werror "${fontes[@]}"
 
 echo "== build"
-cmake -S . -B build/ci -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDORVANE_WERROR=ON
+# With the core as WebAssembly too (scripts/web.sh), checked against the
+# native one by the test NucleoWeb.IgualAoNativo.
+cmake -S . -B build/ci -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDORVANE_WERROR=ON -DDORVANE_WEB=ON
 cmake --build build/ci -j2
 
 echo "== linters (clang-tidy on the program's C++, Biome on the page)"

@@ -77,7 +77,7 @@ construir qrencode -DWITHOUT_PNG=ON -DWITH_TOOLS=OFF -DWITH_TESTS=OFF
 construir pugixml -DPUGIXML_BUILD_TESTS=OFF
 
 # The core itself: this project's own CMakeLists under Emscripten's toolchain.
-emcmake cmake -S "$raiz" -B "$pasta/nucleo-web" -DCMAKE_BUILD_TYPE=Release \
+emcmake cmake -S "$raiz" -B "$pasta/nucleo-web" -DCMAKE_BUILD_TYPE=Release -DDORVANE_WERROR=ON \
   -DCMAKE_FIND_ROOT_PATH="$prefixo" -DDORVANE_PREFIXO_WEB="$prefixo" \
   -DDORVANE_DIST_WEB="$pasta/dist-web" > "$pasta/nucleo-web.log"
 cmake --build "$pasta/nucleo-web" -j"$nucleos"
