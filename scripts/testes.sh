@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds Dorvane (and its core as WebAssembly) with warnings as errors, checks
 # the formatting, runs the linters, runs the whole test suite under C/UTC and
-# the unit and page suites again under pt_BR/Sao Paulo (dates and numbers must depend on neither),
-# prints every sample form through WebKitGTK and checks the PDFs, then fuzzes
-# the core for a minute.
+# the unit and page suites again under pt_BR/Sao Paulo (dates and numbers must
+# depend on neither), prints every sample form through WebKitGTK and checks
+# the PDFs, then fuzzes the core for a minute.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
