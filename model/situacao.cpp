@@ -30,7 +30,7 @@ constexpr std::array<std::string_view, 3> kCancelada{"101", "151", "155"};
 constexpr std::array<std::string_view, 4> kDenegada{"110", "301", "302", "303"};
 
 bool contem(std::span<const std::string_view> lista, std::string_view v) {
-  return std::ranges::find(lista, v) != lista.end();
+  return std::find(lista.begin(), lista.end(), v) != lista.end();
 }
 
 template <typename Documento>
@@ -41,8 +41,9 @@ Situacao derivar(const Documento& doc, std::span<const Modalidade> modalidades) 
   if (!doc.tipoEmissao.empty() && doc.tipoEmissao != "1") {
     Contingencia c{"TIPO DE EMISSÃO " + doc.tipoEmissao, doc.dataContingencia,
                    doc.justificativaContingencia};
-    const auto m =
-        std::ranges::find(modalidades, std::string_view(doc.tipoEmissao), &Modalidade::codigo);
+    // Plain algorithms, not std::ranges: the WebAssembly build's libc++ has none.
+    const auto m = std::find_if(modalidades.begin(), modalidades.end(),
+                                [&](const Modalidade& x) { return x.codigo == doc.tipoEmissao; });
     if (m != modalidades.end()) {
       c.modalidade = std::string(m->nome);
       c.impressaAntesDaAutorizacao = m->impressaAntes;

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs, from Debian's packages, everything Dorvane needs to build and run,
 # and the page's packages (viewer/, npm ci); with --testes, also what the test
-# suite needs. Run as root.
+# suite needs; with --web, what the core's WebAssembly build needs
+# (Emscripten, and the sources of the libraries it compiles for wasm). Run as
+# root.
 set -euo pipefail
 
 pacotes=(
@@ -11,7 +13,11 @@ pacotes=(
   libgtk-3-dev libwebkit2gtk-4.1-dev libbrotli-dev brotli libqpdf-dev libharfbuzz-dev
   fonts-liberation2 python3-fonttools fonts-dejavu xvfb xauth nodejs
 )
-if [[ "${1:-}" == "--testes" ]]; then
+web=0
+for opcao in "$@"; do
+  if [[ "$opcao" == "--web" ]]; then web=1; fi
+done
+if [[ " $* " == *" --testes "* ]]; then
   pacotes+=(
     libgtest-dev libbenchmark-dev
     zbar-tools librsvg2-bin
@@ -22,6 +28,21 @@ if [[ "${1:-}" == "--testes" ]]; then
   )
 fi
 
+if ((web)); then
+  # Emscripten's own ports download their sources: the wasm build compiles
+  # Debian's instead (apt-get source, which needs the deb-src lines).
+  pacotes+=(emscripten libfast-float-dev libdragonbox-dev dpkg-dev brotli)
+  if ! grep -rqs '^Types:.*deb-src\|^deb-src' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+    cat > /etc/apt/sources.list.d/dorvane-fontes.sources <<'FONTES'
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: bookworm bookworm-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+FONTES
+  fi
+fi
+
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -q
 apt-get install -y -q --no-install-recommends "${pacotes[@]}"
@@ -29,7 +50,7 @@ apt-get install -y -q --no-install-recommends "${pacotes[@]}"
 # The page is built with its pinned packages (npm comes with nodejs here).
 (cd "$(dirname "$0")/../viewer" && npm ci --no-audit --no-fund)
 
-if [[ "${1:-}" == "--testes" ]] && ! locale -a 2>/dev/null | grep -qi '^pt_BR\.utf-\?8$'; then
+if [[ " $* " == *" --testes "* ]] && ! locale -a 2>/dev/null | grep -qi '^pt_BR\.utf-\?8$'; then
   sed -i 's/^# *\(pt_BR.UTF-8 UTF-8\)/\1/' /etc/locale.gen
   grep -q '^pt_BR.UTF-8 UTF-8' /etc/locale.gen || echo 'pt_BR.UTF-8 UTF-8' >> /etc/locale.gen
   locale-gen
