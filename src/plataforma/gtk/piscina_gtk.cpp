@@ -131,8 +131,11 @@ void PiscinaGtk::preparar(Lugar& lugar) {
   g_variant_dict_insert(&argumentos, "corpo", "s", t.corpo.c_str());
   // The view has its own copy now.
   t.corpo = {};
+  // WebKit neither sinks nor frees the arguments: left floating, each job's
+  // form stayed in the program's memory.
+  GVariant* valores = g_variant_ref_sink(g_variant_dict_end(&argumentos));
   webkit_web_view_call_async_javascript_function(
-      lugar.visao, kPreparar, -1, g_variant_dict_end(&argumentos), nullptr, nullptr, nullptr,
+      lugar.visao, kPreparar, -1, valores, nullptr, nullptr, nullptr,
       +[](GObject* visao, GAsyncResult* resultado, gpointer p) {
         const std::unique_ptr<Espera> espera(static_cast<Espera*>(p));
         GError* e = nullptr;
@@ -150,6 +153,7 @@ void PiscinaGtk::preparar(Lugar& lugar) {
         l.piscina->imprimirPreparada(l);
       },
       new Espera{&lugar, lugar.trabalho});
+  g_variant_unref(valores);
 }
 
 void PiscinaGtk::imprimirPreparada(Lugar& lugar) {
