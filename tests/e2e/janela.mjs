@@ -12,7 +12,7 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { ambienteIsolado, ate, iniciarDriver, rodarTeste } from "./webdriver.mjs";
+import { ambienteIsolado, ate, executarCasos, iniciarDriver, rodarTeste } from "./webdriver.mjs";
 
 const [dorvane, exemplos] = process.argv.slice(2);
 const pasta = fs.mkdtempSync(path.join(os.tmpdir(), "dorvane-janela-"));
@@ -138,15 +138,7 @@ async function principal() {
   let falhas = 0;
   pagina = await driver.abrirSessao(dorvane, ["--automation"]);
   await ate(() => pagina.executar("return document.querySelector('.toolbar') !== null;"), "a barra");
-  for (const { nome, corpo } of casos) {
-    try {
-      await corpo();
-      console.log(`ok   ${nome}`);
-    } catch (e) {
-      falhas++;
-      console.log(`FAIL ${nome}\n${e.stack}`);
-    }
-  }
+  falhas += await executarCasos(casos);
   await pagina.fechar();
   // The window's size and position, saved as it went, for the next start.
   try {

@@ -13,7 +13,7 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { ambienteIsolado, ate, esperar, iniciarDriver, rodarTeste } from "./webdriver.mjs";
+import { ambienteIsolado, ate, esperar, executarCasos, iniciarDriver, rodarTeste } from "./webdriver.mjs";
 
 const [dorvane, exemplos, saidaDasTelas, arrastar] = process.argv.slice(2);
 const pasta = fs.mkdtempSync(path.join(os.tmpdir(), "dorvane-pagina-"));
@@ -159,15 +159,7 @@ caso("um arquivo arrastado de outro programa abre uma aba, sem sair da pagina", 
 async function principal() {
   let falhas = 0;
   pagina = await driver.abrirSessao(envoltorio, ["--automation", nfe, nfce]);
-  for (const { nome, corpo } of casos) {
-    try {
-      await corpo();
-      console.log(`ok   ${nome}`);
-    } catch (e) {
-      falhas++;
-      console.log(`FAIL ${nome}\n${e.stack}`);
-    }
-  }
+  falhas += await executarCasos(casos);
   try {
     // The page's close request: the window goes (the driver loses the page
     // with it) and the program ends with 0.

@@ -10,7 +10,7 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { ambienteIsolado, ate, esperar, iniciarDriver, rodarTeste } from "./webdriver.mjs";
+import { ambienteIsolado, ate, esperar, executarCasos, iniciarDriver, rodarTeste } from "./webdriver.mjs";
 
 const [dorvane, exemplo] = process.argv.slice(2);
 const pasta = fs.mkdtempSync(path.join(os.tmpdir(), "dorvane-ponte-"));
@@ -238,15 +238,7 @@ caso("segundo inicio entrega o arquivo e termina com 0", async () => {
 async function principal() {
   let falhas = 0;
   pagina = await abrirSessao(["--automation", xml]);
-  for (const { nome, corpo } of casos) {
-    try {
-      await corpo();
-      console.log(`ok   ${nome}`);
-    } catch (e) {
-      falhas++;
-      console.log(`FAIL ${nome}\n${e.stack}`);
-    }
-  }
+  falhas += await executarCasos(casos);
   await pagina.fechar();
   await ate(() => fs.existsSync(status), "o fim do programa");
   if (fs.readFileSync(status, "utf8").trim() !== "0") {

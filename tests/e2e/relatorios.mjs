@@ -15,7 +15,7 @@ import http from "node:http";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { ambienteIsolado, apagarPasta, ate, iniciarDriver } from "./webdriver.mjs";
+import { ambienteIsolado, apagarPasta, ate, executarCasos, iniciarDriver } from "./webdriver.mjs";
 
 const [dorvane, exemplo, versao] = process.argv.slice(2);
 const pasta = fs.mkdtempSync(path.join(os.tmpdir(), "dorvane-relatorios-"));
@@ -261,16 +261,9 @@ caso("um endereco invalido deixa a faixa indisponivel e diz uma linha no erro pa
 
 let falhas = 0;
 try {
-  for (const { nome, corpo } of casos) {
-    try {
-      await corpo();
-      console.log(`ok   ${nome}`);
-    } catch (e) {
-      falhas++;
-      console.log(`FAIL ${nome}\n${e.stack}`);
-      if (driver) console.log(driver.saida);
-    }
-  }
+  falhas += await executarCasos(casos, () => {
+    if (driver) console.log(driver.saida);
+  });
 } finally {
   if (driver) await driver.encerrar();
   ingest.close();

@@ -13,7 +13,7 @@ import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { chaveAgrupada } from "./documentos.mjs";
-import { ambienteIsolado, ate, iniciarDriver, rodarTeste } from "./webdriver.mjs";
+import { ambienteIsolado, ate, executarCasos, iniciarDriver, rodarTeste } from "./webdriver.mjs";
 
 const [dorvane, exemplos, saidaDasTelas, roda] = process.argv.slice(2);
 const pasta = fs.mkdtempSync(path.join(os.tmpdir(), "dorvane-teclado-"));
@@ -326,15 +326,7 @@ caso("a barra fica compacta quando não cabe, medida, e Sobre continua à vista"
 async function principal() {
   let falhas = 0;
   pagina = await driver.abrirSessao(envoltorio, ["--automation", nfe, nfce, cte]);
-  for (const { nome, corpo } of casos) {
-    try {
-      await corpo();
-      console.log(`ok   ${nome}`);
-    } catch (e) {
-      falhas++;
-      console.log(`FAIL ${nome}\n${e.stack}`);
-    }
-  }
+  falhas += await executarCasos(casos);
   try {
     // The window goes with the keys: the driver's answer is not awaited.
     void acoes([

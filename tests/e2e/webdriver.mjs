@@ -39,6 +39,23 @@ export async function rodarTeste(principal, driver, pasta) {
   process.exit(falhas === 0 ? 0 : 1);
 }
 
+// Runs each {nome, corpo} in turn, printing "ok" or "FAIL" with the error;
+// `aoFalhar` adds to a failure's output. Answers how many failed.
+export async function executarCasos(casos, aoFalhar) {
+  let falhas = 0;
+  for (const { nome, corpo } of casos) {
+    try {
+      await corpo();
+      console.log(`ok   ${nome}`);
+    } catch (e) {
+      falhas++;
+      console.log(`FAIL ${nome}\n${e.stack}`);
+      aoFalhar?.();
+    }
+  }
+  return falhas;
+}
+
 export const esperar = (ms) => new Promise((ok) => setTimeout(ok, ms));
 
 // Waits until `condicao` answers something true (and gives it back), or
