@@ -71,6 +71,18 @@ bool arrastoDeArquivos(GdkDragContext* contexto) {
   return false;
 }
 
+// True when the point lies on one of the display's monitors.
+bool pontoNumMonitor(int x, int y) {
+  GdkDisplay* tela = gdk_display_get_default();
+  if (tela == nullptr) return false;
+  for (int i = 0; i < gdk_display_get_n_monitors(tela); ++i) {
+    GdkRectangle r;
+    gdk_monitor_get_geometry(gdk_display_get_monitor(tela, i), &r);
+    if (x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height) return true;
+  }
+  return false;
+}
+
 // One page call waiting for its answer. The `host::Conclusao` around it
 // writes it once, and settles the page's promise even for a call dropped
 // unanswered.
@@ -391,7 +403,10 @@ void PlataformaGtk::criarJanela() {
   minimo.min_width = cfg.larguraMinima;
   minimo.min_height = cfg.alturaMinima;
   gtk_window_set_geometry_hints(GTK_WINDOW(janela_), nullptr, &minimo, GDK_HINT_MIN_SIZE);
-  if (cfg.x && cfg.y) gtk_window_move(GTK_WINDOW(janela_), *cfg.x, *cfg.y);
+  // A position saved on a monitor that is gone would put the window out of
+  // sight: the window manager places it then.
+  if (cfg.x && cfg.y && pontoNumMonitor(*cfg.x, *cfg.y))
+    gtk_window_move(GTK_WINDOW(janela_), *cfg.x, *cfg.y);
   if (cfg.maximizada) gtk_window_maximize(GTK_WINDOW(janela_));
   geometria_ = {cfg.largura, cfg.altura, cfg.x, cfg.y, cfg.maximizada};
   seguirGeometria();
