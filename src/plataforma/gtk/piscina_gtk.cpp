@@ -73,6 +73,7 @@ void PiscinaGtk::desistir(unsigned trabalho, const std::string& motivo) {
   if (piscina_.retirar(trabalho)) {
     auto t = trabalhos_.extract(trabalho);
     if (!t.empty()) t.mapped().fim(tl::unexpected(motivo));
+    vigiarOciosidade();
     return;
   }
   if (const auto lugar = piscina_.lugarDe(trabalho))
