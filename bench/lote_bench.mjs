@@ -40,8 +40,6 @@ const agora = () => performance.now();
 
 // ---- 1. Folder export through the screen ----
 
-const ELEMENTO = "element-6066-11e4-a52e-4f735466cecf";
-
 async function loteNaTela() {
   const pasta = path.join(raiz, "lote");
   fs.mkdirSync(pasta);
@@ -54,17 +52,8 @@ async function loteNaTela() {
 
   const driver = await iniciarDriver(ambiente);
   try {
-    const pagina = await driver.abrirSessao("/bin/sh", [
-      "-c",
-      'DORVANE_TESTE_DIALOGOS="$0" exec "$DORVANE" "$@"',
-      `pasta=${pasta}`,
-      "--automation",
-    ]);
-    const clicar = async (usando, value) => {
-      const e = await driver.pedir("POST", `/session/${pagina.id}/element`, { using: usando, value });
-      if (!e?.[ELEMENTO]) throw new Error(`sem elemento ${value}`);
-      await driver.pedir("POST", `/session/${pagina.id}/element/${e[ELEMENTO]}/click`, {});
-    };
+    const pagina = await driver.abrirComDialogos(`pasta=${pasta}`);
+    const clicar = (usando, valor) => pagina.clicar(usando, valor);
     const ate = async (script, ms = 30000) => {
       const limite = Date.now() + ms;
       for (;;) {

@@ -28,7 +28,6 @@ const dorvane = fs.realpathSync(dorvaneArg);
 const raiz = fs.mkdtempSync(path.join(os.tmpdir(), "dorvane-pasta-grande-"));
 const pasta = path.join(raiz, "mes");
 fs.mkdirSync(pasta);
-const ELEMENTO = "element-6066-11e4-a52e-4f735466cecf";
 
 const modelos = [
   ...["nfe-exemplo.xml", "nfce-exemplo.xml", "cte-exemplo.xml", "cteos-exemplo.xml"].map((n) =>
@@ -46,17 +45,8 @@ const temporarios = () => fs.readdirSync(pasta).filter((n) => n.endsWith(".tmp")
 const driver = await iniciarDriver(ambienteIsolado(dorvane, raiz));
 let falhou = false;
 try {
-  const pagina = await driver.abrirSessao("/bin/sh", [
-    "-c",
-    'DORVANE_TESTE_DIALOGOS="$0" exec "$DORVANE" "$@"',
-    `pasta=${pasta}`,
-    "--automation",
-  ]);
-  const clicar = async (usando, value) => {
-    const e = await driver.pedir("POST", `/session/${pagina.id}/element`, { using: usando, value });
-    if (!e?.[ELEMENTO]) throw new Error(`sem elemento ${value}`);
-    await driver.pedir("POST", `/session/${pagina.id}/element/${e[ELEMENTO]}/click`, {});
-  };
+  const pagina = await driver.abrirComDialogos(`pasta=${pasta}`);
+  const clicar = (usando, valor) => pagina.clicar(usando, valor);
   const rotuloPrincipal = () =>
     pagina.executar("return document.querySelector('.lote-config-acoes .btn:not(.btn-sec)')?.textContent ?? null;");
   const resultado = () =>

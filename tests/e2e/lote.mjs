@@ -24,15 +24,9 @@ const driver = await iniciarDriver(ambiente);
 
 // ---- WebDriver element clicks: real pointer input on the web view ----
 
-const ELEMENTO = "element-6066-11e4-a52e-4f735466cecf";
 let pagina;
 
-async function clicar(usando, valor) {
-  const e = await driver.pedir("POST", `/session/${pagina.id}/element`, { using: usando, value: valor });
-  if (!e?.[ELEMENTO]) throw new Error(`sem elemento ${valor}: ${JSON.stringify(e)}`);
-  const r = await driver.pedir("POST", `/session/${pagina.id}/element/${e[ELEMENTO]}/click`, {});
-  if (r?.error) throw new Error(`clique em ${valor}: ${JSON.stringify(r)}`);
-}
+const clicar = (usando, valor) => pagina.clicar(usando, valor);
 const clicarCss = (seletor) => clicar("css selector", seletor);
 
 // The folder dialog as the user sees it.
@@ -197,12 +191,7 @@ async function executarCaso(caso, i) {
   }
   const antes = driver.saida.length;
   // The seam's answer for this program alone.
-  pagina = await driver.abrirSessao("/bin/sh", [
-    "-c",
-    'DORVANE_TESTE_DIALOGOS="$0" exec "$DORVANE" "$@"',
-    `pasta=${pasta}`,
-    "--automation",
-  ]);
+  pagina = await driver.abrirComDialogos(`pasta=${pasta}`);
   try {
     await ate(() => pagina.executar("return document.querySelector('.toolbar') !== null;"), "a barra");
     await clicarCss("button[aria-label='Mais opções de exportação']");

@@ -78,6 +78,9 @@ export const ENVIAR =
   ".postMessage({...m, ficha: window.dorvaneFicha()})" +
   ".then(r => fim({ok: r}), e => fim({erro: String(e?.message ?? e)}));";
 
+// WebDriver's key for an element reference.
+const ELEMENTO = "element-6066-11e4-a52e-4f735466cecf";
+
 // Starts the driver with the environment the program will inherit and waits
 // until it answers. `saida` gathers everything the driver and the programs it
 // starts write to standard output and standard error.
@@ -121,6 +124,14 @@ export async function iniciarDriver(ambiente) {
             script: ENVIAR + "enviar({servico: arguments[0], argumentos: arguments[1]}, arguments[2]);",
             args: [servico, argumentos],
           }),
+        // A real pointer click on the element found by `usando` (a WebDriver
+        // locator strategy) and `valor`.
+        async clicar(usando, valor) {
+          const e = await driver.pedir("POST", `/session/${id}/element`, { using: usando, value: valor });
+          if (!e?.[ELEMENTO]) throw new Error(`sem elemento ${valor}: ${JSON.stringify(e)}`);
+          const r = await driver.pedir("POST", `/session/${id}/element/${e[ELEMENTO]}/click`, {});
+          if (r?.error) throw new Error(`clique em ${valor}: ${JSON.stringify(r)}`);
+        },
         executar: (script, args = []) =>
           driver.pedir("POST", `/session/${id}/execute/sync`, { script, args }),
         executarAssincrono: (script, args = []) =>
@@ -128,6 +139,10 @@ export async function iniciarDriver(ambiente) {
         fechar: () => driver.pedir("DELETE", `/session/${id}`),
       };
     },
+    // A session of the program whose dialog seam answers `resposta` (as
+    // "pasta=/x"), set for that program alone.
+    abrirComDialogos: (resposta) =>
+      driver.abrirSessao("/bin/sh", ["-c", 'DORVANE_TESTE_DIALOGOS="$0" exec "$DORVANE" "$@"', resposta, "--automation"]),
     // Stops the driver and waits for it to exit, so the programs it started
     // are no longer writing into the test's folders.
     encerrar: () =>
