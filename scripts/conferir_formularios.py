@@ -250,6 +250,116 @@ def imprimir(paginas):
     return 1 if falhas else 0
 
 
+def imprimir_chromium(paginas, sufixo=".chromium.pdf"):
+    """Prints each page in one headless Chromium, as its print dialog would
+    with the page's own @page size and margins, to PAGINA.chromium.pdf. The
+    DevTools protocol runs over a pipe (fds 3 and 4, messages ended by NUL),
+    so nothing listens on a port and no client library is needed."""
+    import base64
+    import select
+    import tempfile
+    import time
+
+    leitura_filho, escrita_nossa = os.pipe()
+    leitura_nossa, escrita_filho = os.pipe()
+    perfil = tempfile.mkdtemp(prefix="dorvane-chromium-")
+
+    def no_filho():
+        # by way of free numbers, should either end already be 3 or 4
+        a, b = os.dup(leitura_filho), os.dup(escrita_filho)
+        os.dup2(a, 3)
+        os.dup2(b, 4)
+
+    navegador = subprocess.Popen(
+        [os.environ.get("CHROMIUM", "chromium"), "--headless", "--no-sandbox", "--disable-gpu",
+         "--no-first-run", "--no-default-browser-check", "--remote-debugging-pipe",
+         f"--user-data-dir={perfil}", "about:blank"],
+        pass_fds=(3, 4), preexec_fn=no_filho,
+        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(leitura_filho)
+    os.close(escrita_filho)
+    estado = {"id": 0, "resto": b""}
+
+    def receber(limite):
+        """The next message, or None past the time limit."""
+        while b"\0" not in estado["resto"]:
+            if not select.select([leitura_nossa], [], [], max(0.0, limite - time.monotonic()))[0]:
+                return None
+            bloco = os.read(leitura_nossa, 1 << 20)
+            if not bloco:
+                raise RuntimeError("o Chromium fechou o canal")
+            estado["resto"] += bloco
+        mensagem, estado["resto"] = estado["resto"].split(b"\0", 1)
+        return json.loads(mensagem)
+
+    def chamar(metodo, sessao=None, prazo=60, **parametros):
+        estado["id"] += 1
+        pedido = {"id": estado["id"], "method": metodo, "params": parametros}
+        if sessao:
+            pedido["sessionId"] = sessao
+        os.write(escrita_nossa, json.dumps(pedido).encode() + b"\0")
+        limite = time.monotonic() + prazo
+        while True:
+            m = receber(limite)
+            if m is None:
+                raise RuntimeError(f"{metodo}: tempo esgotado")
+            if m.get("id") == estado["id"]:
+                if "error" in m:
+                    raise RuntimeError(f"{metodo}: {m['error'].get('message')}")
+                return m.get("result", {})
+            eventos.append(m)
+
+    def esperar_evento(metodo, sessao, prazo=60):
+        limite = time.monotonic() + prazo
+        while True:
+            for i, m in enumerate(eventos):
+                if m.get("method") == metodo and m.get("sessionId") == sessao:
+                    del eventos[i]
+                    return m
+            m = receber(limite)
+            if m is None:
+                raise RuntimeError(f"{metodo}: tempo esgotado")
+            eventos.append(m)
+
+    eventos = []
+    falhas = []
+    try:
+        alvo = chamar("Target.createTarget", url="about:blank")["targetId"]
+        sessao = chamar("Target.attachToTarget", targetId=alvo, flatten=True)["sessionId"]
+        chamar("Page.enable", sessao)
+        for pagina in paginas:
+            pagina = os.path.abspath(pagina)
+            try:
+                eventos.clear()
+                chamar("Page.navigate", sessao, url="file://" + pagina)
+                esperar_evento("Page.loadEventFired", sessao)
+                # The same wait as the WebKitGTK print: every face loaded.
+                chamar("Runtime.evaluate", sessao, awaitPromise=True, expression=(
+                    "(async () => { const cargas = [];"
+                    " document.fonts.forEach((f) => cargas.push(f.load().catch(() => {})));"
+                    " await Promise.all(cargas); await document.fonts.ready; })()"))
+                pdf = chamar("Page.printToPDF", sessao, prazo=120, preferCSSPageSize=True,
+                             printBackground=False, displayHeaderFooter=False)["data"]
+                with open(os.path.splitext(pagina)[0] + sufixo, "wb") as f:
+                    f.write(base64.b64decode(pdf))
+            except RuntimeError as e:
+                falhas.append(f"{pagina}: {e}")
+    except RuntimeError as e:
+        falhas.append(str(e))
+    finally:
+        os.close(escrita_nossa)
+        try:
+            navegador.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            navegador.kill()
+            navegador.wait()
+        os.close(leitura_nossa)
+        subprocess.run(["rm", "-rf", perfil], check=False)
+    for f in falhas:
+        print(f"falha ao imprimir no Chromium: {f}", file=sys.stderr)
+    return 1 if falhas else 0
+
+
 # ---- Checks ------------------------------------------------------------------
 
 TITULOS = {
@@ -490,6 +600,8 @@ def main(argv):
         return 0
     if len(argv) >= 3 and argv[1] == "imprimir":
         return imprimir(argv[2:])
+    if len(argv) >= 3 and argv[1] == "imprimir-chromium":
+        return imprimir_chromium(argv[2:])
     if len(argv) >= 4 and argv[1] == "conferir":
         return conferir(argv[2], argv[3:])
     print(__doc__, file=sys.stderr)
