@@ -17,6 +17,13 @@
       loads each page in WebKitGTK and prints it, like the viewer does, to a
       PDF next to it (PAGINA.pdf): "Print to File" printer, A4 portrait, the
       page setup's margins at 8 mm, scale 100. Needs a display (xvfb-run).
+  conferir_formularios.py imprimir-chromium PAGINA.html...
+      prints each page in headless Chromium (DevTools protocol, the page's
+      @page size and margins) to PAGINA.chromium.pdf
+  conferir_formularios.py motores PASTA NOME...
+      compares PASTA/NOME.pdf (WebKitGTK) with PASTA/NOME.chromium.pdf: page
+      count and each page's words; then runs the checks of `conferir` on the
+      Chromium PDFs
   conferir_formularios.py conferir PASTA NOME...
       checks PASTA/NOME.pdf against PASTA/NOME.json (the document as
       `dorvane-doc json` prints it): A4 pages, the text that must be
@@ -26,7 +33,8 @@
       whole word); prints one summary line per file and exits 1 when any
       check fails.
 
-Debian packages: python3-gi gir1.2-webkit2-4.1 gir1.2-gtk-3.0 poppler-utils.
+Debian packages: python3-gi gir1.2-webkit2-4.1 gir1.2-gtk-3.0 poppler-utils; chromium
+for imprimir-chromium.
 """
 import json
 import os
@@ -542,46 +550,109 @@ def conferir_preenchimento(doc, pdf, ultima):
     return []
 
 
+def conferir_pdf(pasta, nome, sufixo=".pdf"):
+    """The checks of one PDF: its page count and line of the summary, and
+    whether it passed."""
+    pdf = os.path.join(pasta, nome + sufixo)
+    with open(os.path.join(pasta, nome + ".json"), encoding="utf-8") as f:
+        doc = json.load(f)
+    obs = []
+    if not os.path.exists(pdf):
+        return 0, (nome, "-", "não", "não", "PDF ausente"), False
+    total, tamanhos = paginas_pdf(pdf)
+    a4 = total > 0 and len(tamanhos) == total and all(t == A4 for t in tamanhos)
+    if not a4:
+        obs.append("tamanhos " + ",".join(sorted({f"{l}x{a}" for l, a in tamanhos})))
+
+    texto = texto_pdf(pdf)
+    chave = " ".join(re.findall(r"\d{1,4}", doc["chave"]))
+    procurados = [chave, " ".join(doc["emitente"]["nome"].split()), TITULOS[doc["tipo"]]]
+    faltam = [p for p in procurados if p not in texto]
+    if faltam:
+        obs.append("sem texto: " + "; ".join(faltam))
+
+    por_pagina = [texto_pdf(pdf, p) for p in range(1, total + 1)]
+    corridos = [texto_pdf_corrido(pdf, p) for p in range(1, total + 1)]
+    obs_paginas = (conferir_paginas(doc, por_pagina, corridos) +
+                   conferir_valores(pasta, nome, por_pagina))
+    obs_paginas += conferir_preenchimento(doc, pdf, total)
+    obs += obs_paginas
+    ok = a4 and not faltam and not obs_paginas
+    return total, (nome, str(total), "sim" if a4 else "não", "não" if faltam else "sim",
+                   "; ".join(obs) or "ok"), ok
+
+
+def imprimir_tabela(linhas):
+    larguras = [max(len(l[i]) for l in linhas) for i in range(len(linhas[0]) - 1)]
+    for l in linhas:
+        print("  ".join(c.ljust(w) for c, w in zip(l, larguras)) + "  " + l[-1])
+
+
 def conferir(pasta, nomes):
     linhas = [("arquivo", "páginas", "A4", "texto", "observação")]
     ok_geral = True
     for nome in nomes:
-        pdf = os.path.join(pasta, nome + ".pdf")
-        with open(os.path.join(pasta, nome + ".json"), encoding="utf-8") as f:
-            doc = json.load(f)
-        obs = []
-        if not os.path.exists(pdf):
-            linhas.append((nome, "-", "não", "não", "PDF ausente"))
+        _, linha, ok = conferir_pdf(pasta, nome)
+        ok_geral &= ok
+        linhas.append(linha)
+    imprimir_tabela(linhas)
+    return 0 if ok_geral else 1
+
+
+def palavras_por_pagina(pdf):
+    saida = subprocess.run(["pdftotext", "-enc", "UTF-8", "-layout", pdf, "-"], check=True,
+                           capture_output=True, text=True).stdout
+    return [p.split() for p in saida.split("\f")[:-1]]
+
+
+def motores(pasta, nomes):
+    """WebKitGTK's PDF (NOME.pdf) against Chromium's (NOME.chromium.pdf):
+    the same page count and, page by page, the same words. A word may land
+    on another line (each engine measures text its own way), so a page whose
+    words differ only in order counts as equal and is reported as such.
+    Both PDFs then go through the checks of `conferir` (sheets, rows and
+    blocks kept whole, values whole): Chromium's must pass each one that
+    WebKitGTK's passes."""
+    linhas = [("arquivo", "WebKitGTK", "Chromium", "texto", "conferências")]
+    ok_geral = True
+    for nome in nomes:
+        webkit = os.path.join(pasta, nome + ".pdf")
+        chromium = os.path.join(pasta, nome + ".chromium.pdf")
+        if not os.path.exists(webkit) or not os.path.exists(chromium):
+            linhas.append((nome, "-", "-", "-", "PDF ausente"))
             ok_geral = False
             continue
-        total, tamanhos = paginas_pdf(pdf)
-        a4 = total > 0 and len(tamanhos) == total and all(t == A4 for t in tamanhos)
-        if not a4:
-            obs.append("tamanhos " + ",".join(sorted({f"{l}x{a}" for l, a in tamanhos})))
-
-        texto = texto_pdf(pdf)
-        chave = " ".join(re.findall(r"\d{1,4}", doc["chave"]))
-        procurados = [chave, " ".join(doc["emitente"]["nome"].split()), TITULOS[doc["tipo"]]]
-        faltam = [p for p in procurados if p not in texto]
-        if faltam:
-            obs.append("sem texto: " + "; ".join(faltam))
-
-        por_pagina = [texto_pdf(pdf, p) for p in range(1, total + 1)]
-        corridos = [texto_pdf_corrido(pdf, p) for p in range(1, total + 1)]
-        obs_paginas = (conferir_paginas(doc, por_pagina, corridos) +
-                       conferir_valores(pasta, nome, por_pagina))
-        obs_paginas += conferir_preenchimento(doc, pdf, total)
-        obs += obs_paginas
-        paginas_ok = not obs_paginas
-        a_ok = not faltam
-        ok = a4 and a_ok and paginas_ok
+        a, b = palavras_por_pagina(webkit), palavras_por_pagina(chromium)
+        if len(a) != len(b):
+            texto = "outra contagem de páginas"
+        else:
+            ordem = [n for n, (x, y) in enumerate(zip(a, b), 1) if x != y]
+            diferentes = [n for n in ordem if sorted(a[n - 1]) != sorted(b[n - 1])]
+            if diferentes:
+                n = diferentes[0]
+                so_webkit = sorted(set(a[n - 1]) - set(b[n - 1]))[:4]
+                so_chromium = sorted(set(b[n - 1]) - set(a[n - 1]))[:4]
+                texto = (f"difere nas páginas {diferentes}: só WebKitGTK {so_webkit},"
+                         f" só Chromium {so_chromium}")
+            elif ordem:
+                texto = f"igual (outra ordem nas páginas {ordem})"
+            else:
+                texto = "igual"
+        # The checks were written for the generated documents: a sample may
+        # miss one in both engines. Chromium must fail none that WebKitGTK
+        # passes.
+        _, linha_w, ok_w = conferir_pdf(pasta, nome)
+        _, linha_c, ok_c = conferir_pdf(pasta, nome, ".chromium.pdf")
+        if ok_c or not ok_w and linha_c[4] == linha_w[4]:
+            conferencias = "ok" if ok_c else f"as mesmas faltas: {linha_c[4]}"
+            ok = True
+        else:
+            conferencias = f"Chromium: {linha_c[4]}; WebKitGTK: {linha_w[4]}"
+            ok = False
+        ok = ok and len(a) == len(b) and texto.startswith("igual")
         ok_geral &= ok
-        linhas.append((nome, str(total), "sim" if a4 else "não",
-                       "sim" if a_ok else "não", "; ".join(obs) or "ok"))
-
-    larguras = [max(len(l[i]) for l in linhas) for i in range(4)]
-    for l in linhas:
-        print("  ".join(c.ljust(w) for c, w in zip(l, larguras)) + "  " + l[4])
+        linhas.append((nome, str(len(a)), str(len(b)), texto, conferencias))
+    imprimir_tabela(linhas)
     return 0 if ok_geral else 1
 
 
@@ -602,6 +673,8 @@ def main(argv):
         return imprimir(argv[2:])
     if len(argv) >= 3 and argv[1] == "imprimir-chromium":
         return imprimir_chromium(argv[2:])
+    if len(argv) >= 4 and argv[1] == "motores":
+        return motores(argv[2], argv[3:])
     if len(argv) >= 4 and argv[1] == "conferir":
         return conferir(argv[2], argv[3:])
     print(__doc__, file=sys.stderr)
