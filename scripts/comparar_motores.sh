@@ -2,9 +2,10 @@
 # The printed forms in WebKitGTK (the desktop program) and in Chromium (the
 # web mode, and a Windows web view): both must give the same pages.
 #
-# For every exemplos/*.xml, for NF-e of 1, 20, 50 and 300 items and NFC-e of
-# 39 and 114 items (the first item of the sample repeated; counts where
-# whole-pixel line boxes decide a page), and for every ../shared/fixtures/*.xml
+# For every exemplos/*.xml, for NF-e of 1, 20, 50 and 300 items, NFC-e of 39
+# and 114 items (the first item of the sample repeated; counts where
+# whole-pixel line boxes decide a page) and of 90 items of three lines, and
+# for every ../shared/fixtures/*.xml
 # that makes a form (when that folder exists), writes into the output folder
 # NOME.html, NOME.json, NOME.pdf (WebKitGTK, as the viewer prints) and
 # NOME.chromium.pdf (headless Chromium, DevTools protocol, the page's @page
@@ -52,6 +53,9 @@ done
 for n in 39 114; do
   "$py" "$ajudante" itens "$raiz/exemplos/nfce-exemplo.xml" "$n" "$saida/nfce-$n-itens.xml"
 done
+# rows of three lines, some of which meet a page's end
+"$py" "$ajudante" itens "$raiz/exemplos/nfce-exemplo.xml" 90 "$saida/nfce-linhas-longas.xml" \
+  "Pao frances integral com gergelim e castanhas selecionadas embalagem economica tamanho familia"
 xmls=("$raiz"/exemplos/*.xml "$saida"/*.xml)
 compartilhadas="$raiz/../shared/fixtures"
 if [[ -d "$compartilhadas" ]]; then

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Helper of conferir-formularios.sh.
 
-  conferir_formularios.py itens MODELO.xml N SAIDA.xml
+  conferir_formularios.py itens MODELO.xml N SAIDA.xml [DESCRICAO]
       writes an NF-e whose items are N copies of the first <det> of MODELO,
-      numbered nItem 1..N
+      numbered nItem 1..N, with DESCRICAO as their description when given
   conferir_formularios.py adicionais MODELO.xml N SAIDA.xml
       writes MODELO with an additional-information text of about N
       characters (words and a few line breaks)
@@ -41,6 +41,7 @@ import os
 import re
 import subprocess
 import sys
+from collections import Counter
 
 # ---- Items -----------------------------------------------------------------
 
@@ -55,8 +56,11 @@ def itens_do_modelo(modelo):
     return texto, dets, dets[0].group(0)
 
 
-def gerar_itens(modelo, quantidade, saida):
+def gerar_itens(modelo, quantidade, saida, descricao=None):
     texto, dets, primeiro = itens_do_modelo(modelo)
+    if descricao is not None:
+        primeiro = re.sub(r"<xProd>[^<]*</xProd>", f"<xProd>{descricao}</xProd>", primeiro,
+                          count=1)
     novos = "".join(
         re.sub(r'nItem="\d+"', f'nItem="{n}"', primeiro, count=1)
         for n in range(1, quantidade + 1))
@@ -463,6 +467,20 @@ def conferir_paginas(doc, por_pagina, corridos):
             impressos = sum(t.count(codigo) for t in por_pagina)
             if impressos != len(itens):
                 faltas.append(f"{impressos} de {len(itens)} itens impressos")
+    if total > 1 and doc["tipo"] == "nfce" and itens:
+        # The receipt's rows, all alike and long (the generated NFC-e): each
+        # that begins on a page ends there, and each prints once.
+        palavras = itens[0].get("descricao", "").split()
+        if len(palavras) >= 3 and all(i.get("descricao") == itens[0]["descricao"] for i in itens):
+            inicio, fim = " ".join(palavras[:2]), palavras[-1]
+            cortadas = [n for n, t in enumerate(por_pagina, 1)
+                        if not linhas_inteiras(t, inicio, fim)]
+            if cortadas:
+                faltas.append(f"item partido nas páginas {cortadas}")
+            impressos = sum(len(re.findall(r"(?<!\S)" + re.escape(fim) + r"(?!\S)", t))
+                            for t in por_pagina)
+            if impressos != len(itens):
+                faltas.append(f"{impressos} de {len(itens)} itens impressos")
     if doc["tipo"] == "cte" and doc.get("componentes"):
         # Every component once, and the total line after the last.
         nomes = [c["nome"] for c in doc["componentes"]]
@@ -607,9 +625,11 @@ def palavras_por_pagina(pdf):
 
 def motores(pasta, nomes):
     """WebKitGTK's PDF (NOME.pdf) against Chromium's (NOME.chromium.pdf):
-    the same page count and, page by page, the same words. A word may land
-    on another line (each engine measures text its own way), so a page whose
-    words differ only in order counts as equal and is reported as such.
+    the same page count and, page by page, the same words. Each engine
+    measures text its own way, so a word may land on another line and a
+    long word broken between characters may break elsewhere: a page with
+    the same words in another order, or the same letters, counts as equal
+    and is reported as such.
     Both PDFs then go through the checks of `conferir` (sheets, rows and
     blocks kept whole, values whole): Chromium's must pass each one that
     WebKitGTK's passes."""
@@ -628,12 +648,19 @@ def motores(pasta, nomes):
         else:
             ordem = [n for n, (x, y) in enumerate(zip(a, b), 1) if x != y]
             diferentes = [n for n in ordem if sorted(a[n - 1]) != sorted(b[n - 1])]
+            # a word broken between characters (a long address) may break
+            # elsewhere: the same letters are still the same text
+            quebras = [n for n in diferentes
+                       if sorted("".join(a[n - 1])) == sorted("".join(b[n - 1]))]
+            diferentes = [n for n in diferentes if n not in quebras]
             if diferentes:
                 n = diferentes[0]
-                so_webkit = sorted(set(a[n - 1]) - set(b[n - 1]))[:4]
-                so_chromium = sorted(set(b[n - 1]) - set(a[n - 1]))[:4]
+                so_webkit = sorted((Counter(a[n - 1]) - Counter(b[n - 1])).elements())[:4]
+                so_chromium = sorted((Counter(b[n - 1]) - Counter(a[n - 1])).elements())[:4]
                 texto = (f"difere nas páginas {diferentes}: só WebKitGTK {so_webkit},"
                          f" só Chromium {so_chromium}")
+            elif quebras:
+                texto = f"igual (palavras quebradas em outro ponto nas páginas {quebras})"
             elif ordem:
                 texto = f"igual (outra ordem nas páginas {ordem})"
             else:
@@ -658,7 +685,7 @@ def motores(pasta, nomes):
 
 def main(argv):
     if len(argv) >= 5 and argv[1] == "itens":
-        gerar_itens(argv[2], int(argv[3]), argv[4])
+        gerar_itens(argv[2], int(argv[3]), argv[4], argv[5] if len(argv) >= 6 else None)
         return 0
     if len(argv) >= 5 and argv[1] == "adicionais":
         gerar_adicionais(argv[2], int(argv[3]), argv[4])
