@@ -422,10 +422,12 @@ TEST(NfceItens, ColunasCabemNosValores) {
   struct Caso {
     const char* nome;
     Ajuste ajuste;
+    double descricao;  // least width left to the description, mm
   };
   const std::vector<Caso> casos = {
-      {"Comum", [](DocumentoNfe&) {}},
-      {"SemItens", [](DocumentoNfe& d) { d.itens.clear(); }},
+      {"Comum", [](DocumentoNfe&) {}, 40},
+      {"SemItens", [](DocumentoNfe& d) { d.itens.clear(); }, 40},
+      // every column at its widest: the description keeps what is left
       {"Extremos",
        [](DocumentoNfe& d) {
          auto& i = d.itens[1];
@@ -434,7 +436,8 @@ TEST(NfceItens, ColunasCabemNosValores) {
          i.unidade = "UNIDAD";
          i.valorUnitario = "12345.12345";
          i.valorTotal = "9999999999.99";
-       }},
+       },
+       5},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -460,8 +463,8 @@ TEST(NfceItens, ColunasCabemNosValores) {
       }
       soma += largura;
     }
-    // 74 mm inside the receipt's padding on screen
-    EXPECT_LT(soma, 74 - 15);
+    // of the 74 mm inside the receipt's padding on screen
+    EXPECT_LE(soma, 74 - c.descricao);
   }
 }
 
