@@ -623,13 +623,29 @@ def palavras_por_pagina(pdf):
     return [p.split() for p in saida.split("\f")[:-1]]
 
 
+def so_cortadas(webkit, chromium):
+    """True when the words of a page differ only by words that WebKitGTK
+    printed shorter, a beginning of Chromium's."""
+    so_w = list((Counter(webkit) - Counter(chromium)).elements())
+    so_c = list((Counter(chromium) - Counter(webkit)).elements())
+    if len(so_w) != len(so_c):
+        return False
+    for w in so_w:
+        par = next((c for c in so_c if c.startswith(w)), None)
+        if par is None:
+            return False
+        so_c.remove(par)
+    return True
+
+
 def motores(pasta, nomes):
     """WebKitGTK's PDF (NOME.pdf) against Chromium's (NOME.chromium.pdf):
     the same page count and, page by page, the same words. Each engine
     measures text its own way, so a word may land on another line and a
     long word broken between characters may break elsewhere: a page with
     the same words in another order, or the same letters, counts as equal
-    and is reported as such.
+    and is reported as such; so does a word wider than its box, which
+    Chromium's PDF carries whole and WebKitGTK's without the glyphs hidden.
     Both PDFs then go through the checks of `conferir` (sheets, rows and
     blocks kept whole, values whole): Chromium's must pass each one that
     WebKitGTK's passes."""
@@ -653,14 +669,24 @@ def motores(pasta, nomes):
             quebras = [n for n in diferentes
                        if sorted("".join(a[n - 1])) == sorted("".join(b[n - 1]))]
             diferentes = [n for n in diferentes if n not in quebras]
+            # a word wider than its box is clipped: Chromium keeps the hidden
+            # glyphs in the PDF, WebKitGTK leaves out those hidden whole
+            cortes = [n for n in diferentes if so_cortadas(a[n - 1], b[n - 1])]
+            diferentes = [n for n in diferentes if n not in cortes]
             if diferentes:
                 n = diferentes[0]
                 so_webkit = sorted((Counter(a[n - 1]) - Counter(b[n - 1])).elements())[:4]
                 so_chromium = sorted((Counter(b[n - 1]) - Counter(a[n - 1])).elements())[:4]
                 texto = (f"difere nas páginas {diferentes}: só WebKitGTK {so_webkit},"
                          f" só Chromium {so_chromium}")
-            elif quebras:
-                texto = f"igual (palavras quebradas em outro ponto nas páginas {quebras})"
+            elif quebras or cortes:
+                texto = "igual ("
+                if quebras:
+                    texto += f"palavras quebradas em outro ponto nas páginas {quebras}"
+                if cortes:
+                    texto += ", " if quebras else ""
+                    texto += f"palavra cortada na borda da caixa nas páginas {cortes}"
+                texto += ")"
             elif ordem:
                 texto = f"igual (outra ordem nas páginas {ordem})"
             else:
