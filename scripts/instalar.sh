@@ -31,7 +31,7 @@ fi
 if ((web)); then
   # Emscripten's own ports download their sources: the wasm build compiles
   # Debian's instead (apt-get source, which needs the deb-src lines).
-  pacotes+=(emscripten libfast-float-dev libdragonbox-dev dpkg-dev brotli)
+  pacotes+=(emscripten libfast-float-dev libdragonbox-dev dpkg-dev brotli chromium)
   if ! grep -rqs '^Types:.*deb-src\|^deb-src' /etc/apt/sources.list /etc/apt/sources.list.d/; then
     cat > /etc/apt/sources.list.d/dorvane-fontes.sources <<'FONTES'
 Types: deb-src
