@@ -37,8 +37,10 @@ bool acaoDeEdicao(WebKitContextMenuAction acao) {
   }
 }
 
-gboolean aoMenuDeContexto(WebKitWebView*, WebKitContextMenu* menu, WebKitHitTestResult* alvo,
-                          gpointer) {
+// WebKitGTK 4.1's signal passes the event before the hit test (6.0 dropped
+// it); a menu asked for from the keyboard came with a key event there.
+gboolean aoMenuDeContexto(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*,
+                          WebKitHitTestResult* alvo, gpointer) {
   if (!webkit_hit_test_result_context_is_editable(alvo)) return TRUE;
   for (GList* i = webkit_context_menu_get_items(menu); i != nullptr;) {
     auto* item = static_cast<WebKitContextMenuItem*>(i->data);
