@@ -81,7 +81,9 @@ plataforma::Opcoes opcoesDaAplicacao(const Execucao& execucao, std::vector<std::
   o.janela.titulo = "Dorvane";
   o.janela.larguraMinima = 720;
   o.janela.alturaMinima = 560;
+  // The page's --app-bg in its light and dark schemes.
   o.janela.corDeFundo = "#E4E4E7";
+  o.janela.corDeFundoEscura = "#18181B";
   o.semJanela = execucao.modoPdf;
   if (!execucao.modoPdf) {
     const auto g = lerGeometria(pastaDeDados(), o.janela.larguraMinima, o.janela.alturaMinima);

@@ -249,15 +249,22 @@ Resposta ServicosDoHost::crashAnterior() {
 }
 
 Resposta ServicosDoHost::dialogoAbrir(JanelaId janela) {
-  auto caminhos = plataforma_.abrirArquivos(janela, pastaAbrir_);
-  if (!caminhos.empty()) pastaAbrir_ = std::filesystem::path(caminhos.front()).parent_path();
+  auto caminhos = plataforma_.abrirArquivos(janela, pastas_.abrir);
+  if (!caminhos.empty())
+    lembrar(pastas_.abrir, std::filesystem::path(caminhos.front()).parent_path());
   return nlohmann::json(std::move(caminhos));
 }
 
 Resposta ServicosDoHost::dialogoPasta(JanelaId janela, const std::string& titulo) {
-  auto pasta = plataforma_.escolherPasta(janela, titulo, pastaLote_);
-  if (pasta) pastaLote_ = *pasta;
+  auto pasta = plataforma_.escolherPasta(janela, titulo, pastas_.lote);
+  if (pasta) lembrar(pastas_.lote, *pasta);
   return caminhoOuNulo(pasta);
+}
+
+void ServicosDoHost::lembrar(std::string& onde, std::string pasta) {
+  if (onde == pasta) return;
+  onde = std::move(pasta);
+  gravarPastas(pastaDeDados(), pastas_);
 }
 
 Resposta ServicosDoHost::dialogoSalvar(JanelaId janela, const std::string& nome,

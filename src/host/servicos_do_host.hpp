@@ -9,6 +9,7 @@
 #include "src/regras/contrato.hpp"
 #include "src/regras/estado_inicial.hpp"
 #include "src/regras/linha_de_comando.hpp"
+#include "src/regras/pastas_dos_dialogos.hpp"
 #include "src/regras/relatorio_do_lote.hpp"
 
 namespace dorvane::host {
@@ -29,6 +30,7 @@ class ServicosDoHost final : public Servicos {
         arquivoInicial_(execucao.arquivoInicial),
         pdfAuto_(execucao.pdfAuto),
         printAuto_(execucao.printAuto),
+        pastas_(oculto_ ? PastasDosDialogos{} : lerPastas(pastaDeDados())),
         plataforma_(plataforma),
         revelacao_(revelacao) {}
 
@@ -77,6 +79,8 @@ class ServicosDoHost final : public Servicos {
   void gravarPdf(const std::string& caminho, const Conclusao& conclusao,
                  const Impressora& imprimir);
   Conclusao anotada(const std::string& caminho, Conclusao conclusao);
+  // A chooser's new starting folder, written for the next run when it changed.
+  void lembrar(std::string& onde, std::string pasta);
 
   const bool oculto_;
   const bool comArquivo_;
@@ -84,12 +88,12 @@ class ServicosDoHost final : public Servicos {
   ArquivoInicial arquivoInicial_;
   PdfAuto pdfAuto_;
   PrintAuto printAuto_;
+  // Where the file choosers start: the folder of the last files opened, the
+  // last folder chosen for an export; kept for the next run.
+  PastasDosDialogos pastas_;
   plataforma::Plataforma& plataforma_;
   Revelacao& revelacao_;
   RelatorioDoLote relatorio_;
-  // Where the file choosers start in this run: the folder of the last files
-  // opened, the last folder chosen for an export.
-  std::string pastaAbrir_, pastaLote_;
   pdf::FilaDeCompactacao compactacao_;  // last: drained before the rest goes
 };
 

@@ -40,7 +40,9 @@ struct ConfiguracaoJanela {
   std::string titulo;
   int largura = 0, altura = 0;              // logical pixels
   int larguraMinima = 0, alturaMinima = 0;  // logical pixels
-  std::string corDeFundo;                   // "#RRGGBB"
+  // The page's background, light and dark ("#RRGGBB"): the window's until
+  // the page paints.
+  std::string corDeFundo, corDeFundoEscura;
   // Maximized before it first shows, so it appears once at its final size.
   bool maximizada = false;
   // Where the window stood last time, when known; else the desktop places it.

@@ -1,10 +1,10 @@
 // The window's keys through the real program, with key, mouse and wheel
 // events sent by WebKitWebDriver's actions (as the window gets them from the
-// keyboard) and the wheel turned with Ctrl through XTest: the tab keys and the tab strip's arrows, the zoom keys, wheel
+// keyboard) and the wheel turned with Ctrl and Shift+F10 pressed through XTest: the tab keys and the tab strip's arrows, the zoom keys, wheel
 // and control (a PDF written at 300 % is the PDF written at 100 %), the find
 // bar (count, marks, steps, Escape), the document's own right-click menu and
-// its key copied to the clipboard, and Ctrl+Q. Usage:
-//   node teclado.mjs DORVANE EXEMPLOS_DIR SCREENSHOT_DIR RODA
+// its key copied to the clipboard, the same menu from the keyboard, and Ctrl+Q. Usage:
+//   node teclado.mjs DORVANE EXEMPLOS_DIR SCREENSHOT_DIR RODA TECLAS
 // Run under xvfb-run (a screen of at least 1280 × 800) and dbus-run-session.
 import { spawnSync } from "node:child_process";
 import assert from "node:assert/strict";
@@ -15,7 +15,7 @@ import { fileURLToPath } from "node:url";
 import { chaveAgrupada, copiasDosExemplos } from "./documentos.mjs";
 import { ambienteIsolado, ate, executarCasos, iniciarDriver, rodarTeste } from "./webdriver.mjs";
 
-const [dorvane, exemplos, saidaDasTelas, roda] = process.argv.slice(2);
+const [dorvane, exemplos, saidaDasTelas, roda, teclasX] = process.argv.slice(2);
 const pasta = fs.mkdtempSync(path.join(os.tmpdir(), "dorvane-teclado-"));
 const {
   nota: nfe,
@@ -289,6 +289,30 @@ caso("o botão direito no documento dá Copiar e Copiar chave de acesso, que cop
   const chave = chaveAgrupada(fs.readFileSync(nfe, "utf8")).replaceAll(" ", "");
   await ate(async () => (await executar("return document.activeElement.value;")) === chave, "a chave colada");
   await teclar(T.escape);
+});
+
+caso("Shift+F10 abre o menu do documento junto da folha, não no canto da janela", async () => {
+  await clicarComMouse(".conteudo .folha-a4");
+  // Shift+F10 is the toolkit's key for a widget's menu: only a real key
+  // event reaches it.
+  const r = spawnSync(teclasX, ["600", "500", "Shift_L", "F10"], { timeout: 20000 });
+  assert.equal(r.status, 0, `${r.error} ${r.signal} ${r.stderr}`);
+  const [menu, folha] = await ate(
+    () =>
+      executar(
+        "const m = document.querySelector('.menu-contexto'); if (!m) return null;" +
+          " const r = (e) => { const b = e.getBoundingClientRect(); return [b.left, b.top]; };" +
+          " return [r(m), r(document.querySelector('.conteudo .folha-a4'))];",
+      ),
+    "o menu pelo teclado",
+  );
+  await foto("teclado-menu-pelo-teclado");
+  // Just inside the sheet's corner (or the area's, when the sheet is scrolled past it).
+  assert.ok(menu[0] >= folha[0] && menu[0] <= folha[0] + 40, `menu em ${menu}, folha em ${folha}`);
+  assert.ok(menu[1] >= folha[1] && menu[1] <= Math.max(folha[1], 0) + 160, `menu em ${menu}, folha em ${folha}`);
+  await teclar(T.escape);
+  await ate(async () => (await executar("return document.querySelector('.menu-contexto');")) === null, "o menu fechar");
+  assert.ok(await executar("return document.activeElement === document.querySelector('.conteudo');"));
 });
 
 caso("Ctrl+O, Ctrl+Shift+O e Ctrl+P chegam aos diálogos, F1 abre Sobre", async () => {

@@ -93,6 +93,32 @@ class PlataformaFalsa final : public plataforma::Plataforma {
   }
 };
 
+// The program data folder ($APPDATA) is a new temporary folder while this
+// lives, so what the bodies remember never reaches the user's own.
+class DadosIsolados {
+ public:
+  DadosIsolados() {
+    std::string modelo = (std::filesystem::temp_directory_path() / "dorvane-dados-XXXXXX").string();
+    if (::mkdtemp(modelo.data()) != nullptr) raiz_ = modelo;
+    if (const char* v = std::getenv("APPDATA")) anterior_ = v;
+    ::setenv("APPDATA", raiz_.c_str(), 1);
+  }
+  ~DadosIsolados() {
+    if (anterior_)
+      ::setenv("APPDATA", anterior_->c_str(), 1);
+    else
+      ::unsetenv("APPDATA");
+    std::filesystem::remove_all(raiz_);
+  }
+  DadosIsolados(const DadosIsolados&) = delete;
+  DadosIsolados& operator=(const DadosIsolados&) = delete;
+  const std::filesystem::path& raiz() const { return raiz_; }
+
+ private:
+  std::filesystem::path raiz_;
+  std::optional<std::string> anterior_;
+};
+
 std::vector<Resposta> despachar(PlataformaFalsa& p, std::string_view servico, const json& args,
                                 Via via = Via::Servico, const Execucao& execucao = {}) {
   std::vector<Resposta> respostas;
@@ -157,6 +183,7 @@ TEST(ServicosDaPlataforma, CadaServicoChegaAoSeuCorpoERespondeUmaVez) {
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.servico + (" " + c.argumentos.dump()));
+    const DadosIsolados dados;
     PlataformaFalsa p;
     p.escolhidos = c.escolhidos;
     p.escolhido = c.escolhido;
@@ -195,26 +222,44 @@ TEST(ServicosDaPlataforma, CaminhoQueNaoAbreRespondeOTextoDoErro) {
             Resposta(tl::unexpected(std::string("Não foi possível abrir “/sumiu.pdf”."))));
 }
 
-TEST(ServicosDaPlataforma, OsSeletoresComecamOndeOUsuarioEstavaNestaExecucao) {
-  PlataformaFalsa p;
+TEST(ServicosDaPlataforma, OsSeletoresComecamOndeOUsuarioEstavaMesmoNaExecucaoSeguinte) {
+  namespace fs = std::filesystem;
+  const DadosIsolados dados;
+  const fs::path notas = dados.raiz() / "notas", saida = dados.raiz() / "saida";
+  fs::create_directories(notas / "jan");
+  fs::create_directories(saida);
   Traco traco([] { return std::chrono::steady_clock::time_point{}; }, [](std::string_view) {});
   Revelacao revelacao(false, traco, [] {});
   const Execucao execucao;
+  const auto emTexto = [](const fs::path& p) { return p.string(); };
+  {
+    PlataformaFalsa p;
+    ServicosDoHost s(execucao, p, revelacao, "");
+    p.escolhidos = {emTexto(notas / "jan" / "a.xml"), emTexto(notas / "jan" / "b.xml")};
+    (void)s.dialogoAbrir(kJanela);
+    p.escolhidos = {};
+    (void)s.dialogoAbrir(kJanela);  // cancelled: the folder stays
+    (void)s.dialogoAbrir(kJanela);
+    p.escolhido = emTexto(saida);
+    (void)s.dialogoPasta(kJanela, "T");
+    p.escolhido = std::nullopt;
+    (void)s.dialogoPasta(kJanela, "T");
+    (void)s.dialogoPasta(kJanela, "T");
+    const auto jan = emTexto(notas / "jan"), s2 = emTexto(saida);
+    EXPECT_EQ(p.chamadas, (std::vector<std::string>{
+                              "dialogo_abrir()", "dialogo_abrir(" + jan + ")",
+                              "dialogo_abrir(" + jan + ")", "dialogo_pasta(T)",
+                              "dialogo_pasta(T, " + s2 + ")", "dialogo_pasta(T, " + s2 + ")"}));
+  }
+  // The next run starts where this one ended; a folder gone since starts
+  // where the desktop puts it.
+  fs::remove(saida);
+  PlataformaFalsa p;
   ServicosDoHost s(execucao, p, revelacao, "");
-  p.escolhidos = {"/notas/jan/a.xml", "/notas/jan/b.xml"};
   (void)s.dialogoAbrir(kJanela);
-  p.escolhidos = {};
-  (void)s.dialogoAbrir(kJanela);  // cancelled: the folder stays
-  (void)s.dialogoAbrir(kJanela);
-  p.escolhido = "/saida";
   (void)s.dialogoPasta(kJanela, "T");
-  p.escolhido = std::nullopt;
-  (void)s.dialogoPasta(kJanela, "T");
-  (void)s.dialogoPasta(kJanela, "T");
-  EXPECT_EQ(p.chamadas,
-            (std::vector<std::string>{"dialogo_abrir()", "dialogo_abrir(/notas/jan)",
-                                      "dialogo_abrir(/notas/jan)", "dialogo_pasta(T)",
-                                      "dialogo_pasta(T, /saida)", "dialogo_pasta(T, /saida)"}));
+  EXPECT_EQ(p.chamadas, (std::vector<std::string>{"dialogo_abrir(" + emTexto(notas / "jan") + ")",
+                                                  "dialogo_pasta(T)"}));
 }
 
 // The host's answers have the shapes the page's types are written from. The

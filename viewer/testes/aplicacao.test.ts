@@ -44,6 +44,13 @@ const lido = (n: number, caminho: string | null = `/n/${n}.xml`): ArquivoLido =>
 function abrir(app: Aplicacao, ...ns: number[]) {
   for (const n of ns) app.adicionarAbas([lido(n)]);
 }
+// What was read is laid out only after a frame has shown the loading
+// indicator: the fake clock is moved past that frame.
+const UM_QUADRO_MS = 50;
+async function depoisDoQuadro<T>(p?: Promise<T>): Promise<T | undefined> {
+  await vi.advanceTimersByTimeAsync(UM_QUADRO_MS);
+  return p;
+}
 const nomes = (app: Aplicacao) => app.obter().abas.map((a) => a.nome);
 const ativa = (app: Aplicacao) => abaAtiva(app.obter())?.nome ?? "";
 const aviso = (app: Aplicacao) => {
@@ -335,7 +342,7 @@ describe.skipIf(SEM_NUCLEO)(`avisos e sessão ${SEM_NUCLEO ? AVISO_SEM_NUCLEO : 
       },
       { iniciar: true },
     );
-    await assentar();
+    await depoisDoQuadro();
     expect(nomes(app)).toEqual(["1.xml", "2.xml"]);
     expect(ativa(app)).toBe("2.xml");
     expect(app.obter().recentes).toEqual(["/n/1.xml"]);
@@ -362,9 +369,9 @@ describe.skipIf(SEM_NUCLEO)(`avisos e sessão ${SEM_NUCLEO ? AVISO_SEM_NUCLEO : 
 
   it("abrir um recente marca a interação; o que falta vira aviso", async () => {
     const app = montar({ arquivos: { "/n/1.xml": nfeComChave(1) } });
-    await app.abrirRecente("/n/sumiu.xml");
+    await depoisDoQuadro(app.abrirRecente("/n/sumiu.xml"));
     expect(aviso(app)).toEqual(["1 de 1 arquivo(s) não puderam ser reabertos.", true]);
-    await app.abrirRecente("/n/1.xml");
+    await depoisDoQuadro(app.abrirRecente("/n/1.xml"));
     await vi.advanceTimersByTimeAsync(800);
     expect(salvos()).toEqual([["/n/1.xml"]]);
   });
@@ -381,8 +388,11 @@ describe.skipIf(SEM_NUCLEO)(`avisos e sessão ${SEM_NUCLEO ? AVISO_SEM_NUCLEO : 
     });
     const feito = app.abrirRecente("/n/1.xml");
     expect(app.obter().carregando).toBe(1);
-    await feito;
+    await assentar();
     expect(duranteALeitura).toBe(1);
+    // Read, but laid out only once a frame has shown the indicator.
+    expect(nomes(app)).toEqual([]);
+    await depoisDoQuadro(feito);
     expect(nomes(app)).toEqual(["1.xml"]);
     // Two display frames later.
     await vi.advanceTimersByTimeAsync(100);
@@ -433,20 +443,20 @@ describe.skipIf(SEM_NUCLEO)(`início e fontes de arquivos ${SEM_NUCLEO ? AVISO_S
       },
       { iniciar: true },
     );
-    await assentar();
+    await depoisDoQuadro();
     await vi.advanceTimersByTimeAsync(800);
     expect(nomes(app)).toEqual(["1.xml"]);
     expect(salvos()).toEqual([]);
 
     window.dispatchEvent(new CustomEvent("abrir-xml", { detail: "/n/2.xml" }));
-    await assentar();
+    await depoisDoQuadro();
     await vi.advanceTimersByTimeAsync(800);
     expect(salvos()).toEqual([["/n/1.xml", "/n/2.xml"]]);
 
     window.dispatchEvent(
       new CustomEvent("dorvane-soltar", { detail: { tipo: "drop", caminhos: ["/n/3.xml", "/n/x.xml"] } }),
     );
-    await assentar();
+    await depoisDoQuadro();
     expect(nomes(app)).toEqual(["1.xml", "2.xml", "3.xml"]);
     expect(aviso(app)).toEqual([erroDeLeitura("/n/x.xml"), true]);
   });
@@ -454,7 +464,7 @@ describe.skipIf(SEM_NUCLEO)(`início e fontes de arquivos ${SEM_NUCLEO ? AVISO_S
   it("solto marca interação", async () => {
     const app = montar({ arquivos: { "/n/1.xml": nfeComChave(1) } }, { iniciar: true });
     window.dispatchEvent(new CustomEvent("dorvane-soltar", { detail: { tipo: "drop", caminhos: ["/n/1.xml"] } }));
-    await assentar();
+    await depoisDoQuadro();
     await vi.advanceTimersByTimeAsync(800);
     expect(nomes(app)).toEqual(["1.xml"]);
     expect(salvos()).toEqual([["/n/1.xml"]]);
@@ -465,7 +475,7 @@ describe.skipIf(SEM_NUCLEO)(`início e fontes de arquivos ${SEM_NUCLEO ? AVISO_S
       servicos: { dialogo_abrir: () => ["/n/1.xml", "/n/2.xml"] },
       arquivos: { "/n/1.xml": nfeComChave(1), "/n/2.xml": nfeComChave(2) },
     });
-    await app.abrirArquivos();
+    await depoisDoQuadro(app.abrirArquivos());
     await vi.advanceTimersByTimeAsync(800);
     expect(salvos()).toEqual([["/n/1.xml", "/n/2.xml"]]);
   });

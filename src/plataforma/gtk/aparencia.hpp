@@ -6,6 +6,8 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <string>
+
 namespace dorvane::plataforma::gtk {
 
 // Follows the desktop's colour-scheme setting (GNOME's
@@ -14,6 +16,14 @@ namespace dorvane::plataforma::gtk {
 // prefers-color-scheme. Without that setting the theme is left as it is. The
 // watch lives as long as `janela`.
 void seguirEsquemaDeCores(GtkWidget* janela);
+
+// The window's and the web view's background, what shows before the page
+// has painted and while it lays out: the page's own background for GTK's
+// light or dark preference (`claro`, `escuro`, "#RRGGBB"), so a dark desktop
+// never sees a white window first. Set now and again when the preference or
+// the theme changes, for as long as `janela` lives.
+void seguirFundo(GtkWidget* janela, WebKitWebView* visao, const std::string& claro,
+                 const std::string& escuro);
 
 // The web view's own menu keeps only the editing actions of text fields (cut,
 // copy, paste, select all, spelling); elsewhere there is none, so the page's

@@ -375,10 +375,6 @@ void PlataformaGtk::criarJanela() {
       "settings", ajustes, "is-controlled-by-automation", gboolean(opcoes_.automacao), nullptr));
   g_object_unref(ajustes);
 
-  GdkRGBA fundo{};
-  gdk_rgba_parse(&fundo, cfg.corDeFundo.c_str());
-  webkit_web_view_set_background_color(visao_, &fundo);
-
   g_signal_connect(visao_, "load-changed",
                    G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent e, gpointer p) {
                      auto* self = static_cast<PlataformaGtk*>(p);
@@ -398,6 +394,7 @@ void PlataformaGtk::criarJanela() {
 
   janela_ = gtk_application_window_new(app_);
   gtk::seguirEsquemaDeCores(janela_);
+  gtk::seguirFundo(janela_, visao_, cfg.corDeFundo, cfg.corDeFundoEscura);
   gtk_window_set_default_size(GTK_WINDOW(janela_), cfg.largura, cfg.altura);
   GdkGeometry minimo{};
   minimo.min_width = cfg.larguraMinima;
@@ -411,12 +408,6 @@ void PlataformaGtk::criarJanela() {
   geometria_ = {cfg.largura, cfg.altura, cfg.x, cfg.y, cfg.maximizada};
   seguirGeometria();
   gtk_window_set_title(GTK_WINDOW(janela_), cfg.titulo.c_str());
-  Objeto<GtkCssProvider> css(gtk_css_provider_new());
-  const auto regra = "window { background-color: " + cfg.corDeFundo + "; }";
-  gtk_css_provider_load_from_data(css.get(), regra.c_str(), -1, nullptr);
-  gtk_style_context_add_provider(gtk_widget_get_style_context(janela_),
-                                 GTK_STYLE_PROVIDER(css.get()),
-                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   gtk_container_add(GTK_CONTAINER(janela_), GTK_WIDGET(visao_));
   g_signal_connect(janela_, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer p) {
                      auto* self = static_cast<PlataformaGtk*>(p);

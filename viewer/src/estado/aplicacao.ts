@@ -206,21 +206,43 @@ export function criarAplicacao({ ponte, nucleo, janela = window, agora = Date.no
     agendarSessao();
   };
 
-  // The indicator goes up before the files are read, so it is painted while
-  // the host reads them, and comes down two frames after the documents were
-  // read and drawn: the first frame lays the new form out, which is the long
-  // part of a large one.
+  // The indicator goes up before the files are read and comes down two
+  // frames after their documents were read and drawn: the first frame lays
+  // the new form out, which is the long part of a large one. Reading a large
+  // document and laying it out hold the page's thread for seconds, and no
+  // frame is painted meanwhile, so the work waits for one frame to be painted
+  // with the indicator (at most a moment: a hidden page gets no frames).
   const depoisDoProximoQuadro = (f: () => void) => {
     if (typeof janela.requestAnimationFrame !== "function") setTimeout(f, 0);
     else janela.requestAnimationFrame(() => janela.requestAnimationFrame(() => f()));
   };
+  const ESPERA_MAXIMA_DO_QUADRO_MS = 250;
+  const quadroPintado = () =>
+    new Promise<void>((pronto) => {
+      if (janela.document.visibilityState !== "visible" || typeof janela.requestAnimationFrame !== "function") {
+        pronto();
+        return;
+      }
+      // A task queued from a frame's callback runs once that frame is painted.
+      janela.requestAnimationFrame(() => setTimeout(pronto, 0));
+      setTimeout(pronto, ESPERA_MAXIMA_DO_QUADRO_MS);
+    });
+  // The work on what was read runs in order, each piece after the frame that
+  // showed the indicator.
+  let fila: Promise<void> = Promise.resolve();
+  const emSeguida = (f: () => void): Promise<void> => {
+    const feito = fila.then(f);
+    fila = feito.catch(() => {});
+    return feito;
+  };
   const carregar = () => {
     mudar({ carregando: estado.carregando + 1 });
+    fila = fila.then(quadroPintado);
     let feito = false;
     return () => {
       if (feito) return;
       feito = true;
-      depoisDoProximoQuadro(() => mudar({ carregando: Math.max(0, estado.carregando - 1) }));
+      void fila.then(() => depoisDoProximoQuadro(() => mudar({ carregando: Math.max(0, estado.carregando - 1) })));
     };
   };
 
@@ -232,7 +254,7 @@ export function criarAplicacao({ ponte, nucleo, janela = window, agora = Date.no
     try {
       leituras = await Promise.allSettled(caminhos.map((c) => ponte.lerCaminho(c)));
       const lidos = leituras.flatMap((l) => (l.status === "fulfilled" ? [l.value] : []));
-      if (lidos.length > 0) adicionarAbas(lidos);
+      if (lidos.length > 0) await emSeguida(() => adicionarAbas(lidos));
     } finally {
       pronto();
     }
@@ -305,16 +327,16 @@ export function criarAplicacao({ ponte, nucleo, janela = window, agora = Date.no
         ponte.ouvirSoltar(
           (a) => {
             marcarInteracao();
-            adicionarAbas([a]);
+            void emSeguida(() => adicionarAbas([a]));
           },
           (texto) => mostrarToast(texto, true),
           carregar,
         ),
         ponte.ouvirArquivosExternos(
-          (a) => adicionarAbas([a]),
+          (a) => void emSeguida(() => adicionarAbas([a])),
           (a) => {
             marcarInteracao();
-            adicionarAbas([a]);
+            void emSeguida(() => adicionarAbas([a]));
           },
           (texto) => mostrarToast(texto, true),
           carregar,
@@ -386,7 +408,7 @@ export function criarAplicacao({ ponte, nucleo, janela = window, agora = Date.no
         const lidos = await ponte.abrirXmls(() => {
           pronto = carregar();
         });
-        adicionarAbas(lidos);
+        await emSeguida(() => adicionarAbas(lidos));
       } finally {
         pronto?.();
       }

@@ -34,6 +34,26 @@ export async function copiarTexto(texto: string): Promise<void> {
   if (!copiou) throw new Error("a área de transferência não aceitou o texto");
 }
 
+// Where a menu asked for from the keyboard opens: under the end of the text
+// selected in the document, else just inside the corner of the document's
+// part in view.
+export function pontoDoTeclado(area: HTMLElement): { x: number; y: number } {
+  const a = area.getBoundingClientRect();
+  const dentro = (x: number, y: number) => ({
+    x: Math.min(Math.max(x, a.left), a.right),
+    y: Math.min(Math.max(y, a.top), a.bottom),
+  });
+  const selecao = window.getSelection();
+  if (selecao && selecao.rangeCount > 0 && !selecao.isCollapsed && area.contains(selecao.focusNode)) {
+    const faixas = selecao.getRangeAt(0).getClientRects();
+    const ultima = faixas[faixas.length - 1];
+    if (ultima) return dentro(ultima.right, ultima.bottom);
+  }
+  const folha = area.firstElementChild?.getBoundingClientRect();
+  const MARGEM = 16;
+  return dentro(Math.max(folha?.left ?? a.left, a.left) + MARGEM, Math.max(folha?.top ?? a.top, a.top) + MARGEM);
+}
+
 interface Props {
   app: Aplicacao;
   area: HTMLElement | null;
@@ -46,13 +66,26 @@ export function MenuContexto({ app, area, doc }: Props) {
 
   useEffect(() => {
     if (!area) return;
+    // A menu from the mouse follows a press of its right button; one asked
+    // for from the keyboard (the Menu key, Shift+F10) carries no point of its
+    // own worth using, so it opens at the selection or the document.
+    let botaoDireito = false;
+    const aoApertar = (e: MouseEvent) => {
+      botaoDireito = e.button === 2;
+    };
     const aoPedir = (e: MouseEvent) => {
       if (!doc) return;
       e.preventDefault();
-      setAberto({ x: e.clientX, y: e.clientY, selecao: window.getSelection()?.toString() ?? "" });
+      const ponto = botaoDireito ? { x: e.clientX, y: e.clientY } : pontoDoTeclado(area);
+      botaoDireito = false;
+      setAberto({ ...ponto, selecao: window.getSelection()?.toString() ?? "" });
     };
+    area.addEventListener("mousedown", aoApertar, true);
     area.addEventListener("contextmenu", aoPedir);
-    return () => area.removeEventListener("contextmenu", aoPedir);
+    return () => {
+      area.removeEventListener("mousedown", aoApertar, true);
+      area.removeEventListener("contextmenu", aoPedir);
+    };
   }, [area, doc]);
 
   useEffect(() => {
@@ -67,6 +100,8 @@ export function MenuContexto({ app, area, doc }: Props) {
       e.preventDefault();
       e.stopPropagation();
       setAberto(null);
+      // The keys go on scrolling the document.
+      area?.focus({ preventScroll: true });
     };
     document.addEventListener("mousedown", fechar);
     document.addEventListener("keydown", aoTeclar, true);
@@ -84,6 +119,7 @@ export function MenuContexto({ app, area, doc }: Props) {
   const chave = chaveSemEspacos(doc);
   const copiar = (texto: string, aviso: string) => {
     setAberto(null);
+    area?.focus({ preventScroll: true });
     copiarTexto(texto).then(
       () => app.mostrarToast(aviso),
       () => app.mostrarToast("Não foi possível copiar.", true),

@@ -264,6 +264,7 @@ describe("the document's right-click menu", () => {
     });
     render(<Aplicativo app={app} />);
 
+    fireEvent.mouseDown(area(), { button: 2, clientX: 40, clientY: 50 });
     fireEvent.contextMenu(area(), { clientX: 40, clientY: 50 });
     const menu = screen.getByRole("menu");
     const itens = screen.getAllByRole("menuitem");
@@ -271,7 +272,7 @@ describe("the document's right-click menu", () => {
     // Nothing selected: only the key can be copied, and it has the focus.
     expect(itens[0].hasAttribute("disabled")).toBe(true);
     expect(document.activeElement).toBe(itens[1]);
-    expect(menu.style.left).toBe("40px");
+    expect([menu.style.left, menu.style.top]).toEqual(["40px", "50px"]);
 
     await user.click(itens[1]);
     expect(screen.queryByRole("menu")).toBeNull();
@@ -285,12 +286,49 @@ describe("the document's right-click menu", () => {
     const texto = area().querySelector(".folha-a4")!.firstChild!;
     window.getSelection()!.setBaseAndExtent(texto, 10, texto, 15);
 
-    fireEvent.contextMenu(area(), { clientX: 10, clientY: 10 });
+    const botaoDireito = () => {
+      fireEvent.mouseDown(area(), { button: 2, clientX: 10, clientY: 10 });
+      fireEvent.contextMenu(area(), { clientX: 10, clientY: 10 });
+    };
+    botaoDireito();
     await user.click(screen.getByRole("menuitem", { name: "Copiar" }));
     expect(await navigator.clipboard.readText()).toBe("12345");
 
-    fireEvent.contextMenu(area(), { clientX: 10, clientY: 10 });
+    botaoDireito();
     await user.keyboard("{Escape}");
     expect(screen.queryByRole("menu")).toBeNull();
+    // The keys go back to the document.
+    expect(document.activeElement).toBe(area());
+  });
+
+  it("from the keyboard it opens at the end of the selection, else inside the sheet's corner in view", () => {
+    render(<Aplicativo app={aplicacaoFalsa({ abas: [aba("a", "a.xml", documento("12345"))], ativa: "a" })} />);
+    const retangulo = (left: number, top: number, right: number, bottom: number) =>
+      ({ left, top, right, bottom, x: left, y: top, width: right - left, height: bottom - top }) as DOMRect;
+    vi.spyOn(area(), "getBoundingClientRect").mockReturnValue(retangulo(0, 100, 1000, 800));
+    // The sheet is scrolled up past the area's top and stands 300 px in.
+    const folha = area().firstElementChild as HTMLElement;
+    vi.spyOn(folha, "getBoundingClientRect").mockReturnValue(retangulo(300, -400, 700, 1200));
+    const posicao = () => {
+      const menu = screen.getByRole("menu");
+      return [menu.style.left, menu.style.top];
+    };
+
+    // A click with the left button before it does not make it the mouse's.
+    fireEvent.mouseDown(area(), { button: 0 });
+    fireEvent.contextMenu(area(), { clientX: 0, clientY: 900 });
+    expect(posicao()).toEqual(["316px", "116px"]);
+    fireEvent.keyDown(document.activeElement!, { key: "Escape" });
+
+    const texto = folha.firstChild!;
+    window.getSelection()!.setBaseAndExtent(texto, 0, texto, 5);
+    // The test's DOM does not lay text out.
+    Range.prototype.getClientRects = () => [retangulo(320, 200, 420, 214)] as unknown as DOMRectList;
+    try {
+      fireEvent.contextMenu(area(), { clientX: 0, clientY: 900 });
+      expect(posicao()).toEqual(["420px", "214px"]);
+    } finally {
+      delete (Range.prototype as Partial<Range>).getClientRects;
+    }
   });
 });
