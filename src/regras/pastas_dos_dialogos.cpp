@@ -23,7 +23,8 @@ std::string caminhoAbsoluto(const Json& j, const char* chave) {
 
 std::string seAindaExiste(std::string pasta) {
   std::error_code erro;
-  return !pasta.empty() && fs::is_directory(pasta, erro) ? pasta : std::string();
+  if (pasta.empty() || !fs::is_directory(pasta, erro)) return {};
+  return pasta;
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 // ones left out and turns the tab strip's "+" off, and "Exportar PDF" saves
 // where the XML is, titles the PDF with the document and offers to open it
 // (through the dialog seam, which writes what the desktop would have been
-// given), and closing saves the window's size for the next start. Usage:
+// given), and closing saves the window's size for the next start, whose open
+// dialog begins in the folder the files came from. Usage:
 //   node janela.mjs DORVANE EXEMPLOS_DIR
 // Run under xvfb-run and dbus-run-session.
 import { spawnSync } from "node:child_process";
@@ -150,6 +151,19 @@ async function principal() {
   } catch (e) {
     falhas++;
     console.log(`FAIL fechar grava o tamanho da janela\n${e.stack}`);
+  }
+  // The next start's open dialog begins in the folder the files came from.
+  try {
+    const antes = driver.saida.length;
+    pagina = await driver.abrirSessao(dorvane, ["--automation"]);
+    await ate(() => pagina.executar("return document.querySelector('.toolbar') !== null;"), "a barra");
+    await clicar("button[aria-label='Abrir XML']");
+    await ate(() => driver.saida.slice(antes).includes(`[dialogo] abrir em: ${pasta}\n`), "o diálogo na pasta de antes");
+    await pagina.fechar();
+    console.log("ok   a execução seguinte abre o diálogo na pasta de antes");
+  } catch (e) {
+    falhas++;
+    console.log(`FAIL a execução seguinte abre o diálogo na pasta de antes\n${e.stack}`);
   }
   if (falhas > 0) console.log(driver.saida);
   return falhas;
