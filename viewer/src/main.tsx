@@ -20,8 +20,9 @@ import { LimiteDeErro } from "./tela/LimiteDeErro";
 
 const ponte = criarPonte();
 // Inside the program the extension has put the core on window already; in a
-// browser it is the WebAssembly one, loaded while the screen is drawn.
-const web = ponte.emDesktop || window.dorvaneNucleo ? null : nucleoAdiado(carregarNucleoWeb());
+// browser it is the WebAssembly one, fetched when the first file comes, so
+// a visit that opens nothing never loads it.
+const web = ponte.emDesktop || window.dorvaneNucleo ? null : nucleoAdiado(() => carregarNucleoWeb());
 const nucleo = web?.nucleo ?? obterNucleo();
 const app = criarAplicacao({ ponte, nucleo, nucleoPronto: web?.pronto });
 

@@ -115,12 +115,17 @@ describe.skipIf(SEM_NUCLEO)(`arquivos do navegador ${SEM_NUCLEO ? AVISO_SEM_NUCL
 
   it("arquivos escolhidos antes do núcleo pronto esperam por ele", async () => {
     let entregar: (n: Nucleo) => void = () => {};
-    const adiado = nucleoAdiado(new Promise<Nucleo>((ok) => (entregar = ok)));
+    const carregar = vi.fn(() => new Promise<Nucleo>((ok) => (entregar = ok)));
+    const adiado = nucleoAdiado(carregar);
     expect(() => adiado.nucleo.lerDocumento(exemplo("nfe"))).toThrow(MSG_NUCLEO_AUSENTE);
     escolher([new File([exemplo("nfe")], "nfe.xml")]);
     const app = criarAplicacao({ ponte: criarPonte(), nucleo: adiado.nucleo, nucleoPronto: adiado.pronto });
+    desfazer = app.iniciar();
+    // Nothing loads before a file is asked for.
+    expect(carregar).not.toHaveBeenCalled();
     const abrindo = app.abrirArquivos();
     await assentar();
+    expect(carregar).toHaveBeenCalledTimes(1);
     expect(app.obter().abas).toEqual([]);
     entregar(nucleoReal());
     await abrindo;
@@ -140,8 +145,8 @@ describe.skipIf(SEM_NUCLEO)(`arquivos do navegador ${SEM_NUCLEO ? AVISO_SEM_NUCL
 
 describe("núcleo adiado", () => {
   it("um núcleo que não carregou deixa cada arquivo falhar com a mensagem", async () => {
-    const adiado = nucleoAdiado(Promise.reject(new Error("sem wasm")));
-    await adiado.pronto;
+    const adiado = nucleoAdiado(() => Promise.reject(new Error("sem wasm")));
+    await adiado.pronto();
     expect(() => adiado.nucleo.lerDocumento("<a/>")).toThrow(MSG_NUCLEO_AUSENTE);
   });
 });

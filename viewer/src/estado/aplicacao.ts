@@ -35,9 +35,9 @@ export interface OpcoesAplicacao {
   nucleo: Nucleo;
   janela?: Window;
   agora?: () => number;
-  // A core still loading (the WebAssembly one): files read meanwhile wait
-  // for it before they become tabs.
-  nucleoPronto?: Promise<void>;
+  // A core loaded on first need (the WebAssembly one): starts its load and
+  // answers when it is over; files wait for it before they become tabs.
+  nucleoPronto?: () => Promise<void>;
 }
 
 export function abaAtiva(estado: Estado): Aba | undefined {
@@ -327,7 +327,7 @@ export function criarAplicacao({
         ponte.ouvirSoltar(
           (a) => {
             marcarInteracao();
-            if (nucleoPronto) void nucleoPronto.then(() => adicionarAbas([a]));
+            if (nucleoPronto) void nucleoPronto().then(() => adicionarAbas([a]));
             else adicionarAbas([a]);
           },
           (texto) => mostrarToast(texto, true),
@@ -411,11 +411,13 @@ export function criarAplicacao({
     async abrirArquivos() {
       marcarInteracao();
       let pronto: (() => void) | undefined;
+      // The core loads while the user chooses.
+      const nucleoCarregado = nucleoPronto?.();
       try {
         const lidos = await ponte.abrirXmls(() => {
           pronto = carregar();
         });
-        if (nucleoPronto) await nucleoPronto;
+        if (nucleoCarregado) await nucleoCarregado;
         adicionarAbas(lidos);
       } finally {
         pronto?.();

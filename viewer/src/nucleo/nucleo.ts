@@ -1,7 +1,7 @@
 // The core (reader and renderer) as the page sees it, from one of two
 // providers with the same calls: inside the program its web process
 // extension puts it on window before any page script runs; in a browser the
-// page loads it as WebAssembly (./web.ts) before the first file is read.
+// page loads it as WebAssembly (./web.ts) when the first file comes.
 import type { Documento, Nucleo } from "../contrato";
 
 declare global {
@@ -27,22 +27,17 @@ export function obterNucleo(janela: Window = window): Nucleo {
   return janela.dorvaneNucleo ?? nucleoAusente;
 }
 
-// A core handed over later: the page gets this object at once and its calls
-// go to the provider once `pronto` has answered (to nucleoAusente's answers
-// before, and when the provider failed to load).
+// A core loaded on first need: the page gets this object at once, and
+// `pronto()` starts the load (once) and answers when it is over; the calls go
+// to nucleoAusente before, and for good when the load failed.
 export interface NucleoAdiado {
   nucleo: Nucleo;
-  pronto: Promise<void>;
+  pronto: () => Promise<void>;
 }
 
-export function nucleoAdiado(carregar: Promise<Nucleo>): NucleoAdiado {
+export function nucleoAdiado(carregar: () => Promise<Nucleo>): NucleoAdiado {
   let atual = nucleoAusente;
-  const pronto = carregar.then(
-    (n) => {
-      atual = n;
-    },
-    () => {},
-  );
+  let carga: Promise<void> | undefined;
   return {
     nucleo: {
       lerDocumento: (entrada) => atual.lerDocumento(entrada),
@@ -50,6 +45,14 @@ export function nucleoAdiado(carregar: Promise<Nucleo>): NucleoAdiado {
       tituloDocumento: (doc, nome) => atual.tituloDocumento(doc, nome),
       qrDataUrl: (texto, tamanho) => atual.qrDataUrl(texto, tamanho),
     },
-    pronto,
+    pronto() {
+      carga ??= carregar().then(
+        (n) => {
+          atual = n;
+        },
+        () => {},
+      );
+      return carga;
+    },
   };
 }
