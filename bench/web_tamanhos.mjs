@@ -13,7 +13,10 @@ import zlib from "node:zlib";
 
 const raiz = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..");
 const dist = path.join(path.resolve(process.argv[2] ?? path.join(raiz, "build", "dev")), "dist-web");
-const brotli = (b) => zlib.brotliCompressSync(b, { params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
+const brotli = (b) =>
+  zlib.brotliCompressSync(b, {
+    params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11 },
+  }).length;
 const ler = (relativo) => fs.readFileSync(path.join(dist, relativo));
 
 const inicio = new Set(["index.html"]);
@@ -22,7 +25,9 @@ for (const [, endereco] of html.matchAll(/(?:src|href)="\.?\/?([^"]+)"/g)) {
   if (fs.existsSync(path.join(dist, endereco))) inicio.add(endereco);
 }
 for (const arquivo of [...inicio].filter((a) => a.endsWith(".css"))) {
-  for (const [, endereco] of ler(arquivo).toString().matchAll(/url\(["']?([^)"']+)["']?\)/g)) {
+  for (const [, endereco] of ler(arquivo)
+    .toString()
+    .matchAll(/url\(["']?([^)"']+)["']?\)/g)) {
     const relativo = path.posix.join(path.posix.dirname(arquivo), endereco);
     if (fs.existsSync(path.join(dist, relativo))) inicio.add(relativo);
   }

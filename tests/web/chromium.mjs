@@ -86,8 +86,13 @@ export async function abrirChromium({ largura = 1280, altura = 900 } = {}) {
       escrita.write(`${JSON.stringify({ id, method, params, ...(sessionId ? { sessionId } : {}) })}\0`);
     });
 
-  const { targetId } = await enviar("Target.createTarget", { url: "about:blank" });
-  const { sessionId } = await enviar("Target.attachToTarget", { targetId, flatten: true });
+  const { targetId } = await enviar("Target.createTarget", {
+    url: "about:blank",
+  });
+  const { sessionId } = await enviar("Target.attachToTarget", {
+    targetId,
+    flatten: true,
+  });
   const pagina = {
     // A command of the page's session.
     enviar: (metodo, params) => enviar(metodo, params, sessionId),
@@ -103,7 +108,12 @@ export async function abrirChromium({ largura = 1280, altura = 900 } = {}) {
     async avaliar(expressao, { gesto = false } = {}) {
       const r = await enviar(
         "Runtime.evaluate",
-        { expression: expressao, returnByValue: true, awaitPromise: true, userGesture: gesto },
+        {
+          expression: expressao,
+          returnByValue: true,
+          awaitPromise: true,
+          userGesture: gesto,
+        },
         sessionId,
       );
       if (r.exceptionDetails) throw new Error(`${expressao}: ${JSON.stringify(r.exceptionDetails)}`);
@@ -116,7 +126,12 @@ export async function abrirChromium({ largura = 1280, altura = 900 } = {}) {
       await Promise.race([fechado, esperar(5000)]);
       if (processo.exitCode === null && processo.signalCode === null) processo.kill("SIGKILL");
       // Its helper processes may still write into the profile for a moment.
-      fs.rmSync(perfil, { recursive: true, force: true, maxRetries: 20, retryDelay: 250 });
+      fs.rmSync(perfil, {
+        recursive: true,
+        force: true,
+        maxRetries: 20,
+        retryDelay: 250,
+      });
     },
   };
   return pagina;

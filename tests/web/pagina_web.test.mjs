@@ -30,7 +30,11 @@ fs.mkdirSync(saida, { recursive: true });
 
 // One call of the native core, as the page's tests make it.
 function nucleoNativo(funcao, argumentos) {
-  const r = JSON.parse(execFileSync(doc, ["nucleo"], { input: JSON.stringify({ funcao, argumentos }) }).toString());
+  const r = JSON.parse(
+    execFileSync(doc, ["nucleo"], {
+      input: JSON.stringify({ funcao, argumentos }),
+    }).toString(),
+  );
   if (r.erro !== undefined) throw new Error(r.erro);
   return r.valor;
 }
@@ -42,9 +46,13 @@ const paginasDe = (pdf) => Number(/^Pages:\s+(\d+)/m.exec(pdfinfo(pdf))[1]);
 function paginasNoWebKit(xml) {
   const html = path.join(temp, `${path.basename(xml, ".xml")}-webkit.html`);
   fs.writeFileSync(html, execFileSync(doc, ["html", xml], { maxBuffer: 1 << 28 }));
-  const r = spawnSync("xvfb-run", ["-a", "/usr/bin/python3", path.join(raiz, "scripts", "conferir_formularios.py"), "imprimir", html], {
-    encoding: "utf8",
-  });
+  const r = spawnSync(
+    "xvfb-run",
+    ["-a", "/usr/bin/python3", path.join(raiz, "scripts", "conferir_formularios.py"), "imprimir", html],
+    {
+      encoding: "utf8",
+    },
+  );
   assert.equal(r.status, 0, r.stderr);
   return paginasDe(html.replace(/\.html$/, ".pdf"));
 }
@@ -54,8 +62,13 @@ let pagina;
 const enderecos = [];
 
 async function carregarSite() {
-  await pagina.enviar("Page.navigate", { url: `${servidor.origem}/index.html` });
-  await ate(() => pagina.avaliar("document.readyState === 'complete' && !!document.querySelector('.vazio')"), "a página vazia");
+  await pagina.enviar("Page.navigate", {
+    url: `${servidor.origem}/index.html`,
+  });
+  await ate(
+    () => pagina.avaliar("document.readyState === 'complete' && !!document.querySelector('.vazio')"),
+    "a página vazia",
+  );
   await pagina.enviar("Page.setInterceptFileChooserDialog", { enabled: true });
 }
 
@@ -71,7 +84,10 @@ async function abrirPeloSeletor(arquivos) {
   });
   await pagina.avaliar(`document.querySelector('button[aria-label="Abrir XML"]').click()`, { gesto: true });
   const { backendNodeId } = await escolha;
-  await pagina.enviar("DOM.setFileInputFiles", { files: arquivos, backendNodeId });
+  await pagina.enviar("DOM.setFileInputFiles", {
+    files: arquivos,
+    backendNodeId,
+  });
   await ate(
     () =>
       pagina.avaliar(
@@ -83,14 +99,19 @@ async function abrirPeloSeletor(arquivos) {
 
 async function imprimirPdf(nome) {
   await pagina.avaliar("document.fonts.ready.then(() => true)");
-  const { data } = await pagina.enviar("Page.printToPDF", { preferCSSPageSize: true, printBackground: true });
+  const { data } = await pagina.enviar("Page.printToPDF", {
+    preferCSSPageSize: true,
+    printBackground: true,
+  });
   const pdf = path.join(saida, `${nome}.pdf`);
   fs.writeFileSync(pdf, Buffer.from(data, "base64"));
   return pdf;
 }
 
 async function fotografar(nome) {
-  const { data } = await pagina.enviar("Page.captureScreenshot", { format: "png" });
+  const { data } = await pagina.enviar("Page.captureScreenshot", {
+    format: "png",
+  });
   fs.writeFileSync(path.join(saida, `${nome}.png`), Buffer.from(data, "base64"));
 }
 
@@ -123,7 +144,8 @@ describe("modo web no Chromium", () => {
   test("dois arquivos pelo seletor: as abas e os formulários", async () => {
     await abrirPeloSeletor([latin1, cte]);
     const rotulos = await pagina.avaliar("[...document.querySelectorAll('.aba-rotulo')].map((e) => e.textContent)");
-    const esperado = (arquivo, texto) => nucleoNativo("tituloDocumento", [nucleoNativo("lerDocumento", [texto]), arquivo]);
+    const esperado = (arquivo, texto) =>
+      nucleoNativo("tituloDocumento", [nucleoNativo("lerDocumento", [texto]), arquivo]);
     assert.deepEqual(rotulos, [
       esperado("nota-latin1.xml", nfe),
       esperado("cte-exemplo.xml", fs.readFileSync(cte, "utf8")),
@@ -133,7 +155,10 @@ describe("modo web no Chromium", () => {
     await fotografar("dacte");
     await pagina.avaliar("document.querySelector('.aba').click()");
     const texto = await ate(
-      () => pagina.avaliar("document.querySelector('.conteudo .folha-a4') && document.querySelector('.conteudo').innerText"),
+      () =>
+        pagina.avaliar(
+          "document.querySelector('.conteudo .folha-a4') && document.querySelector('.conteudo').innerText",
+        ),
       "o DANFE",
     );
     // The ISO-8859-1 file's accented names, decoded by the core.
@@ -150,6 +175,30 @@ describe("modo web no Chromium", () => {
     assert.ok(texto.replace(/\s/g, "").includes(chave), "a chave no texto do PDF");
     // The screen around the form is not printed.
     assert.ok(!texto.includes("Abrir XML"));
+  });
+
+  test("um arquivo arrastado da área de trabalho abre numa aba", async () => {
+    const arquivo = path.join(raiz, "exemplos", "nfce-exemplo.xml");
+    const antes = await pagina.avaliar("document.querySelectorAll('.aba').length");
+    const dados = { items: [], files: [arquivo], dragOperationsMask: 1 };
+    for (const type of ["dragEnter", "dragOver", "drop"]) {
+      await pagina.enviar("Input.dispatchDragEvent", {
+        type,
+        x: 600,
+        y: 400,
+        data: dados,
+      });
+    }
+    await ate(
+      () => pagina.avaliar(`document.querySelectorAll('.aba').length === ${antes + 1}`),
+      "a aba do arquivo solto",
+    );
+    const texto = fs.readFileSync(arquivo, "utf8");
+    assert.equal(
+      await pagina.avaliar("document.querySelector('.aba-ativa .aba-rotulo').textContent"),
+      nucleoNativo("tituloDocumento", [nucleoNativo("lerDocumento", [texto]), "nfce-exemplo.xml"]),
+    );
+    await ate(() => pagina.avaliar("!!document.querySelector('.conteudo .cupom')"), "o cupom");
   });
 
   // The sample NF-e with its first item repeated `itens` times.
@@ -201,6 +250,9 @@ describe("modo web no Chromium", () => {
     assert.deepEqual(alheios, []);
     // The core is among them: the forms came from the WebAssembly.
     assert.ok(caminhos.includes("/dorvane-nucleo.wasm"));
-    assert.deepEqual(servidor.pedidos.filter((c) => !fs.existsSync(path.join(dist, c))), []);
+    assert.deepEqual(
+      servidor.pedidos.filter((c) => !fs.existsSync(path.join(dist, c))),
+      [],
+    );
   });
 });

@@ -26,7 +26,9 @@ export async function servirPasta(pasta) {
       res.writeHead(404).end();
       return;
     }
-    res.writeHead(200, { "content-type": TIPOS[path.extname(arquivo)] ?? "application/octet-stream" });
+    res.writeHead(200, {
+      "content-type": TIPOS[path.extname(arquivo)] ?? "application/octet-stream",
+    });
     fs.createReadStream(arquivo).pipe(res);
   });
   await new Promise((ok) => servidor.listen(0, "127.0.0.1", ok));
