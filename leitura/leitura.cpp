@@ -12,7 +12,7 @@
 
 namespace dorvane::leitura {
 
-std::string texto_do_erro(int erro) {
+std::string textoDoErro(int erro) {
   char buffer[256];
   // GNU strerror_r: thread-safe, may return a static text instead of `buffer`.
   const char* texto = ::strerror_r(erro, buffer, sizeof buffer);
@@ -21,13 +21,13 @@ std::string texto_do_erro(int erro) {
 
 namespace {
 
-std::string falha_de_leitura(const std::string& caminho, int erro) {
-  return "Falha ao ler " + caminho + ": " + texto_do_erro(erro);
+std::string falhaDeLeitura(const std::string& caminho, int erro) {
+  return "Falha ao ler " + caminho + ": " + textoDoErro(erro);
 }
 
 }  // namespace
 
-tl::expected<std::string, int> ler_bytes_descritor(int fd, std::size_t limite) {
+tl::expected<std::string, int> lerBytesDescritor(int fd, std::size_t limite) {
   std::string bytes;
   char bloco[1 << 16];
   for (;;) {
@@ -42,7 +42,7 @@ tl::expected<std::string, int> ler_bytes_descritor(int fd, std::size_t limite) {
   }
 }
 
-tl::expected<std::string, int> ler_bytes(const std::string& caminho, std::size_t limite) {
+tl::expected<std::string, int> lerBytes(const std::string& caminho, std::size_t limite) {
   // Non-blocking, so that opening a FIFO without writer returns at once.
   const int fd = ::open(caminho.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return tl::unexpected(errno);
@@ -58,7 +58,7 @@ tl::expected<std::string, int> ler_bytes(const std::string& caminho, std::size_t
     bytes = tl::unexpected(EFBIG);
   } else {
     // The file may still grow while it is read: the read stops past the limit.
-    bytes = ler_bytes_descritor(fd, limite);
+    bytes = lerBytesDescritor(fd, limite);
   }
   ::close(fd);
   return bytes;
@@ -66,24 +66,24 @@ tl::expected<std::string, int> ler_bytes(const std::string& caminho, std::size_t
 
 namespace {
 
-std::string mensagem_de_leitura(const std::string& caminho, int erro) {
+std::string mensagemDeLeitura(const std::string& caminho, int erro) {
   if (erro == EFBIG) return std::string(model::kMsgMuitoGrande);
   if (erro == kNaoEhArquivoComum)
     return "Falha ao ler " + caminho + ": não é um arquivo comum (fila, dispositivo ou soquete)";
-  return falha_de_leitura(caminho, erro);
+  return falhaDeLeitura(caminho, erro);
 }
 
 }  // namespace
 
-tl::expected<std::string, std::string> ler_descritor(int fd, const std::string& caminho) {
-  auto bytes = ler_bytes_descritor(fd);
-  if (!bytes) return tl::unexpected(mensagem_de_leitura(caminho, bytes.error()));
+tl::expected<std::string, std::string> lerDescritor(int fd, const std::string& caminho) {
+  auto bytes = lerBytesDescritor(fd);
+  if (!bytes) return tl::unexpected(mensagemDeLeitura(caminho, bytes.error()));
   return model::textoDeBytes(*bytes);
 }
 
-tl::expected<std::string, std::string> ler_arquivo(const std::string& caminho) {
-  auto bytes = ler_bytes(caminho);
-  if (!bytes) return tl::unexpected(mensagem_de_leitura(caminho, bytes.error()));
+tl::expected<std::string, std::string> lerArquivo(const std::string& caminho) {
+  auto bytes = lerBytes(caminho);
+  if (!bytes) return tl::unexpected(mensagemDeLeitura(caminho, bytes.error()));
   return model::textoDeBytes(*bytes);
 }
 

@@ -23,21 +23,21 @@ inline constexpr int kNaoEhArquivoComum = -1;
 // `limite` bytes (decided from its size before reading, and never reading
 // past limite + 1), EISDIR for a folder, `kNaoEhArquivoComum`, or the
 // system's.
-tl::expected<std::string, int> ler_bytes(const std::string& caminho,
-                                         std::size_t limite = kMaximoDeBytesXml);
-tl::expected<std::string, int> ler_bytes_descritor(int fd, std::size_t limite = kMaximoDeBytesXml);
+tl::expected<std::string, int> lerBytes(const std::string& caminho,
+                                        std::size_t limite = kMaximoDeBytesXml);
+tl::expected<std::string, int> lerBytesDescritor(int fd, std::size_t limite = kMaximoDeBytesXml);
 
 // The whole file as text (`model::textoDeBytes`). A file too large for the
 // reader gives its size message without being read; other failures give
 // "Falha ao ler {caminho}: {erro} (os error {n})".
-tl::expected<std::string, std::string> ler_arquivo(const std::string& caminho);
+tl::expected<std::string, std::string> lerArquivo(const std::string& caminho);
 
 // As `ler_arquivo`, for a descriptor that is already open (standard input of
 // a command-line tool, for one). `caminho` names it in the failure message;
 // the descriptor is not closed.
-tl::expected<std::string, std::string> ler_descritor(int fd, const std::string& caminho);
+tl::expected<std::string, std::string> lerDescritor(int fd, const std::string& caminho);
 
 // "{the system's text} (os error {n})".
-std::string texto_do_erro(int erro);
+std::string textoDoErro(int erro);
 
 }  // namespace dorvane::leitura

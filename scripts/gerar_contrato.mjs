@@ -68,6 +68,13 @@ function camelo(nome) {
   return nome.replace(/_([a-z0-9])/g, (_, l) => l.toUpperCase());
 }
 
+// The C++ name of a call or argument: the wire name in camelCase, the code's
+// one casing for functions and variables; a C++ keyword gets a trailing "_".
+function cpp(nome) {
+  const c = camelo(nome);
+  return PALAVRAS_DO_CPP.has(c) ? `${c}_` : c;
+}
+
 function pascal(nome) {
   const c = camelo(nome);
   return c[0].toUpperCase() + c.slice(1);
@@ -128,7 +135,7 @@ function parametros(c) {
   const p = [];
   if (c.janela) p.push("JanelaId janela");
   for (const [chave, tipo] of Object.entries(c.argumentos ?? {}))
-    p.push(`${ARGUMENTOS[tipo].cpp} ${PALAVRAS_DO_CPP.has(chave) ? `${chave}_` : chave}`);
+    p.push(`${ARGUMENTOS[tipo].cpp} ${cpp(chave)}`);
   if (c.assincrono) p.push("Conclusao conclusao");
   return p.join(", ");
 }
@@ -148,7 +155,7 @@ export function gerarHpp(tabela) {
     "#include <string_view>",
     "#include <vector>",
     "",
-    '#include "src/nucleo/comandos.hpp"',
+    '#include "src/regras/comandos.hpp"',
     "",
     "namespace dorvane::host {",
     "",
@@ -162,7 +169,7 @@ export function gerarHpp(tabela) {
       const marca = c.assincrono ? ", asynchronous" : "";
       linhas.push(...comentario(`${c.nome} → ${c.resposta}${marca}.${c.sobre ? ` ${c.sobre}` : ""}`, "  "));
       const retorno = c.assincrono ? "void" : "Resposta";
-      linhas.push(`  virtual ${retorno} ${c.nome}(${parametros(c)}) = 0;`);
+      linhas.push(`  virtual ${retorno} ${cpp(c.nome)}(${parametros(c)}) = 0;`);
     }
   }
   linhas.push(
@@ -183,7 +190,7 @@ export function gerarHpp(tabela) {
     linhas.push("");
     for (const c of tabela[via.chave] ?? []) {
       const chaves = Object.entries(c.argumentos ?? {}).map(([chave, tipo]) => {
-        const nome = PALAVRAS_DO_CPP.has(chave) ? `${chave}_` : chave;
+        const nome = cpp(chave);
         return tipo === "texto?" ? `${nome} ? nlohmann::json(*${nome}) : nlohmann::json()` : `nlohmann::json(${nome})`;
       });
       const argumentos =
@@ -191,7 +198,7 @@ export function gerarHpp(tabela) {
       const janela = c.janela ? "janela" : "std::nullopt";
       const chamada = `chamada("${c.nome}", ${argumentos}, ${janela}, ${c.assincrono ? "conclusao" : "std::nullopt"})`;
       const retorno = c.assincrono ? "void" : "Resposta";
-      linhas.push(`  ${retorno} ${c.nome}(${parametros(c)}) override {`);
+      linhas.push(`  ${retorno} ${cpp(c.nome)}(${parametros(c)}) override {`);
       linhas.push(c.assincrono ? `    ${chamada};` : `    return ${chamada};`);
       linhas.push("  }");
     }
@@ -201,7 +208,7 @@ export function gerarHpp(tabela) {
 }
 
 export function gerarInc(tabela) {
-  const linhas = [`// ${AVISO}`, "// The dispatcher's table, included by src/nucleo/comandos.cpp.", ""];
+  const linhas = [`// ${AVISO}`, "// The dispatcher's table, included by src/regras/comandos.cpp.", ""];
   const registros = Object.entries(tabela.registros ?? {});
   for (const [nome, campos] of registros) {
     const lista = Object.entries(campos).map(([campo, tipo]) => `{"${campo}", "${tipo}"}`);
@@ -226,8 +233,8 @@ export function gerarInc(tabela) {
       const j = c.janela ? "JanelaId j" : "JanelaId";
       const v = args.length > 0 ? "Valores& v" : "Valores&";
       const corpo = c.assincrono
-        ? `s.${c.nome}(${[...valores, "c"].join(", ")});`
-        : `c(s.${c.nome}(${valores.join(", ")}));`;
+        ? `s.${cpp(c.nome)}(${[...valores, "c"].join(", ")});`
+        : `c(s.${cpp(c.nome)}(${valores.join(", ")}));`;
       linhas.push(`    {{"${c.nome}", ${lista}, ${Boolean(c.assincrono)}, "${c.resposta}"},`);
       linhas.push(`     [](Servicos& s, ${j}, ${v}, const Conclusao& c) { ${corpo} }},`);
     }

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "fachada/fachada.hpp"
-#include "src/nucleo/origem.hpp"
+#include "src/regras/origem.hpp"
 
 namespace {
 

@@ -12,20 +12,21 @@
 #include "src/host/pagina.hpp"
 #include "src/host/revelacao.hpp"
 #include "src/host/servicos_do_host.hpp"
-#include "src/nucleo/destino_pdf.hpp"
-#include "src/nucleo/endpoint_compilado.hpp"
-#include "src/nucleo/endpoint_de_relatorios.hpp"
-#include "src/nucleo/geometria.hpp"
-#include "src/nucleo/gravacao.hpp"
-#include "src/nucleo/linha_de_comando.hpp"
-#include "src/nucleo/piscina.hpp"
-#include "src/nucleo/relatorio_de_falha.hpp"
-#include "src/nucleo/relatorio_do_lote.hpp"
-#include "src/nucleo/sessao.hpp"
-#include "src/nucleo/verbos.hpp"
-#include "src/nucleo/versao.hpp"
-#include "src/nucleo/vigia.hpp"
 #include "src/plataforma/plataforma.hpp"
+#include "src/regras/arquivos.hpp"
+#include "src/regras/destino_pdf.hpp"
+#include "src/regras/endpoint_compilado.hpp"
+#include "src/regras/endpoint_de_relatorios.hpp"
+#include "src/regras/geometria.hpp"
+#include "src/regras/gravacao.hpp"
+#include "src/regras/linha_de_comando.hpp"
+#include "src/regras/piscina.hpp"
+#include "src/regras/relatorio_de_falha.hpp"
+#include "src/regras/relatorio_do_lote.hpp"
+#include "src/regras/sessao.hpp"
+#include "src/regras/verbos.hpp"
+#include "src/regras/versao.hpp"
+#include "src/regras/vigia.hpp"
 
 namespace dorvane::host {
 
@@ -47,7 +48,7 @@ constexpr int kStatusFalhaDaAplicacao = 101;
 
 int falhaDaAplicacao(std::string_view motivo) {
   escreverNoErroPadrao("dorvane: " + std::string(motivo) + "\n");
-  registrar_falha(motivo);
+  registrarFalha(motivo);
   return kStatusFalhaDaAplicacao;
 }
 
@@ -83,7 +84,7 @@ plataforma::Opcoes opcoesDaAplicacao(const Execucao& execucao, std::vector<std::
   o.janela.corDeFundo = "#E4E4E7";
   o.semJanela = execucao.modoPdf;
   if (!execucao.modoPdf) {
-    const auto g = ler_geometria(pasta_de_dados(), o.janela.larguraMinima, o.janela.alturaMinima);
+    const auto g = lerGeometria(pastaDeDados(), o.janela.larguraMinima, o.janela.alturaMinima);
     o.janela.largura = g.largura;
     o.janela.altura = g.altura;
     o.janela.x = g.x;
@@ -96,14 +97,14 @@ plataforma::Opcoes opcoesDaAplicacao(const Execucao& execucao, std::vector<std::
 // The application entry and the migration of old file-manager actions;
 // failures never stop the start.
 void registrarNoAmbiente() {
-  const auto exe = caminho_do_programa();
+  const auto exe = caminhoDoPrograma();
   if (!exe) return;
-  const auto pasta = pasta_de_aplicacoes();
+  const auto pasta = pastaDeAplicacoes();
   // Leftovers of runs that were killed while writing a file.
-  for (const auto& p : {pasta, pasta_de_dados()})
-    if (p) limpar_temporarios_velhos(*p);
-  registrar_aplicacao(pasta, *exe);
-  if (migrar_verbos(pasta, *exe)) escreverNoErroPadrao(kLinhaMigracao);
+  for (const auto& p : {pasta, pastaDeDados()})
+    if (p) limparTemporariosVelhos(*p);
+  registrarAplicacao(pasta, *exe);
+  if (migrarVerbos(pasta, *exe)) escreverNoErroPadrao(kLinhaMigracao);
 }
 
 }  // namespace
@@ -111,7 +112,7 @@ void registrarNoAmbiente() {
 int run(int argc, char** argv) {
   Traco traco;
   traco(kTracoInicio);
-  instalar_gancho_de_falha();
+  instalarGanchoDeFalha();
 
   std::vector<std::string> argumentos(argv, argv + argc);
   const auto linha = lerLinhaDeComando(argumentos, diretorioAtual(), ehArquivoRegular);
@@ -196,7 +197,7 @@ int run(int argc, char** argv) {
   chamadas.paginaCarregada = [&](JanelaId) { revelacao.revelar(kViaPaginaCarregada); };
   // An automated print's window is never the user's arrangement.
   if (!execucao.oculto)
-    chamadas.janelaFechada = [](const Geometria& g) { gravar_geometria(pasta_de_dados(), g); };
+    chamadas.janelaFechada = [](const Geometria& g) { gravarGeometria(pastaDeDados(), g); };
   chamadas.repasse = [&](const std::vector<std::string>& args, const std::string& diretorio) {
     plataforma->focar(kJanelaPrincipal);
     for (const auto& xml : xmlsRepassados(args, diretorio, ehArquivoRegular))
@@ -206,7 +207,7 @@ int run(int argc, char** argv) {
   const int status = plataforma->executar(
       opcoesDaAplicacao(execucao, std::move(argumentos), endpoint.origem), std::move(chamadas));
   // A print still running when the window went leaves no half-made file.
-  remover_temporarios_pendentes();
+  removerTemporariosPendentes();
   if (status != 0) return falhaDaAplicacao("o laço de eventos terminou com erro");
   if (!execucao.modoPdf) return 0;
   for (const auto& r : reservados) {

@@ -8,12 +8,12 @@ void LoteOculto::seguir() {
     ++emCurso_;
     // A file that is no document answers at once: the next job starts from
     // the main loop, not from inside this one.
-    servicos_.exportar_pdf_de(t.origem, t.destino, Conclusao([this](const Resposta&) {
-                                plataforma_.noLacoPrincipal([this] {
-                                  --emCurso_;
-                                  seguir();
-                                });
-                              }));
+    servicos_.exportarPdfDe(t.origem, t.destino, Conclusao([this](const Resposta&) {
+                              plataforma_.noLacoPrincipal([this] {
+                                --emCurso_;
+                                seguir();
+                              });
+                            }));
   }
   if (emCurso_ == 0 && seguinte_ == trabalhos_.size()) plataforma_.encerrar();
 }

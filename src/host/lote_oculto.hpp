@@ -7,9 +7,9 @@
 #include <cstddef>
 #include <vector>
 
-#include "src/nucleo/contrato.hpp"
-#include "src/nucleo/destino_pdf.hpp"
 #include "src/plataforma/plataforma.hpp"
+#include "src/regras/contrato.hpp"
+#include "src/regras/destino_pdf.hpp"
 
 namespace dorvane::host {
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <utility>
 
-#include "src/nucleo/relatorio_de_falha.hpp"
+#include "src/regras/relatorio_de_falha.hpp"
 
 namespace dorvane::host {
 

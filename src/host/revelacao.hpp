@@ -6,7 +6,7 @@
 #include <functional>
 #include <string_view>
 
-#include "src/nucleo/vigia.hpp"
+#include "src/regras/vigia.hpp"
 
 namespace dorvane::host {
 

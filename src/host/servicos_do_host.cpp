@@ -13,12 +13,12 @@
 #include "model/formatar.hpp"
 #include "model/leitor.hpp"
 #include "render/formularios.hpp"
-#include "src/nucleo/gravacao.hpp"
-#include "src/nucleo/relatorio_de_falha.hpp"
-#include "src/nucleo/sessao.hpp"
-#include "src/nucleo/verbos.hpp"
-#include "src/nucleo/vigia.hpp"
 #include "src/pdf/verificar_pdf.hpp"
+#include "src/regras/gravacao.hpp"
+#include "src/regras/relatorio_de_falha.hpp"
+#include "src/regras/sessao.hpp"
+#include "src/regras/verbos.hpp"
+#include "src/regras/vigia.hpp"
 
 namespace dorvane::host {
 
@@ -41,36 +41,35 @@ tl::expected<void, std::string> substituirPorInteiro(const std::string& temporar
     // The print does not tell why it stopped short; a full disk is the usual cause.
     struct statvfs disco {};
     if (::statvfs(temporario.c_str(), &disco) == 0 && disco.f_bavail == 0)
-      return tl::unexpected("Falha ao gravar " + destino + ": " + texto_do_erro(ENOSPC));
+      return tl::unexpected("Falha ao gravar " + destino + ": " + textoDoErro(ENOSPC));
     return tl::unexpected("Falha ao gravar " + destino + ": o PDF gerado ficou incompleto");
   }
   if (::rename(temporario.c_str(), destino.c_str()) != 0)
-    return tl::unexpected("Falha ao gravar " + destino + ": " + texto_do_erro(errno));
+    return tl::unexpected("Falha ao gravar " + destino + ": " + textoDoErro(errno));
   return {};
 }
 
 }  // namespace
 
-Resposta ServicosDoHost::ler_arquivo(const std::string& caminho) {
-  auto texto = host::ler_arquivo(caminho);
+Resposta ServicosDoHost::lerArquivo(const std::string& caminho) {
+  auto texto = host::lerArquivo(caminho);
   if (!texto) return tl::unexpected(std::move(texto.error()));
   return nlohmann::json(std::move(*texto));
 }
 
-Resposta ServicosDoHost::arquivo_inicial() {
+Resposta ServicosDoHost::arquivoInicial() {
   return nlohmann::json(arquivoInicial_.tomar());
 }
 
-Resposta ServicosDoHost::listar_xmls(const std::string& pasta) {
-  return nlohmann::json(host::listar_xmls(pasta));
+Resposta ServicosDoHost::listarXmls(const std::string& pasta) {
+  return nlohmann::json(host::listarXmls(pasta));
 }
 
-Resposta ServicosDoHost::ja_existem(const std::vector<std::string>& caminhos) {
-  return nlohmann::json(host::ja_existem(caminhos));
+Resposta ServicosDoHost::jaExistem(const std::vector<std::string>& caminhos) {
+  return nlohmann::json(host::jaExistem(caminhos));
 }
 
-void ServicosDoHost::exportar_pdf(JanelaId janela, const std::string& caminho,
-                                  Conclusao conclusao) {
+void ServicosDoHost::exportarPdf(JanelaId janela, const std::string& caminho, Conclusao conclusao) {
   gravarPdf(caminho, anotada(caminho, std::move(conclusao)),
             [this, janela](const std::string& temporario, plataforma::FimDoPdf fim) {
               plataforma_.imprimirPdf(janela, temporario, std::move(fim));
@@ -80,11 +79,11 @@ void ServicosDoHost::exportar_pdf(JanelaId janela, const std::string& caminho,
             });
 }
 
-void ServicosDoHost::exportar_pdf_de(const std::string& xml, const std::string& pdf,
-                                     Conclusao conclusao) {
+void ServicosDoHost::exportarPdfDe(const std::string& xml, const std::string& pdf,
+                                   Conclusao conclusao) {
   // A file that is no document is the page's to report, as when it read it
   // itself: only what happens to the PDF is noted for the report of a run.
-  auto texto = host::ler_arquivo(xml);
+  auto texto = host::lerArquivo(xml);
   if (!texto) return conclusao(tl::unexpected(std::move(texto.error())));
   const auto documento = model::lerDocumento(*texto);
   if (!documento) return conclusao(tl::unexpected(documento.error()));
@@ -117,16 +116,16 @@ void ServicosDoHost::gravarPdf(const std::string& caminho, const Conclusao& conc
   compactacao_.aguardar(caminho);
   // The print goes to a temporary file beside the PDF, which replaces it only
   // when whole: a full disk or a failed print leaves the old PDF as it was.
-  auto temporario = criar_temporario_ao_lado(caminho);
+  auto temporario = criarTemporarioAoLado(caminho);
   if (!temporario) {
     return conclusao(
-        tl::unexpected("Falha ao gravar " + caminho + ": " + texto_do_erro(temporario.error())));
+        tl::unexpected("Falha ao gravar " + caminho + ": " + textoDoErro(temporario.error())));
   }
   // The limit and the print race; the first to answer wins. When the print
   // ends first the timer goes, so a dropped print still reads as a closed
   // channel rather than waiting out the limit. A print that ends after the
   // limit leaves nothing behind.
-  anotar_temporario(*temporario);
+  anotarTemporario(*temporario);
   auto limite = std::make_shared<unsigned>(0);
   auto esgotado = std::make_shared<bool>(false);
   auto desistir = std::make_shared<std::function<void()>>();
@@ -140,7 +139,7 @@ void ServicosDoHost::gravarPdf(const std::string& caminho, const Conclusao& conc
   *desistir = imprimir(*temporario, [this, caminho, temp = *temporario, conclusao, limite,
                                      esgotado](tl::expected<void, std::string> r) {
     plataforma_.cancelar(std::exchange(*limite, 0));
-    esquecer_temporario(temp);
+    esquecerTemporario(temp);
     // Past the limit the export was already answered as failed: the late
     // print must not replace the PDF that is there.
     if (*esgotado) {
@@ -159,8 +158,8 @@ void ServicosDoHost::gravarPdf(const std::string& caminho, const Conclusao& conc
   });
 }
 
-Resposta ServicosDoHost::abrir_dialogo_impressao(JanelaId janela,
-                                                 const std::optional<std::string>& kind) {
+Resposta ServicosDoHost::abrirDialogoImpressao(JanelaId janela,
+                                               const std::optional<std::string>& kind) {
   const auto tipo = kind == kImpressaoNavegador ? plataforma::TipoDialogoImpressao::Navegador
                                                 : plataforma::TipoDialogoImpressao::Sistema;
   auto r = plataforma_.abrirDialogoImpressao(janela, tipo);
@@ -168,101 +167,101 @@ Resposta ServicosDoHost::abrir_dialogo_impressao(JanelaId janela,
   return kNulo;
 }
 
-Resposta ServicosDoHost::contexto_inicial() {
+Resposta ServicosDoHost::contextoInicial() {
   return nlohmann::json{
       {"oculto", oculto_}, {"comArquivo", comArquivo_}, {"relatorios", endpointDeRelatorios_}};
 }
 
-Resposta ServicosDoHost::pdf_auto() {
+Resposta ServicosDoHost::pdfAuto() {
   auto lista = nlohmann::json::array();
   for (auto& t : pdfAuto_.tomar())
     lista.push_back({{"origem", std::move(t.origem)}, {"destino", std::move(t.destino)}});
   return lista;
 }
 
-Resposta ServicosDoHost::print_auto() {
+Resposta ServicosDoHost::printAuto() {
   auto tipo = printAuto_.tomar();
   return tipo ? nlohmann::json(std::move(*tipo)) : kNulo;
 }
 
-Resposta ServicosDoHost::app_pronto(JanelaId) {
+Resposta ServicosDoHost::appPronto(JanelaId) {
   revelacao_.revelar(kViaAppPronto);
   return kNulo;
 }
 
-Resposta ServicosDoHost::erro_headless(const std::string& msg) {
+Resposta ServicosDoHost::erroHeadless(const std::string& msg) {
   if (!oculto_) return kNulo;
   plataforma_.aviso(msg);
   AcoesDoVigia::encerrarJa(1);
 }
 
-Resposta ServicosDoHost::recentes_registrar(const std::string& caminho) {
-  host::recentes_registrar(pasta_de_dados(), oculto_, caminho);
+Resposta ServicosDoHost::recentesRegistrar(const std::string& caminho) {
+  host::recentesRegistrar(pastaDeDados(), oculto_, caminho);
   return kNulo;
 }
 
-Resposta ServicosDoHost::recentes_listar() {
-  return nlohmann::json(host::recentes_listar(pasta_de_dados()));
+Resposta ServicosDoHost::recentesListar() {
+  return nlohmann::json(host::recentesListar(pastaDeDados()));
 }
 
-Resposta ServicosDoHost::recentes_limpar() {
-  host::recentes_limpar(pasta_de_dados());
+Resposta ServicosDoHost::recentesLimpar() {
+  host::recentesLimpar(pastaDeDados());
   return kNulo;
 }
 
-Resposta ServicosDoHost::sessao_obter() {
-  return sessao_para_json(host::sessao_obter(pasta_de_dados(), oculto_));
+Resposta ServicosDoHost::sessaoObter() {
+  return sessaoParaJson(host::sessaoObter(pastaDeDados(), oculto_));
 }
 
-Resposta ServicosDoHost::sessao_salvar_caminhos(const std::vector<std::string>& caminhos) {
-  host::sessao_salvar_caminhos(pasta_de_dados(), oculto_, caminhos);
+Resposta ServicosDoHost::sessaoSalvarCaminhos(const std::vector<std::string>& caminhos) {
+  host::sessaoSalvarCaminhos(pastaDeDados(), oculto_, caminhos);
   return kNulo;
 }
 
-Resposta ServicosDoHost::sessao_definir_auto(bool automatico) {
-  host::sessao_definir_auto(pasta_de_dados(), automatico);
+Resposta ServicosDoHost::sessaoDefinirAuto(bool automatico) {
+  host::sessaoDefinirAuto(pastaDeDados(), automatico);
   return kNulo;
 }
 
-Resposta ServicosDoHost::sessao_definir_atualizacao(bool valor) {
-  host::sessao_definir_atualizacao(pasta_de_dados(), valor);
+Resposta ServicosDoHost::sessaoDefinirAtualizacao(bool valor) {
+  host::sessaoDefinirAtualizacao(pastaDeDados(), valor);
   return kNulo;
 }
 
-Resposta ServicosDoHost::menu_contexto_estado() {
-  return host::menu_contexto_estado(pasta_de_aplicacoes());
+Resposta ServicosDoHost::menuContextoEstado() {
+  return host::menuContextoEstado(pastaDeAplicacoes());
 }
 
-Resposta ServicosDoHost::menu_contexto_definir(bool ativo) {
+Resposta ServicosDoHost::menuContextoDefinir(bool ativo) {
   std::string exe;
   if (ativo) {
-    auto caminho = caminho_do_programa();
+    auto caminho = caminhoDoPrograma();
     if (!caminho) return tl::unexpected(caminho.error());
     exe = std::move(*caminho);
   }
-  auto r = host::menu_contexto_definir(pasta_de_aplicacoes(), ativo, exe);
+  auto r = host::menuContextoDefinir(pastaDeAplicacoes(), ativo, exe);
   if (!r) return tl::unexpected(r.error());
   return kNulo;
 }
 
-Resposta ServicosDoHost::crash_anterior() {
-  return host::crash_anterior(pasta_de_dados());
+Resposta ServicosDoHost::crashAnterior() {
+  return host::crashAnterior(pastaDeDados());
 }
 
-Resposta ServicosDoHost::dialogo_abrir(JanelaId janela) {
+Resposta ServicosDoHost::dialogoAbrir(JanelaId janela) {
   auto caminhos = plataforma_.abrirArquivos(janela, pastaAbrir_);
   if (!caminhos.empty()) pastaAbrir_ = std::filesystem::path(caminhos.front()).parent_path();
   return nlohmann::json(std::move(caminhos));
 }
 
-Resposta ServicosDoHost::dialogo_pasta(JanelaId janela, const std::string& titulo) {
+Resposta ServicosDoHost::dialogoPasta(JanelaId janela, const std::string& titulo) {
   auto pasta = plataforma_.escolherPasta(janela, titulo, pastaLote_);
   if (pasta) pastaLote_ = *pasta;
   return caminhoOuNulo(pasta);
 }
 
-Resposta ServicosDoHost::dialogo_salvar(JanelaId janela, const std::string& nome,
-                                        const std::optional<std::string>& pasta) {
+Resposta ServicosDoHost::dialogoSalvar(JanelaId janela, const std::string& nome,
+                                       const std::optional<std::string>& pasta) {
   return caminhoOuNulo(plataforma_.salvarArquivo(janela, nome, pasta.value_or("")));
 }
 
@@ -277,13 +276,13 @@ void ServicosDoHost::fechar(JanelaId janela, Conclusao conclusao) {
   plataforma_.fechar(janela);
 }
 
-Resposta ServicosDoHost::abrir_link(const std::string& url) {
+Resposta ServicosDoHost::abrirLink(const std::string& url) {
   if (!plataforma_.abrirLink(url))
     return tl::unexpected("Não foi possível abrir o endereço “" + url + "”.");
   return kNulo;
 }
 
-Resposta ServicosDoHost::abrir_caminho(const std::string& caminho) {
+Resposta ServicosDoHost::abrirCaminho(const std::string& caminho) {
   if (!plataforma_.abrirCaminho(caminho))
     return tl::unexpected("Não foi possível abrir “" + caminho + "”.");
   return kNulo;

@@ -3,13 +3,13 @@
 #pragma once
 
 #include "src/host/revelacao.hpp"
-#include "src/nucleo/arquivos.hpp"
-#include "src/nucleo/contrato.hpp"
-#include "src/nucleo/estado_inicial.hpp"
-#include "src/nucleo/linha_de_comando.hpp"
-#include "src/nucleo/relatorio_do_lote.hpp"
 #include "src/pdf/fila_de_compactacao.hpp"
 #include "src/plataforma/plataforma.hpp"
+#include "src/regras/arquivos.hpp"
+#include "src/regras/contrato.hpp"
+#include "src/regras/estado_inicial.hpp"
+#include "src/regras/linha_de_comando.hpp"
+#include "src/regras/relatorio_do_lote.hpp"
 
 namespace dorvane::host {
 
@@ -32,39 +32,37 @@ class ServicosDoHost final : public Servicos {
         plataforma_(plataforma),
         revelacao_(revelacao) {}
 
-  Resposta ler_arquivo(const std::string& caminho) override;
-  Resposta arquivo_inicial() override;
-  Resposta listar_xmls(const std::string& pasta) override;
-  Resposta ja_existem(const std::vector<std::string>& caminhos) override;
-  void exportar_pdf(JanelaId janela, const std::string& caminho, Conclusao conclusao) override;
-  void exportar_pdf_de(const std::string& xml, const std::string& pdf,
-                       Conclusao conclusao) override;
-  Resposta abrir_dialogo_impressao(JanelaId janela,
-                                   const std::optional<std::string>& kind) override;
-  Resposta contexto_inicial() override;
-  Resposta pdf_auto() override;
-  Resposta print_auto() override;
-  Resposta app_pronto(JanelaId janela) override;
-  Resposta erro_headless(const std::string& msg) override;
-  Resposta recentes_registrar(const std::string& caminho) override;
-  Resposta recentes_listar() override;
-  Resposta recentes_limpar() override;
-  Resposta sessao_obter() override;
-  Resposta sessao_salvar_caminhos(const std::vector<std::string>& caminhos) override;
-  Resposta sessao_definir_auto(bool automatico) override;
-  Resposta sessao_definir_atualizacao(bool valor) override;
-  Resposta menu_contexto_estado() override;
-  Resposta menu_contexto_definir(bool ativo) override;
-  Resposta crash_anterior() override;
+  Resposta lerArquivo(const std::string& caminho) override;
+  Resposta arquivoInicial() override;
+  Resposta listarXmls(const std::string& pasta) override;
+  Resposta jaExistem(const std::vector<std::string>& caminhos) override;
+  void exportarPdf(JanelaId janela, const std::string& caminho, Conclusao conclusao) override;
+  void exportarPdfDe(const std::string& xml, const std::string& pdf, Conclusao conclusao) override;
+  Resposta abrirDialogoImpressao(JanelaId janela, const std::optional<std::string>& kind) override;
+  Resposta contextoInicial() override;
+  Resposta pdfAuto() override;
+  Resposta printAuto() override;
+  Resposta appPronto(JanelaId janela) override;
+  Resposta erroHeadless(const std::string& msg) override;
+  Resposta recentesRegistrar(const std::string& caminho) override;
+  Resposta recentesListar() override;
+  Resposta recentesLimpar() override;
+  Resposta sessaoObter() override;
+  Resposta sessaoSalvarCaminhos(const std::vector<std::string>& caminhos) override;
+  Resposta sessaoDefinirAuto(bool automatico) override;
+  Resposta sessaoDefinirAtualizacao(bool valor) override;
+  Resposta menuContextoEstado() override;
+  Resposta menuContextoDefinir(bool ativo) override;
+  Resposta crashAnterior() override;
 
-  Resposta dialogo_abrir(JanelaId janela) override;
-  Resposta dialogo_pasta(JanelaId janela, const std::string& titulo) override;
-  Resposta dialogo_salvar(JanelaId janela, const std::string& nome,
-                          const std::optional<std::string>& pasta) override;
+  Resposta dialogoAbrir(JanelaId janela) override;
+  Resposta dialogoPasta(JanelaId janela, const std::string& titulo) override;
+  Resposta dialogoSalvar(JanelaId janela, const std::string& nome,
+                         const std::optional<std::string>& pasta) override;
   Resposta titulo(JanelaId janela, const std::string& titulo) override;
   void fechar(JanelaId janela, Conclusao conclusao) override;
-  Resposta abrir_link(const std::string& url) override;
-  Resposta abrir_caminho(const std::string& caminho) override;
+  Resposta abrirLink(const std::string& url) override;
+  Resposta abrirCaminho(const std::string& caminho) override;
 
   // The answers of every PDF export so far.
   const RelatorioDoLote& relatorio() const { return relatorio_; }

@@ -19,9 +19,9 @@
 #include <tl/expected.hpp>
 #include <vector>
 
-#include "src/nucleo/comandos.hpp"
-#include "src/nucleo/destino_pdf.hpp"
-#include "src/nucleo/geometria.hpp"
+#include "src/regras/comandos.hpp"
+#include "src/regras/destino_pdf.hpp"
+#include "src/regras/geometria.hpp"
 
 namespace dorvane::plataforma {
 

@@ -15,6 +15,18 @@ export function nfeComItens(exemplos, itens) {
   return base.slice(0, ini) + miolo + base.slice(fim);
 }
 
+// Copies of the samples in a test's own folder, under the names the test
+// gives them: { nota: "nfe-exemplo.xml" } gives { nota: "PASTA/nota.xml" }.
+export function copiasDosExemplos(exemplos, pasta, nomes) {
+  return Object.fromEntries(
+    Object.entries(nomes).map(([nome, exemplo]) => {
+      const destino = path.join(pasta, `${nome}.xml`);
+      fs.copyFileSync(path.join(exemplos, exemplo), destino);
+      return [nome, destino];
+    }),
+  );
+}
+
 // The 44-digit key of a document's text, in groups of four.
 export function chaveAgrupada(xml) {
   const chave = /Id="(?:NFe|CTe)(\d{44})"/.exec(xml)?.[1];

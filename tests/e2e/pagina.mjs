@@ -13,19 +13,22 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
+import { copiasDosExemplos } from "./documentos.mjs";
 import { ambienteIsolado, ate, esperar, executarCasos, iniciarDriver, rodarTeste } from "./webdriver.mjs";
 
 const [dorvane, exemplos, saidaDasTelas, arrastar] = process.argv.slice(2);
 const pasta = fs.mkdtempSync(path.join(os.tmpdir(), "dorvane-pagina-"));
-const copiar = (exemplo, nome) => {
-  const destino = path.join(pasta, nome);
-  fs.copyFileSync(path.join(exemplos, exemplo), destino);
-  return destino;
-};
-const nfe = copiar("nfe-exemplo.xml", "nota.xml");
-const nfce = copiar("nfce-exemplo.xml", "cupom.xml");
-const cte = copiar("cte-exemplo.xml", "conhecimento.xml");
-const cteos = copiar("cteos-exemplo.xml", "servico.xml");
+const {
+  nota: nfe,
+  cupom: nfce,
+  conhecimento: cte,
+  servico: cteos,
+} = copiasDosExemplos(exemplos, pasta, {
+  nota: "nfe-exemplo.xml",
+  cupom: "nfce-exemplo.xml",
+  conhecimento: "cte-exemplo.xml",
+  servico: "cteos-exemplo.xml",
+});
 const quebrado = path.join(pasta, "quebrado.xml");
 fs.writeFileSync(quebrado, "<nfeProc><NFe>");
 const status = path.join(pasta, "status");

@@ -12,19 +12,20 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { chaveAgrupada } from "./documentos.mjs";
+import { chaveAgrupada, copiasDosExemplos } from "./documentos.mjs";
 import { ambienteIsolado, ate, executarCasos, iniciarDriver, rodarTeste } from "./webdriver.mjs";
 
 const [dorvane, exemplos, saidaDasTelas, roda] = process.argv.slice(2);
 const pasta = fs.mkdtempSync(path.join(os.tmpdir(), "dorvane-teclado-"));
-const copiar = (exemplo, nome) => {
-  const destino = path.join(pasta, nome);
-  fs.copyFileSync(path.join(exemplos, exemplo), destino);
-  return destino;
-};
-const nfe = copiar("nfe-exemplo.xml", "nota.xml");
-const nfce = copiar("nfce-exemplo.xml", "cupom.xml");
-const cte = copiar("cte-exemplo.xml", "conhecimento.xml");
+const {
+  nota: nfe,
+  cupom: nfce,
+  conhecimento: cte,
+} = copiasDosExemplos(exemplos, pasta, {
+  nota: "nfe-exemplo.xml",
+  cupom: "nfce-exemplo.xml",
+  conhecimento: "cte-exemplo.xml",
+});
 const pdf = path.join(pasta, "salvo.pdf");
 const status = path.join(pasta, "status");
 const envoltorio = path.join(path.dirname(fileURLToPath(import.meta.url)), "envoltorio.sh");

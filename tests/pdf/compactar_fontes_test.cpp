@@ -312,7 +312,7 @@ std::unique_ptr<Fonte> CompactarFontes::fonte_;
 // Drawn nowhere in the cases below, nor part of their composite glyphs.
 constexpr const char32_t* kSondas = U"xyzQWkj";
 
-TEST_F(CompactarFontes, KeepsTheOutlineOfEveryGlyphDrawnAndEmptiesTheRest) {
+TEST_F(CompactarFontes, MantemOContornoDeCadaGlifoDesenhadoEEsvaziaOsOutros) {
   // "Ã" is composite in this font: its parts must come along.
   ASSERT_TRUE(fonte_->composto(fonte_->gid(U'Ã')));
 
@@ -370,7 +370,7 @@ TEST_F(CompactarFontes, KeepsTheOutlineOfEveryGlyphDrawnAndEmptiesTheRest) {
   }
 }
 
-TEST_F(CompactarFontes, ExtractedTextIsUnchanged) {
+TEST_F(CompactarFontes, TextoExtraidoNaoMuda) {
   if (std::system("pdftotext -v >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdftotext missing";
   const auto pdf =
       montarPdf(*fonte_, {"BT /F1 10 Tf 10 150 Td " + h(U"Chave de acesso") + " Tj 0 -20 Td [" +
@@ -393,7 +393,7 @@ TEST_F(CompactarFontes, ExtractedTextIsUnchanged) {
   EXPECT_EQ(texto(), antes);
 }
 
-TEST_F(CompactarFontes, ReplacesTheFileInPlaceKeepingItsPermissions) {
+TEST_F(CompactarFontes, SubstituiOArquivoNoLugarMantendoAsPermissoes) {
   const auto pdf = montarPdf(*fonte_, {"BT /F1 10 Tf " + h(U"Nota") + " Tj ET"});
   const auto caminho = escrever("nota.pdf", pdf);
   fs::permissions(caminho, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
@@ -410,7 +410,7 @@ TEST_F(CompactarFontes, ReplacesTheFileInPlaceKeepingItsPermissions) {
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
-TEST_F(CompactarFontes, LeavesWhatItCannotCutSafelyByteForByte) {
+TEST_F(CompactarFontes, DeixaIntactoOQueNaoCortaComSeguranca) {
   const auto valido = montarPdf(*fonte_, {"BT /F1 10 Tf " + h(U"Nota") + " Tj ET"});
   struct Caso {
     const char* nome;

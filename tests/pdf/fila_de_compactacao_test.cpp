@@ -28,7 +28,7 @@ struct Registro {
   }
 };
 
-TEST(FilaDeCompactacao, FinishesEveryQueuedFileBeforeItGoesAway) {
+TEST(FilaDeCompactacao, TerminaCadaArquivoDaFilaAntesDeSair) {
   Registro registro;
   {
     FilaDeCompactacao fila([&](const fs::path& c) {
@@ -41,7 +41,7 @@ TEST(FilaDeCompactacao, FinishesEveryQueuedFileBeforeItGoesAway) {
   EXPECT_EQ(registro.feitos, (std::vector<std::string>{"a.pdf", "b.pdf", "c.pdf"}));
 }
 
-TEST(FilaDeCompactacao, WaitingForAFileReturnsOnlyOnceItsRewriteEnded) {
+TEST(FilaDeCompactacao, EsperarUmArquivoSoVoltaQuandoAReescritaTermina) {
   const auto pasta = fs::temp_directory_path();
   std::promise<void> soltar;
   auto solto = soltar.get_future().share();
@@ -66,7 +66,7 @@ TEST(FilaDeCompactacao, WaitingForAFileReturnsOnlyOnceItsRewriteEnded) {
   EXPECT_TRUE(espera.get());
 }
 
-TEST(FilaDeCompactacao, AFailedRewriteDoesNotStopTheNextOne) {
+TEST(FilaDeCompactacao, UmaReescritaQueFalhaNaoParaAProxima) {
   Registro registro;
   {
     FilaDeCompactacao fila([&](const fs::path& c) {

@@ -1,5 +1,5 @@
 // The host's file commands against real files in a scratch folder.
-#include "src/nucleo/arquivos.hpp"
+#include "src/regras/arquivos.hpp"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -19,10 +19,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using dorvane::host::ArquivoInicial;
-using dorvane::host::ja_existem;
-using dorvane::host::ler_arquivo;
-using dorvane::host::listar_xmls;
-using dorvane::host::ordenar_sem_caixa;
+using dorvane::host::jaExistem;
+using dorvane::host::lerArquivo;
+using dorvane::host::listarXmls;
+using dorvane::host::ordenarSemCaixa;
 using Lista = std::vector<std::string>;
 
 class Arquivos : public ::testing::Test {
@@ -77,7 +77,7 @@ TEST_F(Arquivos, LerArquivoDecodificaUtf8OuLatin1) {
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
-    const auto texto = ler_arquivo(criar("doc.xml", c.bytes));
+    const auto texto = lerArquivo(criar("doc.xml", c.bytes));
     ASSERT_TRUE(texto.has_value()) << texto.error();
     EXPECT_EQ(*texto, c.texto);
   }
@@ -91,7 +91,7 @@ TEST_F(Arquivos, LerArquivoFalhaComTextoDoSistema) {
   } casos[] = {{em("falta.xml"), ENOENT}, {em("pasta.xml"), EISDIR}, {"", ENOENT}};
   for (const auto& c : casos) {
     SCOPED_TRACE(c.caminho);
-    const auto texto = ler_arquivo(c.caminho);
+    const auto texto = lerArquivo(c.caminho);
     ASSERT_FALSE(texto.has_value());
     EXPECT_EQ(texto.error(), "Falha ao ler " + c.caminho + ": " + std::strerror(c.erro) +
                                  " (os error " + std::to_string(c.erro) + ")");
@@ -116,7 +116,7 @@ TEST_F(Arquivos, LerArquivoRecusaGrandeOuEspecialSemLer) {
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.caminho);
-    const auto texto = ler_arquivo(c.caminho);
+    const auto texto = lerArquivo(c.caminho);
     ASSERT_FALSE(texto.has_value());
     EXPECT_EQ(texto.error(), c.erro);
   }
@@ -126,16 +126,16 @@ TEST_F(Arquivos, LerArquivoRecusaGrandeOuEspecialSemLer) {
 // unknown, or a file that grows): reading stops one block past it.
 TEST_F(Arquivos, LerBytesParaAlemDoLimite) {
   const std::string caminho = criar("doc.xml", std::string(1000, 'a'));
-  EXPECT_EQ(dorvane::host::ler_bytes(caminho, 1000).value_or(""), std::string(1000, 'a'));
-  EXPECT_EQ(dorvane::host::ler_bytes(caminho, 999).error(), EFBIG);
+  EXPECT_EQ(dorvane::host::lerBytes(caminho, 1000).value_or(""), std::string(1000, 'a'));
+  EXPECT_EQ(dorvane::host::lerBytes(caminho, 999).error(), EFBIG);
   const int fd = ::open(caminho.c_str(), O_RDONLY);
   ASSERT_GE(fd, 0);
-  EXPECT_EQ(dorvane::host::ler_bytes_descritor(fd, 10).error(), EFBIG);
+  EXPECT_EQ(dorvane::host::lerBytesDescritor(fd, 10).error(), EFBIG);
   ::close(fd);
 }
 
 TEST_F(Arquivos, LerArquivoFaltandoTerminaComOsError2) {
-  const auto texto = ler_arquivo("nao/existe.xml");
+  const auto texto = lerArquivo("nao/existe.xml");
   ASSERT_FALSE(texto.has_value());
   EXPECT_TRUE(texto.error().starts_with("Falha ao ler nao/existe.xml: "));
   EXPECT_TRUE(texto.error().ends_with(" (os error 2)"));
@@ -151,7 +151,7 @@ TEST_F(Arquivos, ListarXmlsFiltraPorExtensaoETipo) {
   fs::create_symlink(pasta_ / "sumiu", pasta_ / "quebrado.xml");
 
   const std::string p = pasta_.string();
-  EXPECT_EQ(listar_xmls(p),
+  EXPECT_EQ(listarXmls(p),
             (Lista{p + "/..xml", p + "/a.xml", p + "/f.Xml", p + "/link.xml", p + "/NOTA.XML"}));
 }
 
@@ -168,7 +168,7 @@ TEST_F(Arquivos, ListarXmlsMontaCaminhosComUmSoSeparador) {
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.pasta);
-    EXPECT_EQ(listar_xmls(c.pasta), Lista{c.esperado});
+    EXPECT_EQ(listarXmls(c.pasta), Lista{c.esperado});
   }
 }
 
@@ -176,7 +176,7 @@ TEST_F(Arquivos, ListarXmlsDePastaIlegivelDaListaVazia) {
   const auto arquivo = criar("a.xml");
   for (const std::string& pasta : {em("falta"), arquivo, std::string()}) {
     SCOPED_TRACE(pasta);
-    EXPECT_EQ(listar_xmls(pasta), Lista{});
+    EXPECT_EQ(listarXmls(pasta), Lista{});
   }
 }
 
@@ -186,18 +186,18 @@ TEST_F(Arquivos, ListarXmlsComBarraInvertidaFinalNaoAcrescentaSeparador) {
   fs::create_directory(pasta_ / "x\\");
   criar("x\\/a.xml");
   criar("x\\a.xml");
-  EXPECT_EQ(listar_xmls(em("x\\")), Lista{em("x\\a.xml")});
+  EXPECT_EQ(listarXmls(em("x\\")), Lista{em("x\\a.xml")});
 }
 
 TEST_F(Arquivos, ListarXmlsDevolveNomesNaoUtf8ComSubstituicao) {
   criar("nota\xE9.xml");
-  EXPECT_EQ(listar_xmls(pasta_.string()), Lista{em("nota\xEF\xBF\xBD.xml")});
+  EXPECT_EQ(listarXmls(pasta_.string()), Lista{em("nota\xEF\xBF\xBD.xml")});
 }
 
 TEST_F(Arquivos, ListarXmlsOrdenaSemCaixa) {
   for (const char* nome : {"b.xml", "\xC3\x81.xml", "a.xml", "Z.xml", "\xC3\xA0.xml"}) criar(nome);
   const std::string p = pasta_.string() + "/";
-  EXPECT_EQ(listar_xmls(pasta_.string()),
+  EXPECT_EQ(listarXmls(pasta_.string()),
             (Lista{p + "a.xml", p + "b.xml", p + "Z.xml", p + "\xC3\xA0.xml", p + "\xC3\x81.xml"}));
 }
 
@@ -222,7 +222,7 @@ TEST(OrdenarSemCaixa, ComparaMinusculasByteAByteDeFormaEstavel) {
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
-    EXPECT_EQ(ordenar_sem_caixa(c.entrada), c.esperado);
+    EXPECT_EQ(ordenarSemCaixa(c.entrada), c.esperado);
   }
 }
 
@@ -232,9 +232,9 @@ TEST_F(Arquivos, JaExistemMantemOrdemEDuplicatas) {
   fs::create_symlink(pasta_ / "sumiu", pasta_ / "quebrado");
   fs::create_symlink(pasta_ / "a.xml", pasta_ / "link");
   EXPECT_EQ(
-      ja_existem({em("falta"), a, em("pasta"), a, em("quebrado"), em("link"), "", em("pasta/")}),
+      jaExistem({em("falta"), a, em("pasta"), a, em("quebrado"), em("link"), "", em("pasta/")}),
       (Lista{a, em("pasta"), a, em("link"), em("pasta/")}));
-  EXPECT_EQ(ja_existem({}), Lista{});
+  EXPECT_EQ(jaExistem({}), Lista{});
 }
 
 TEST(ArquivoInicialTest, EntregaOConteudoUmaSoVez) {
@@ -249,9 +249,9 @@ TEST(ArquivoInicialTest, SoUmaDeVariasThreadsRecebeOConteudo) {
   std::vector<std::thread> threads;
   for (auto& r : recebidos) threads.emplace_back([&inicial, &r] { r = inicial.tomar(); });
   for (auto& t : threads) t.join();
-  int com_conteudo = 0;
-  for (const auto& r : recebidos) com_conteudo += r.empty() ? 0 : 1;
-  EXPECT_EQ(com_conteudo, 1);
+  int comConteudo = 0;
+  for (const auto& r : recebidos) comConteudo += r.empty() ? 0 : 1;
+  EXPECT_EQ(comConteudo, 1);
 }
 
 }  // namespace

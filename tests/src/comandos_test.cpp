@@ -1,4 +1,4 @@
-#include "src/nucleo/comandos.hpp"
+#include "src/regras/comandos.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "src/nucleo/contrato.hpp"
+#include "src/regras/contrato.hpp"
 
 namespace dorvane::host {
 namespace {

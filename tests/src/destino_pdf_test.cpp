@@ -1,4 +1,4 @@
-#include "src/nucleo/destino_pdf.hpp"
+#include "src/regras/destino_pdf.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

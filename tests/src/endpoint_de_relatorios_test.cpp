@@ -1,4 +1,4 @@
-#include "src/nucleo/endpoint_de_relatorios.hpp"
+#include "src/regras/endpoint_de_relatorios.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The window's size and position file: what is written reads back, and a
 // file that cannot be trusted starts the window with the defaults.
-#include "src/nucleo/geometria.hpp"
+#include "src/regras/geometria.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -17,7 +17,7 @@ constexpr int kLarguraMinima = 720;
 constexpr int kAlturaMinima = 560;
 
 Geometria ler(std::string_view texto) {
-  return geometria_de_texto(texto, kLarguraMinima, kAlturaMinima);
+  return geometriaDeTexto(texto, kLarguraMinima, kAlturaMinima);
 }
 
 TEST(Geometria, IdaEVolta) {
@@ -27,10 +27,10 @@ TEST(Geometria, IdaEVolta) {
   g.x = -8;
   g.y = 40;
   g.maximizada = false;
-  EXPECT_EQ(ler(texto_da_geometria(g)), g);
+  EXPECT_EQ(ler(textoDaGeometria(g)), g);
   g.x.reset();
   g.y.reset();
-  EXPECT_EQ(ler(texto_da_geometria(g)), g);
+  EXPECT_EQ(ler(textoDaGeometria(g)), g);
 }
 
 TEST(Geometria, ArquivoQueNaoSeConfiaDaOPadrao) {
@@ -63,7 +63,7 @@ TEST(Geometria, PosicaoSoAosPares) {
 }
 
 TEST(Geometria, PadraoRespeitaOMinimo) {
-  const auto g = geometria_de_texto("", 1500, 1000);
+  const auto g = geometriaDeTexto("", 1500, 1000);
   EXPECT_EQ(g.largura, 1500);
   EXPECT_EQ(g.altura, 1000);
   EXPECT_TRUE(g.maximizada);
@@ -73,22 +73,22 @@ TEST(Geometria, GravaInteiroNaPastaDeDados) {
   std::string modelo = (fs::temp_directory_path() / "dorvane-janela-XXXXXX").string();
   ASSERT_NE(::mkdtemp(modelo.data()), nullptr);
   const fs::path pasta = fs::path(modelo) / kNomePastaDados;
-  EXPECT_EQ(ler_geometria(pasta, kLarguraMinima, kAlturaMinima), Geometria{});
+  EXPECT_EQ(lerGeometria(pasta, kLarguraMinima, kAlturaMinima), Geometria{});
 
   Geometria g;
   g.largura = 900;
   g.altura = 600;
   g.maximizada = false;
-  gravar_geometria(pasta, g);
-  EXPECT_EQ(ler_geometria(pasta, kLarguraMinima, kAlturaMinima), g);
+  gravarGeometria(pasta, g);
+  EXPECT_EQ(lerGeometria(pasta, kLarguraMinima, kAlturaMinima), g);
   // Nothing but the file itself is left in the folder.
   EXPECT_EQ(std::distance(fs::directory_iterator(pasta), fs::directory_iterator()), 1);
 
   std::ofstream(pasta / kArquivoJanela, std::ios::trunc) << "{\"largura\":";
-  EXPECT_EQ(ler_geometria(pasta, kLarguraMinima, kAlturaMinima), Geometria{});
+  EXPECT_EQ(lerGeometria(pasta, kLarguraMinima, kAlturaMinima), Geometria{});
   // No data folder: defaults, and writing is a no-op.
-  gravar_geometria(std::nullopt, g);
-  EXPECT_EQ(ler_geometria(std::nullopt, kLarguraMinima, kAlturaMinima), Geometria{});
+  gravarGeometria(std::nullopt, g);
+  EXPECT_EQ(lerGeometria(std::nullopt, kLarguraMinima, kAlturaMinima), Geometria{});
   fs::remove_all(modelo);
 }
 

@@ -1,4 +1,4 @@
-#include "src/nucleo/linha_de_comando.hpp"
+#include "src/regras/linha_de_comando.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,7 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "src/nucleo/estado_inicial.hpp"
+#include "src/regras/arquivos.hpp"
+#include "src/regras/estado_inicial.hpp"
 
 namespace dorvane::host {
 namespace {

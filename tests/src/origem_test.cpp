@@ -1,5 +1,5 @@
 // The origin that tells the program's own page from any other address.
-#include "src/nucleo/origem.hpp"
+#include "src/regras/origem.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "src/nucleo/relatorio_de_falha.hpp"
+#include "src/regras/relatorio_de_falha.hpp"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@
 #include <string>
 #include <thread>
 
-#include "src/nucleo/versao.hpp"
+#include "src/regras/versao.hpp"
 
 namespace dorvane::host {
 namespace {
@@ -38,7 +38,7 @@ void escrever(const fs::path& p, const std::string& bytes) {
   std::ofstream(p, std::ios::binary) << bytes;
 }
 
-std::set<std::string> nomes_em(const fs::path& pasta) {
+std::set<std::string> nomesEm(const fs::path& pasta) {
   std::set<std::string> nomes;
   if (fs::exists(pasta))
     for (const auto& e : fs::directory_iterator(pasta)) nomes.insert(e.path().filename());
@@ -46,11 +46,11 @@ std::set<std::string> nomes_em(const fs::path& pasta) {
 }
 
 // The file time of a moment of the system clock.
-std::uint64_t tempo_de_arquivo(std::chrono::system_clock::time_point t) {
-  const auto cem_ns =
+std::uint64_t tempoDeArquivo(std::chrono::system_clock::time_point t) {
+  const auto cemNs =
       std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>>(
           t.time_since_epoch());
-  return 116444736000000000ULL + static_cast<std::uint64_t>(cem_ns.count());
+  return 116444736000000000ULL + static_cast<std::uint64_t>(cemNs.count());
 }
 
 // A temporary folder standing for $APPDATA; the environment is put back
@@ -115,29 +115,29 @@ TEST(TextoDoRelatorio, QuatroLinhasChaveValor) {
        linhaDaVersao() + "quando=SystemTime { intervals: 18446744073709551615 }\nlocal=a.cpp:7\n"
                          "mensagem=linha 1\nlinha 2\r\n\n"},
   };
-  for (const auto& c : casos) EXPECT_EQ(texto_do_relatorio(c.falha), c.esperado) << c.nome;
+  for (const auto& c : casos) EXPECT_EQ(textoDoRelatorio(c.falha), c.esperado) << c.nome;
 }
 
 TEST(TextoDoRelatorio, TempoEmIntervalosDesde1601) {
-  const auto antes = tempo_de_arquivo(std::chrono::system_clock::now());
-  const auto agora = tempo_de_arquivo_agora();
-  const auto depois = tempo_de_arquivo(std::chrono::system_clock::now());
+  const auto antes = tempoDeArquivo(std::chrono::system_clock::now());
+  const auto agora = tempoDeArquivoAgora();
+  const auto depois = tempoDeArquivo(std::chrono::system_clock::now());
   EXPECT_LE(antes, agora);
   EXPECT_LE(agora, depois);
 }
 
 TEST(TextoDoRelatorio, LocalComArquivoELinha) {
   const auto onde = LocalNoCodigo::aqui();
-  EXPECT_EQ(local_de(onde), std::string(__FILE__) + ":" + std::to_string(__LINE__ - 1));
+  EXPECT_EQ(localDe(onde), std::string(__FILE__) + ":" + std::to_string(__LINE__ - 1));
 }
 
 TEST_F(RelatorioDeFalha, GravaEmPastaNovaEEntregaUmaVez) {
-  gravar_relatorio(pasta_de_dados(), "primeiro\n");
-  gravar_relatorio(pasta_de_dados(), "versao=0.5.0\nmensagem=segundo\n");
-  EXPECT_EQ(nomes_em(pasta_), std::set<std::string>{"ultimo-crash.txt"});
-  EXPECT_EQ(crash_anterior(pasta_de_dados()), json("versao=0.5.0\nmensagem=segundo\n"));
+  gravarRelatorio(pastaDeDados(), "primeiro\n");
+  gravarRelatorio(pastaDeDados(), "versao=0.5.0\nmensagem=segundo\n");
+  EXPECT_EQ(nomesEm(pasta_), std::set<std::string>{"ultimo-crash.txt"});
+  EXPECT_EQ(crashAnterior(pastaDeDados()), json("versao=0.5.0\nmensagem=segundo\n"));
   EXPECT_FALSE(fs::exists(arquivo()));
-  EXPECT_EQ(crash_anterior(pasta_de_dados()), json(nullptr));
+  EXPECT_EQ(crashAnterior(pastaDeDados()), json(nullptr));
 }
 
 struct CasoArquivo {
@@ -161,31 +161,31 @@ TEST_F(RelatorioDeFalha, CrashAnteriorConformeOArquivo) {
     fs::create_directories(pasta_);
     fs::remove(arquivo());
     if (c.conteudo) escrever(arquivo(), *c.conteudo);
-    EXPECT_EQ(crash_anterior(pasta_de_dados()), c.esperado);
+    EXPECT_EQ(crashAnterior(pastaDeDados()), c.esperado);
     EXPECT_EQ(fs::exists(arquivo()), c.fica);
     if (c.fica) {
-      EXPECT_EQ(crash_anterior(pasta_de_dados()), c.esperado) << "second start";
+      EXPECT_EQ(crashAnterior(pastaDeDados()), c.esperado) << "second start";
     }
   }
 }
 
 TEST_F(RelatorioDeFalha, PastaNoLugarDoArquivoNaoELida) {
   fs::create_directories(arquivo() / "dentro");
-  EXPECT_EQ(crash_anterior(pasta_de_dados()), json(nullptr));
+  EXPECT_EQ(crashAnterior(pastaDeDados()), json(nullptr));
   EXPECT_TRUE(fs::is_directory(arquivo()));
 }
 
 TEST_F(RelatorioDeFalha, SemPastaDeDadosNadaEGravadoNemLido) {
-  gravar_relatorio(std::nullopt, "x");
-  EXPECT_EQ(crash_anterior(std::nullopt), json(nullptr));
-  EXPECT_TRUE(nomes_em(raiz_).empty());
+  gravarRelatorio(std::nullopt, "x");
+  EXPECT_EQ(crashAnterior(std::nullopt), json(nullptr));
+  EXPECT_TRUE(nomesEm(raiz_).empty());
 }
 
 TEST_F(RelatorioDeFalha, RegistrarFalhaGravaNaPastaDoAmbiente) {
-  const auto antes = tempo_de_arquivo_agora();
+  const auto antes = tempoDeArquivoAgora();
   const int linha = __LINE__ + 1;
-  registrar_falha("a janela principal nao pode ser criada");
-  const auto depois = tempo_de_arquivo_agora();
+  registrarFalha("a janela principal nao pode ser criada");
+  const auto depois = tempoDeArquivoAgora();
 
   const std::string texto = ler(arquivo());
   std::smatch m;
@@ -202,21 +202,21 @@ TEST_F(RelatorioDeFalha, RegistrarFalhaGravaNaPastaDoAmbiente) {
 
 // The line of the call to `falhar` below.
 const int kLinhaDeFalhar = __LINE__ + 2;
-void falhar_aqui() {
+void falharAqui() {
   falhar("invariante quebrada: aba sem documento");
 }
 
-void lancar_em_outra_thread() {
+void lancarEmOutraThread() {
   std::thread t([] { throw std::runtime_error("sem memória para o PDF"); });
   t.join();
 }
 
-void lancar_int_em_outra_thread() {
+void lancarIntEmOutraThread() {
   std::thread t([] { throw 7; });
   t.join();
 }
 
-void escrever_em_pagina_protegida() {
+void escreverEmPaginaProtegida() {
   void* p = ::mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   *static_cast<volatile int*>(p) = 1;
 }
@@ -231,7 +231,7 @@ int transbordar(int n) {
   return transbordar(n + 1) + bloco[0];
 }
 
-void sigfpe_ignorado_antes() {
+void sigfpeIgnoradoAntes() {
   ::signal(SIGFPE, SIG_IGN);
 }
 
@@ -242,18 +242,18 @@ struct CasoGancho {
   int sinal;  // that ends the child
   std::string local;
   std::string mensagem;
-  std::string na_saida_de_erro;  // what the handler in place before wrote
+  std::string naSaidaDeErro;  // what the handler in place before wrote
 };
 
 // Runs `falta` in a child process with the hook installed; answers its wait
-// status. The child's standard error goes to `saida_de_erro`.
-int em_processo_filho(const CasoGancho& c, const fs::path& saida_de_erro) {
+// status. The child's standard error goes to `saidaDeErro`.
+int emProcessoFilho(const CasoGancho& c, const fs::path& saidaDeErro) {
   const pid_t pid = ::fork();
   if (pid == 0) {
-    const int fd = ::open(saida_de_erro.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int fd = ::open(saidaDeErro.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ::dup2(fd, 2);
     if (c.antes) c.antes();
-    instalar_gancho_de_falha();
+    instalarGanchoDeFalha();
     c.falta();
     ::_exit(0);
   }
@@ -265,17 +265,17 @@ int em_processo_filho(const CasoGancho& c, const fs::path& saida_de_erro) {
 TEST_F(RelatorioDeFalha, GanchoGravaORelatorioEAFalhaSegueSeuCurso) {
   const std::string aqui = std::string(__FILE__) + ":" + std::to_string(kLinhaDeFalhar);
   const CasoGancho casos[] = {
-      {"falhar", nullptr, falhar_aqui, SIGABRT, aqui, "invariante quebrada: aba sem documento",
+      {"falhar", nullptr, falharAqui, SIGABRT, aqui, "invariante quebrada: aba sem documento",
        "what():  invariante quebrada: aba sem documento"},
-      {"excecao nao capturada", nullptr, lancar_em_outra_thread, SIGABRT, "desconhecido:0",
+      {"excecao nao capturada", nullptr, lancarEmOutraThread, SIGABRT, "desconhecido:0",
        "sem memória para o PDF", "std::runtime_error"},
-      {"excecao sem texto", nullptr, lancar_int_em_outra_thread, SIGABRT, "desconhecido:0", "panic",
+      {"excecao sem texto", nullptr, lancarIntEmOutraThread, SIGABRT, "desconhecido:0", "panic",
        "'int'"},
       {"terminate sem excecao", nullptr, [] { std::terminate(); }, SIGABRT, "desconhecido:0",
        "panic", "terminate called without an active exception"},
       {"abort", nullptr, [] { std::abort(); }, SIGABRT, "desconhecido:0",
        "sinal SIGABRT (programa abortado)", ""},
-      {"acesso invalido", nullptr, escrever_em_pagina_protegida, SIGSEGV, "desconhecido:0",
+      {"acesso invalido", nullptr, escreverEmPaginaProtegida, SIGSEGV, "desconhecido:0",
        "sinal SIGSEGV (acesso inválido à memória)", ""},
       {"pilha esgotada", nullptr, [] { transbordar(0); }, SIGSEGV, "desconhecido:0",
        "sinal SIGSEGV (acesso inválido à memória)", ""},
@@ -283,20 +283,20 @@ TEST_F(RelatorioDeFalha, GanchoGravaORelatorioEAFalhaSegueSeuCurso) {
        "sinal SIGBUS (erro de barramento)", ""},
       {"sigill", nullptr, [] { ::raise(SIGILL); }, SIGILL, "desconhecido:0",
        "sinal SIGILL (instrução ilegal)", ""},
-      {"sigfpe ignorado ainda encerra", sigfpe_ignorado_antes, [] { ::raise(SIGFPE); }, SIGFPE,
+      {"sigfpe ignorado ainda encerra", sigfpeIgnoradoAntes, [] { ::raise(SIGFPE); }, SIGFPE,
        "desconhecido:0", "sinal SIGFPE (erro aritmético)", ""},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
     fs::remove_all(pasta_);
     const fs::path erro = raiz_ / "stderr.txt";
-    const auto antes = tempo_de_arquivo_agora();
-    const int estado = em_processo_filho(c, erro);
-    const auto depois = tempo_de_arquivo_agora();
+    const auto antes = tempoDeArquivoAgora();
+    const int estado = emProcessoFilho(c, erro);
+    const auto depois = tempoDeArquivoAgora();
 
     ASSERT_TRUE(WIFSIGNALED(estado)) << "exit status " << WEXITSTATUS(estado);
     EXPECT_EQ(WTERMSIG(estado), c.sinal);
-    EXPECT_EQ(nomes_em(pasta_), std::set<std::string>{"ultimo-crash.txt"});
+    EXPECT_EQ(nomesEm(pasta_), std::set<std::string>{"ultimo-crash.txt"});
     const std::string texto = ler(arquivo());
     std::smatch m;
     ASSERT_TRUE(std::regex_search(texto, m, std::regex("intervals: ([0-9]+) ")));
@@ -304,7 +304,7 @@ TEST_F(RelatorioDeFalha, GanchoGravaORelatorioEAFalhaSegueSeuCurso) {
     EXPECT_LE(std::stoull(m[1]), depois);
     EXPECT_EQ(texto, linhaDaVersao() + "quando=SystemTime { intervals: " + m[1].str() +
                          " }\nlocal=" + c.local + "\nmensagem=" + c.mensagem + "\n");
-    EXPECT_NE(ler(erro).find(c.na_saida_de_erro), std::string::npos) << ler(erro);
+    EXPECT_NE(ler(erro).find(c.naSaidaDeErro), std::string::npos) << ler(erro);
   }
 }
 
@@ -313,15 +313,15 @@ TEST_F(RelatorioDeFalha, GanchoSemPastaDeDadosNaoGravaNada) {
   ::unsetenv("XDG_CONFIG_HOME");
   ::unsetenv("HOME");
   const CasoGancho casos[] = {
-      {"terminate", nullptr, falhar_aqui, SIGABRT, "", "", ""},
+      {"terminate", nullptr, falharAqui, SIGABRT, "", "", ""},
       {"sinal", nullptr, [] { ::raise(SIGSEGV); }, SIGSEGV, "", "", ""},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
-    const int estado = em_processo_filho(c, "/dev/null");
+    const int estado = emProcessoFilho(c, "/dev/null");
     ASSERT_TRUE(WIFSIGNALED(estado));
     EXPECT_EQ(WTERMSIG(estado), c.sinal);
-    EXPECT_TRUE(nomes_em(raiz_).empty());
+    EXPECT_TRUE(nomesEm(raiz_).empty());
   }
 }
 

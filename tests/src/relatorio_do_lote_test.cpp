@@ -1,6 +1,6 @@
 // The end of a run without window: one line per file that gave no PDF and
 // the exit status a script reads.
-#include "src/nucleo/relatorio_do_lote.hpp"
+#include "src/regras/relatorio_do_lote.hpp"
 
 #include <gtest/gtest.h>
 

@@ -202,15 +202,15 @@ TEST(ServicosDaPlataforma, OsSeletoresComecamOndeOUsuarioEstavaNestaExecucao) {
   const Execucao execucao;
   ServicosDoHost s(execucao, p, revelacao, "");
   p.escolhidos = {"/notas/jan/a.xml", "/notas/jan/b.xml"};
-  (void)s.dialogo_abrir(kJanela);
+  (void)s.dialogoAbrir(kJanela);
   p.escolhidos = {};
-  (void)s.dialogo_abrir(kJanela);  // cancelled: the folder stays
-  (void)s.dialogo_abrir(kJanela);
+  (void)s.dialogoAbrir(kJanela);  // cancelled: the folder stays
+  (void)s.dialogoAbrir(kJanela);
   p.escolhido = "/saida";
-  (void)s.dialogo_pasta(kJanela, "T");
+  (void)s.dialogoPasta(kJanela, "T");
   p.escolhido = std::nullopt;
-  (void)s.dialogo_pasta(kJanela, "T");
-  (void)s.dialogo_pasta(kJanela, "T");
+  (void)s.dialogoPasta(kJanela, "T");
+  (void)s.dialogoPasta(kJanela, "T");
   EXPECT_EQ(p.chamadas,
             (std::vector<std::string>{"dialogo_abrir()", "dialogo_abrir(/notas/jan)",
                                       "dialogo_abrir(/notas/jan)", "dialogo_pasta(T)",

@@ -1,5 +1,5 @@
 // The session and recent-files files, read and written in a scratch data folder.
-#include "src/nucleo/sessao.hpp"
+#include "src/regras/sessao.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "src/nucleo/gravacao.hpp"
+#include "src/regras/gravacao.hpp"
 
 namespace {
 
@@ -87,13 +87,13 @@ TEST(PastaDeDados, AppdataDepoisOsDiretoriosXdg) {
   for (const auto& c : casos) {
     auto nome = [](const char* v) { return std::string(v ? v : "(unset)"); };
     SCOPED_TRACE(nome(c.appdata) + " " + nome(c.xdg) + " " + nome(c.home));
-    EXPECT_EQ(pasta_de_dados(c.appdata, c.xdg, c.home), c.esperado);
+    EXPECT_EQ(pastaDeDados(c.appdata, c.xdg, c.home), c.esperado);
   }
 }
 
 TEST(SessaoTexto, LeORegistroOuRecusaOArquivoInteiro) {
   const Sessao padrao;
-  const Sessao so_auto{true, {}, true};
+  const Sessao soAuto{true, {}, true};
   const Sessao completa{true, {"C:\\a.xml", "/b.xml"}, false};
   struct Caso {
     const char* nome;
@@ -101,7 +101,7 @@ TEST(SessaoTexto, LeORegistroOuRecusaOArquivoInteiro) {
     std::optional<Sessao> esperado;
   } casos[] = {
       {"objeto vazio", "{}", padrao},
-      {"so autoRestaurar", R"({"autoRestaurar":true})", so_auto},
+      {"so autoRestaurar", R"({"autoRestaurar":true})", soAuto},
       {"completo",
        R"({"autoRestaurar":true,"caminhos":["C:\\a.xml","/b.xml"],"verificarAtualizacao":false})",
        completa},
@@ -110,7 +110,7 @@ TEST(SessaoTexto, LeORegistroOuRecusaOArquivoInteiro) {
        ",\n\"caminhos\":[\"C:\\\\a.xml\",\"/b.xml\"],\t\"autoRestaurar\":true}\r\n",
        completa},
       {"chaves desconhecidas ignoradas, mesmo repetidas",
-       R"({"x":1,"x":{"a":1,"a":2},"AutoRestaurar":false,"autoRestaurar":true})", so_auto},
+       R"({"x":1,"x":{"a":1,"a":2},"AutoRestaurar":false,"autoRestaurar":true})", soAuto},
       {"caminhos com numero", R"({"caminhos":["a",1]})", std::nullopt},
       {"caminhos nao lista", R"({"caminhos":"a"})", std::nullopt},
       {"booleano como texto", R"({"autoRestaurar":"true"})", std::nullopt},
@@ -128,7 +128,7 @@ TEST(SessaoTexto, LeORegistroOuRecusaOArquivoInteiro) {
       {"nao UTF-8", "{\"caminhos\":[\"a\xE7\"]}", std::nullopt},
       {"surrogate solto", R"({"caminhos":["\ud800"]})", std::nullopt},
       {"lista por posicao", R"([true,["C:\\a.xml","/b.xml"],false])", completa},
-      {"lista curta", "[true]", so_auto},
+      {"lista curta", "[true]", soAuto},
       {"lista vazia", "[]", padrao},
       {"lista longa", "[true,[],true,1]", std::nullopt},
       {"lista com tipo errado", "[true,[],\"x\"]", std::nullopt},
@@ -137,7 +137,7 @@ TEST(SessaoTexto, LeORegistroOuRecusaOArquivoInteiro) {
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
-    EXPECT_EQ(sessao_de_texto(c.texto), c.esperado);
+    EXPECT_EQ(sessaoDeTexto(c.texto), c.esperado);
   }
 }
 
@@ -160,13 +160,13 @@ TEST(SessaoTexto, EscreveCompactoNaOrdemDoRegistro) {
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
-    EXPECT_EQ(sessao_para_texto(c.sessao), c.texto);
+    EXPECT_EQ(sessaoParaTexto(c.sessao), c.texto);
     EXPECT_EQ(
-        sessao_para_json(c.sessao).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+        sessaoParaJson(c.sessao).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
         c.texto);
   }
-  EXPECT_EQ(recentes_para_texto({}), "[]");
-  EXPECT_EQ(recentes_para_texto({"/a.xml", "b"}), R"(["/a.xml","b"])");
+  EXPECT_EQ(recentesParaTexto({}), "[]");
+  EXPECT_EQ(recentesParaTexto({"/a.xml", "b"}), R"(["/a.xml","b"])");
 }
 
 TEST(RecentesTexto, SoListaDeTextos) {
@@ -184,20 +184,20 @@ TEST(RecentesTexto, SoListaDeTextos) {
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.texto);
-    EXPECT_EQ(recentes_de_texto(c.texto), c.esperado);
+    EXPECT_EQ(recentesDeTexto(c.texto), c.esperado);
   }
 }
 
 TEST_F(SessaoArquivos, SemArquivoDaOPadraoSemGravar) {
-  EXPECT_EQ(sessao_obter(pasta_, false), Sessao{});
-  EXPECT_EQ(recentes_listar(pasta_), Lista{});
+  EXPECT_EQ(sessaoObter(pasta_, false), Sessao{});
+  EXPECT_EQ(recentesListar(pasta_), Lista{});
   EXPECT_FALSE(fs::exists(*pasta_));
 }
 
 TEST_F(SessaoArquivos, ArquivoMalformadoLeComoPadraoEESubstituidoNaGravacao) {
   escrever(kArquivoSessao, R"({"autoRestaurar":true,"caminhos":[1]})");
-  EXPECT_EQ(sessao_obter(pasta_, false), Sessao{});
-  sessao_definir_atualizacao(pasta_, false);
+  EXPECT_EQ(sessaoObter(pasta_, false), Sessao{});
+  sessaoDefinirAtualizacao(pasta_, false);
   EXPECT_EQ(conteudo(kArquivoSessao),
             R"({"autoRestaurar":false,"caminhos":[],"verificarAtualizacao":false})");
 }
@@ -205,14 +205,14 @@ TEST_F(SessaoArquivos, ArquivoMalformadoLeComoPadraoEESubstituidoNaGravacao) {
 TEST_F(SessaoArquivos, PreferenciasMantemCaminhosQueSumiram) {
   const auto a = existente("a.xml");
   const auto sumiu = (raiz_ / "sumiu.xml").string();
-  sessao_salvar_caminhos(pasta_, false, {sumiu, a, a});
-  sessao_definir_auto(pasta_, true);
-  sessao_definir_atualizacao(pasta_, false);
-  EXPECT_EQ(carregar_sessao(pasta_), (Sessao{true, {sumiu, a, a}, false}));
-  EXPECT_EQ(sessao_obter(pasta_, false), (Sessao{true, {a, a}, false}));
+  sessaoSalvarCaminhos(pasta_, false, {sumiu, a, a});
+  sessaoDefinirAuto(pasta_, true);
+  sessaoDefinirAtualizacao(pasta_, false);
+  EXPECT_EQ(carregarSessao(pasta_), (Sessao{true, {sumiu, a, a}, false}));
+  EXPECT_EQ(sessaoObter(pasta_, false), (Sessao{true, {a, a}, false}));
   // Reading does not rewrite the file.
-  EXPECT_EQ(carregar_sessao(pasta_).caminhos, (Lista{sumiu, a, a}));
-  sessao_salvar_caminhos(pasta_, false, {});
+  EXPECT_EQ(carregarSessao(pasta_).caminhos, (Lista{sumiu, a, a}));
+  sessaoSalvarCaminhos(pasta_, false, {});
   EXPECT_EQ(conteudo(kArquivoSessao),
             R"({"autoRestaurar":true,"caminhos":[],"verificarAtualizacao":false})");
 }
@@ -222,15 +222,15 @@ TEST_F(SessaoArquivos, PreferenciasMantemCaminhosQueSumiram) {
 TEST_F(SessaoArquivos, ListasLongasSaoCortadasAoLer) {
   const auto a = existente("a.xml");
   const Lista muitos(300000, a);
-  sessao_salvar_caminhos(pasta_, false, muitos);
-  EXPECT_EQ(sessao_obter(pasta_, false).caminhos, Lista(kMaxAbas, a));
-  escrever(kArquivoRecentes, recentes_para_texto(muitos));
-  EXPECT_EQ(recentes_listar(pasta_), Lista(kMaxRecentes, a));
+  sessaoSalvarCaminhos(pasta_, false, muitos);
+  EXPECT_EQ(sessaoObter(pasta_, false).caminhos, Lista(kMaxAbas, a));
+  escrever(kArquivoRecentes, recentesParaTexto(muitos));
+  EXPECT_EQ(recentesListar(pasta_), Lista(kMaxRecentes, a));
 }
 
 TEST_F(SessaoArquivos, ChavesDesconhecidasNaoVoltamAoArquivo) {
   escrever(kArquivoSessao, R"({"outra":1,"verificarAtualizacao":false})");
-  sessao_definir_auto(pasta_, true);
+  sessaoDefinirAuto(pasta_, true);
   EXPECT_EQ(conteudo(kArquivoSessao),
             R"({"autoRestaurar":true,"caminhos":[],"verificarAtualizacao":false})");
 }
@@ -264,66 +264,66 @@ TEST_F(SessaoArquivos, RecentesRegistrados) {
     SCOPED_TRACE(c.nome);
     fs::remove_all(*pasta_);
     if (c.arquivo) escrever(kArquivoRecentes, *c.arquivo);
-    for (const auto& caminho : c.registrar) recentes_registrar(pasta_, false, caminho);
+    for (const auto& caminho : c.registrar) recentesRegistrar(pasta_, false, caminho);
     EXPECT_EQ(conteudo(kArquivoRecentes), c.esperado);
   }
 }
 
 TEST_F(SessaoArquivos, RecentesListadosSoOsQueExistemSemReescrever) {
   const auto a = existente("a.xml"), b = existente("b.xml");
-  for (const auto& c : {a, b}) recentes_registrar(pasta_, false, c);
+  for (const auto& c : {a, b}) recentesRegistrar(pasta_, false, c);
   const auto antes = conteudo(kArquivoRecentes);
   fs::remove(a);
-  EXPECT_EQ(recentes_listar(pasta_), Lista{b});
+  EXPECT_EQ(recentesListar(pasta_), Lista{b});
   EXPECT_EQ(conteudo(kArquivoRecentes), antes);
   existente("a.xml");
-  EXPECT_EQ(recentes_listar(pasta_), (Lista{b, a}));
+  EXPECT_EQ(recentesListar(pasta_), (Lista{b, a}));
 }
 
 TEST_F(SessaoArquivos, RecentesLimparDeixaListaVazia) {
-  recentes_limpar(pasta_);  // also creates the folder
+  recentesLimpar(pasta_);  // also creates the folder
   EXPECT_EQ(conteudo(kArquivoRecentes), "[]");
-  recentes_registrar(pasta_, false, "/a");
-  recentes_limpar(pasta_);
+  recentesRegistrar(pasta_, false, "/a");
+  recentesLimpar(pasta_);
   EXPECT_EQ(conteudo(kArquivoRecentes), "[]");
 }
 
 TEST_F(SessaoArquivos, ModoOcultoNaoTocaNosArquivosDoUsuario) {
   const auto a = existente("a.xml");
-  sessao_salvar_caminhos(pasta_, false, {a});
-  sessao_definir_auto(pasta_, true);
-  recentes_registrar(pasta_, false, a);
+  sessaoSalvarCaminhos(pasta_, false, {a});
+  sessaoDefinirAuto(pasta_, true);
+  recentesRegistrar(pasta_, false, a);
   const auto sessao = conteudo(kArquivoSessao), recentes = conteudo(kArquivoRecentes);
 
-  recentes_registrar(pasta_, true, "/oculto.xml");
-  sessao_salvar_caminhos(pasta_, true, {"/oculto.xml"});
+  recentesRegistrar(pasta_, true, "/oculto.xml");
+  sessaoSalvarCaminhos(pasta_, true, {"/oculto.xml"});
   EXPECT_EQ(conteudo(kArquivoSessao), sessao);
   EXPECT_EQ(conteudo(kArquivoRecentes), recentes);
-  EXPECT_EQ(sessao_obter(pasta_, true), Sessao{});
+  EXPECT_EQ(sessaoObter(pasta_, true), Sessao{});
   // Listing and the preferences are not affected by the hidden mode.
-  EXPECT_EQ(recentes_listar(pasta_), Lista{a});
-  EXPECT_EQ(sessao_obter(pasta_, false), (Sessao{true, {a}, true}));
+  EXPECT_EQ(recentesListar(pasta_), Lista{a});
+  EXPECT_EQ(sessaoObter(pasta_, false), (Sessao{true, {a}, true}));
 }
 
 TEST_F(SessaoArquivos, SemPastaDeDadosLePadraoENaoGrava) {
   const PastaDados nenhuma;
-  sessao_salvar_caminhos(nenhuma, false, {"/a"});
-  sessao_definir_auto(nenhuma, true);
-  sessao_definir_atualizacao(nenhuma, false);
-  recentes_registrar(nenhuma, false, "/a");
-  recentes_limpar(nenhuma);
-  EXPECT_EQ(sessao_obter(nenhuma, false), Sessao{});
-  EXPECT_EQ(recentes_listar(nenhuma), Lista{});
+  sessaoSalvarCaminhos(nenhuma, false, {"/a"});
+  sessaoDefinirAuto(nenhuma, true);
+  sessaoDefinirAtualizacao(nenhuma, false);
+  recentesRegistrar(nenhuma, false, "/a");
+  recentesLimpar(nenhuma);
+  EXPECT_EQ(sessaoObter(nenhuma, false), Sessao{});
+  EXPECT_EQ(recentesListar(nenhuma), Lista{});
   EXPECT_FALSE(fs::exists(raiz_ / "dados"));
 }
 
 TEST_F(SessaoArquivos, GravacaoSubstituiOArquivoInteiroPorRenomeacao) {
-  sessao_definir_auto(pasta_, true);
-  recentes_registrar(pasta_, false, "/a");
+  sessaoDefinirAuto(pasta_, true);
+  recentesRegistrar(pasta_, false, "/a");
   // A hard link to the old file keeps the old content: the new one was
   // written elsewhere and renamed over it, never truncated in place.
   fs::create_hard_link(arquivo(kArquivoSessao), *pasta_ / "antigo");
-  sessao_definir_auto(pasta_, false);
+  sessaoDefinirAuto(pasta_, false);
   EXPECT_EQ(conteudo("antigo"),
             R"({"autoRestaurar":true,"caminhos":[],"verificarAtualizacao":true})");
   EXPECT_EQ(conteudo(kArquivoSessao), kPadrao);
@@ -332,7 +332,7 @@ TEST_F(SessaoArquivos, GravacaoSubstituiOArquivoInteiroPorRenomeacao) {
 
 TEST_F(SessaoArquivos, ArquivoNovoSegueAUmask) {
   const mode_t anterior = ::umask(022);
-  recentes_limpar(pasta_);
+  recentesLimpar(pasta_);
   ::umask(anterior);
   struct stat st {};
   ASSERT_EQ(::stat(arquivo(kArquivoRecentes).c_str(), &st), 0);
@@ -342,18 +342,18 @@ TEST_F(SessaoArquivos, ArquivoNovoSegueAUmask) {
 TEST_F(SessaoArquivos, GravacaoImpossivelEDescartadaSemSobras) {
   // Where the file should go there is a folder: the rename fails.
   fs::create_directories(arquivo(kArquivoSessao));
-  sessao_definir_auto(pasta_, true);
-  EXPECT_EQ(sessao_obter(pasta_, false), Sessao{});
+  sessaoDefinirAuto(pasta_, true);
+  EXPECT_EQ(sessaoObter(pasta_, false), Sessao{});
   EXPECT_EQ(entradas(), Lista{"sessao.json"});
 
   // The data folder itself cannot be created: a file holds its place.
   fs::remove_all(*pasta_);
   std::ofstream(*pasta_) << "x";
-  sessao_definir_auto(pasta_, true);
-  recentes_registrar(pasta_, false, "/a");
-  recentes_limpar(pasta_);
-  EXPECT_EQ(sessao_obter(pasta_, false), Sessao{});
-  EXPECT_EQ(recentes_listar(pasta_), Lista{});
+  sessaoDefinirAuto(pasta_, true);
+  recentesRegistrar(pasta_, false, "/a");
+  recentesLimpar(pasta_);
+  EXPECT_EQ(sessaoObter(pasta_, false), Sessao{});
+  EXPECT_EQ(recentesListar(pasta_), Lista{});
   EXPECT_TRUE(fs::is_regular_file(*pasta_));
 }
 
@@ -372,7 +372,7 @@ TEST_F(SessaoArquivos, TemporariosVelhosDeProcessosMortos) {
     escrever(n, "x");
     if (n != ".novo.json.tmp-" + morto + "-2") fs::last_write_time(arquivo(n), velho);
   }
-  EXPECT_EQ(limpar_temporarios_velhos(*pasta_), 1);
+  EXPECT_EQ(limparTemporariosVelhos(*pasta_), 1);
   Lista restantes = nomes;
   restantes.erase(restantes.begin());
   std::sort(restantes.begin(), restantes.end());

@@ -1,5 +1,5 @@
 // The splash window's geometry: where it stands, how its arc turns.
-#include "src/nucleo/splash.hpp"
+#include "src/regras/splash.hpp"
 
 #include <gtest/gtest.h>
 

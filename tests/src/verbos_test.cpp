@@ -1,6 +1,6 @@
 // The file-manager actions and the application entry, in a scratch
 // applications folder.
-#include "src/nucleo/verbos.hpp"
+#include "src/regras/verbos.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -52,10 +52,10 @@ class Verbos : public ::testing::Test {
 };
 
 TEST(PastaDeAplicacoes, XdgAbsolutoSenaoHome) {
-  EXPECT_EQ(pasta_de_aplicacoes("/d", "/h"), fs::path("/d/applications"));
-  EXPECT_EQ(pasta_de_aplicacoes("relativo", "/h"), fs::path("/h/.local/share/applications"));
-  EXPECT_EQ(pasta_de_aplicacoes(nullptr, "/h"), fs::path("/h/.local/share/applications"));
-  EXPECT_EQ(pasta_de_aplicacoes(nullptr, nullptr), std::nullopt);
+  EXPECT_EQ(pastaDeAplicacoes("/d", "/h"), fs::path("/d/applications"));
+  EXPECT_EQ(pastaDeAplicacoes("relativo", "/h"), fs::path("/h/.local/share/applications"));
+  EXPECT_EQ(pastaDeAplicacoes(nullptr, "/h"), fs::path("/h/.local/share/applications"));
+  EXPECT_EQ(pastaDeAplicacoes(nullptr, nullptr), std::nullopt);
 }
 
 // A program path never adds an argument, a field code or an escape of its own.
@@ -72,44 +72,44 @@ TEST(ArgumentoExec, CitaEEscapaOsReservados) {
       {"/x/a\\b", R"("/x/a\\\\b")"},
       {"/x/linha\nnova", R"("/x/linha\nnova")"},
   };
-  for (const auto& c : casos) EXPECT_EQ(argumento_exec(c.caminho), c.linha) << c.caminho;
+  for (const auto& c : casos) EXPECT_EQ(argumentoExec(c.caminho), c.linha) << c.caminho;
 }
 
 TEST(ValorDaEntrada, SoNoGrupoPrincipal) {
   const std::string texto =
       "# comentario\n[Desktop Entry]\nName=Dorvane\nIcon = x\r\nNameX=nao\n"
       "[Desktop Action a]\nExec=outro\n";
-  EXPECT_EQ(valor_da_entrada(texto, "Name"), "Dorvane");
-  EXPECT_EQ(valor_da_entrada(texto, "Icon"), "x");
-  EXPECT_EQ(valor_da_entrada(texto, "Exec"), std::nullopt);
-  EXPECT_EQ(valor_da_entrada(texto, "Falta"), std::nullopt);
+  EXPECT_EQ(valorDaEntrada(texto, "Name"), "Dorvane");
+  EXPECT_EQ(valorDaEntrada(texto, "Icon"), "x");
+  EXPECT_EQ(valorDaEntrada(texto, "Exec"), std::nullopt);
+  EXPECT_EQ(valorDaEntrada(texto, "Falta"), std::nullopt);
 }
 
 TEST_F(Verbos, LigarDuasVezesDeixaUmaEntradaPorVerbo) {
-  EXPECT_FALSE(menu_contexto_estado(pasta_));
-  ASSERT_TRUE(menu_contexto_definir(pasta_, true, "/velho/dorvane"));
-  ASSERT_TRUE(menu_contexto_definir(pasta_, true, "/opt/dorvane"));
-  EXPECT_TRUE(menu_contexto_estado(pasta_));
+  EXPECT_FALSE(menuContextoEstado(pasta_));
+  ASSERT_TRUE(menuContextoDefinir(pasta_, true, "/velho/dorvane"));
+  ASSERT_TRUE(menuContextoDefinir(pasta_, true, "/opt/dorvane"));
+  EXPECT_TRUE(menuContextoEstado(pasta_));
   EXPECT_EQ(arquivos(), 3u);  // the two entries and the MIME cache
 
   const auto pdf = ler(kArquivoExportarPdf);
-  EXPECT_EQ(valor_da_entrada(pdf, "Name"), "Exportar PDF (Dorvane)");
-  EXPECT_EQ(valor_da_entrada(pdf, "Exec"), "\"/opt/dorvane\" %F --pdf");
-  EXPECT_EQ(valor_da_entrada(pdf, "X-Dorvane-MultiSelectModel"), "Player");
-  EXPECT_EQ(valor_da_entrada(pdf, "NoDisplay"), "true");
+  EXPECT_EQ(valorDaEntrada(pdf, "Name"), "Exportar PDF (Dorvane)");
+  EXPECT_EQ(valorDaEntrada(pdf, "Exec"), "\"/opt/dorvane\" %F --pdf");
+  EXPECT_EQ(valorDaEntrada(pdf, "X-Dorvane-MultiSelectModel"), "Player");
+  EXPECT_EQ(valorDaEntrada(pdf, "NoDisplay"), "true");
   const auto imprimir = ler(kArquivoImprimir);
-  EXPECT_EQ(valor_da_entrada(imprimir, "Name"), "Imprimir (Dorvane)");
-  EXPECT_EQ(valor_da_entrada(imprimir, "Exec"), "\"/opt/dorvane\" %F --print");
+  EXPECT_EQ(valorDaEntrada(imprimir, "Name"), "Imprimir (Dorvane)");
+  EXPECT_EQ(valorDaEntrada(imprimir, "Exec"), "\"/opt/dorvane\" %F --print");
 }
 
 TEST_F(Verbos, DesligarRemoveSoOsDoisVerbos) {
   // Never installed: nothing to do, no error.
-  EXPECT_TRUE(menu_contexto_definir(pasta_, false, "/opt/dorvane"));
+  EXPECT_TRUE(menuContextoDefinir(pasta_, false, "/opt/dorvane"));
 
-  ASSERT_TRUE(menu_contexto_definir(pasta_, true, "/opt/dorvane"));
+  ASSERT_TRUE(menuContextoDefinir(pasta_, true, "/opt/dorvane"));
   escrever("outro-programa.desktop", "[Desktop Entry]\nName=Outro\n");
-  ASSERT_TRUE(menu_contexto_definir(pasta_, false, "/opt/dorvane"));
-  EXPECT_FALSE(menu_contexto_estado(pasta_));
+  ASSERT_TRUE(menuContextoDefinir(pasta_, false, "/opt/dorvane"));
+  EXPECT_FALSE(menuContextoEstado(pasta_));
   EXPECT_EQ(arquivos(), 2u);
   EXPECT_TRUE(fs::exists(*pasta_ / "outro-programa.desktop"));
   EXPECT_EQ(ler(kArquivoCacheDeTipos), "[MIME Cache]\n");
@@ -117,18 +117,18 @@ TEST_F(Verbos, DesligarRemoveSoOsDoisVerbos) {
 
 // Installed means the ExportarPdf entry exists; the other is not looked at.
 TEST_F(Verbos, EstadoOlhaSoOExportarPdf) {
-  escrever(kArquivoImprimir, entrada_do_verbo(Verbo::Imprimir, "/opt/dorvane"));
-  EXPECT_FALSE(menu_contexto_estado(pasta_));
+  escrever(kArquivoImprimir, entradaDoVerbo(Verbo::Imprimir, "/opt/dorvane"));
+  EXPECT_FALSE(menuContextoEstado(pasta_));
   fs::remove(*pasta_ / kArquivoImprimir);
-  escrever(kArquivoExportarPdf, entrada_do_verbo(Verbo::ExportarPdf, "/opt/dorvane"));
-  EXPECT_TRUE(menu_contexto_estado(pasta_));
+  escrever(kArquivoExportarPdf, entradaDoVerbo(Verbo::ExportarPdf, "/opt/dorvane"));
+  EXPECT_TRUE(menuContextoEstado(pasta_));
 }
 
 TEST_F(Verbos, FalhaDeEscritaDizOMotivoDoSistema) {
   if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
   fs::create_directories(*pasta_);
   ::chmod(pasta_->c_str(), 0500);
-  const auto r = menu_contexto_definir(pasta_, true, "/opt/dorvane");
+  const auto r = menuContextoDefinir(pasta_, true, "/opt/dorvane");
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error(), "Permission denied (os error 13)");
 }
@@ -136,14 +136,14 @@ TEST_F(Verbos, FalhaDeEscritaDizOMotivoDoSistema) {
 TEST_F(Verbos, FalhaDeEscritaComPastaQueEhArquivo) {
   fs::create_directories(raiz_);
   std::ofstream(*pasta_) << "não é pasta";
-  const auto r = menu_contexto_definir(pasta_, true, "/opt/dorvane");
+  const auto r = menuContextoDefinir(pasta_, true, "/opt/dorvane");
   ASSERT_FALSE(r);
   EXPECT_TRUE(r.error().ends_with("(os error 20)")) << r.error();
 }
 
 TEST_F(Verbos, MigracaoSoReescreveAFormaAntiga) {
   // Not installed: nothing happens.
-  EXPECT_FALSE(migrar_verbos(pasta_, "/opt/dorvane"));
+  EXPECT_FALSE(migrarVerbos(pasta_, "/opt/dorvane"));
   EXPECT_FALSE(fs::exists(*pasta_));
 
   const struct {
@@ -151,7 +151,7 @@ TEST_F(Verbos, MigracaoSoReescreveAFormaAntiga) {
     std::string texto;
     bool reescreve;
   } casos[] = {
-      {"forma atual", entrada_do_verbo(Verbo::ExportarPdf, "/movido/dorvane"), false},
+      {"forma atual", entradaDoVerbo(Verbo::ExportarPdf, "/movido/dorvane"), false},
       {"icone entre aspas",
        "[Desktop Entry]\nIcon=\"/velho/dorvane\",0\nX-Dorvane-MultiSelectModel=Player\n", true},
       {"sem modelo de selecao", "[Desktop Entry]\nIcon=br.com.tavorin.dorvane\n", true},
@@ -164,12 +164,12 @@ TEST_F(Verbos, MigracaoSoReescreveAFormaAntiga) {
   };
   for (const auto& c : casos) {
     escrever(kArquivoExportarPdf, c.texto);
-    EXPECT_EQ(migrar_verbos(pasta_, "/opt/dorvane"), c.reescreve) << c.nome;
+    EXPECT_EQ(migrarVerbos(pasta_, "/opt/dorvane"), c.reescreve) << c.nome;
     const auto depois = ler(kArquivoExportarPdf);
     if (c.reescreve) {
-      EXPECT_EQ(depois, entrada_do_verbo(Verbo::ExportarPdf, "/opt/dorvane")) << c.nome;
+      EXPECT_EQ(depois, entradaDoVerbo(Verbo::ExportarPdf, "/opt/dorvane")) << c.nome;
       // The next start finds the current form and leaves it.
-      EXPECT_FALSE(migrar_verbos(pasta_, "/opt/dorvane")) << c.nome;
+      EXPECT_FALSE(migrarVerbos(pasta_, "/opt/dorvane")) << c.nome;
     } else {
       EXPECT_EQ(depois, c.texto) << c.nome;
     }
@@ -177,20 +177,20 @@ TEST_F(Verbos, MigracaoSoReescreveAFormaAntiga) {
 }
 
 TEST_F(Verbos, AplicacaoRegistradaEMantida) {
-  registrar_aplicacao(pasta_, "/opt/dorvane");
+  registrarAplicacao(pasta_, "/opt/dorvane");
   const auto texto = ler(kArquivoAplicacao);
-  EXPECT_EQ(valor_da_entrada(texto, "Name"), "Dorvane");
-  EXPECT_EQ(valor_da_entrada(texto, "Exec"), "\"/opt/dorvane\" %F");
-  EXPECT_EQ(valor_da_entrada(texto, "MimeType"), "application/xml;text/xml;");
-  EXPECT_EQ(valor_da_entrada(texto, "Categories"), "Office;Viewer;");
-  EXPECT_EQ(valor_da_entrada(texto, "NoDisplay"), std::nullopt);
+  EXPECT_EQ(valorDaEntrada(texto, "Name"), "Dorvane");
+  EXPECT_EQ(valorDaEntrada(texto, "Exec"), "\"/opt/dorvane\" %F");
+  EXPECT_EQ(valorDaEntrada(texto, "MimeType"), "application/xml;text/xml;");
+  EXPECT_EQ(valorDaEntrada(texto, "Categories"), "Office;Viewer;");
+  EXPECT_EQ(valorDaEntrada(texto, "NoDisplay"), std::nullopt);
   // Switching the actions off keeps the application entry.
-  ASSERT_TRUE(menu_contexto_definir(pasta_, true, "/opt/dorvane"));
-  ASSERT_TRUE(menu_contexto_definir(pasta_, false, "/opt/dorvane"));
+  ASSERT_TRUE(menuContextoDefinir(pasta_, true, "/opt/dorvane"));
+  ASSERT_TRUE(menuContextoDefinir(pasta_, false, "/opt/dorvane"));
   EXPECT_EQ(ler(kArquivoAplicacao), texto);
   // A moved program is registered again with its new path.
-  registrar_aplicacao(pasta_, "/novo/dorvane");
-  EXPECT_EQ(valor_da_entrada(ler(kArquivoAplicacao), "Exec"), "\"/novo/dorvane\" %F");
+  registrarAplicacao(pasta_, "/novo/dorvane");
+  EXPECT_EQ(valorDaEntrada(ler(kArquivoAplicacao), "Exec"), "\"/novo/dorvane\" %F");
 }
 
 // File managers offer a program under "Abrir com" only once the folder's
@@ -203,15 +203,15 @@ TEST(CacheDeTipos, CadaTipoComSuasEntradasEmOrdem) {
       {"oculta.desktop", "[Desktop Entry]\nHidden=true\nMimeType=application/xml;\n"},
       {"acao.desktop", "[Desktop Entry]\nNoDisplay=true\nMimeType=application/pdf;;\n"},
   };
-  EXPECT_EQ(cache_de_tipos(entradas),
+  EXPECT_EQ(cacheDeTipos(entradas),
             "[MIME Cache]\napplication/pdf=acao.desktop;\n"
             "application/xml=a.desktop;z.desktop;\ntext/xml=z.desktop;\n");
 }
 
 TEST_F(Verbos, RegistrarAtualizaOCacheDaPasta) {
   escrever("outro.desktop", "[Desktop Entry]\nMimeType=text/plain;\n");
-  registrar_aplicacao(pasta_, "/opt/dorvane");
-  ASSERT_TRUE(menu_contexto_definir(pasta_, true, "/opt/dorvane"));
+  registrarAplicacao(pasta_, "/opt/dorvane");
+  ASSERT_TRUE(menuContextoDefinir(pasta_, true, "/opt/dorvane"));
   const std::string esperado =
       std::string("[MIME Cache]\napplication/xml=") + std::string(kArquivoExportarPdf) + ";" +
       std::string(kArquivoImprimir) + ";" + std::string(kArquivoAplicacao) +

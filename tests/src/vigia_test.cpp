@@ -1,4 +1,4 @@
-#include "src/nucleo/vigia.hpp"
+#include "src/regras/vigia.hpp"
 
 #include <gtest/gtest.h>
 

@@ -120,8 +120,8 @@ int executar(int argc, char** argv) {
   const std::string caminho = argv[2];
 
   // Read as the host reads a file, so the tool sees the same text as the viewer.
-  auto texto = caminho == "-" ? leitura::ler_descritor(STDIN_FILENO, caminho)
-                              : leitura::ler_arquivo(caminho);
+  auto texto =
+      caminho == "-" ? leitura::lerDescritor(STDIN_FILENO, caminho) : leitura::lerArquivo(caminho);
   if (!texto) {
     std::cerr << texto.error() << '\n';
     return 1;

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "src/nucleo/vigia.hpp"
 #include "src/plataforma/gtk/objeto.hpp"
+#include "src/regras/vigia.hpp"
 
 namespace dorvane::plataforma::gtk {
 
@@ -246,7 +246,7 @@ bool abrirCaminho(GtkWindow* dono, const std::string& caminho) {
   if (!uri) return false;
   GError* erro = nullptr;
   const bool ok = gtk_show_uri_on_window(dono, uri.get(), GDK_CURRENT_TIME, &erro) != FALSE;
-  Erro dono_do_erro(erro);
+  Erro donoDoErro(erro);
   return ok;
 }
 

@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include "src/nucleo/destino_pdf.hpp"
+#include "src/regras/destino_pdf.hpp"
 
 namespace dorvane::plataforma::gtk {
 

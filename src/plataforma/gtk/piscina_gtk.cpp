@@ -7,10 +7,10 @@
 #include <memory>
 #include <utility>
 
-#include "src/nucleo/vigia.hpp"
 #include "src/plataforma/gtk/dialogos_gtk.hpp"
 #include "src/plataforma/gtk/impressao_pdf.hpp"
 #include "src/plataforma/gtk/objeto.hpp"
+#include "src/regras/vigia.hpp"
 
 namespace dorvane::plataforma::gtk {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "src/nucleo/piscina.hpp"
 #include "src/plataforma/plataforma.hpp"
+#include "src/regras/piscina.hpp"
 
 // As WebKitGTK's C header declares it.
 typedef struct _WebKitWebContext WebKitWebContext;  // NOLINT(modernize-use-using)

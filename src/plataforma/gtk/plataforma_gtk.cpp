@@ -12,8 +12,6 @@
 #include <thread>
 #include <utility>
 
-#include "src/nucleo/origem.hpp"
-#include "src/nucleo/vigia.hpp"
 #include "src/plataforma/gtk/aparencia.hpp"
 #include "src/plataforma/gtk/dialogos_gtk.hpp"
 #include "src/plataforma/gtk/impressao_pdf.hpp"
@@ -22,6 +20,8 @@
 #include "src/plataforma/gtk/soltura.hpp"
 #include "src/plataforma/gtk/splash_gtk.hpp"
 #include "src/plataforma/plataforma.hpp"
+#include "src/regras/origem.hpp"
+#include "src/regras/vigia.hpp"
 
 namespace dorvane::plataforma {
 

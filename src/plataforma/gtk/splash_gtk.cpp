@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "src/nucleo/splash.hpp"
+#include "src/regras/splash.hpp"
 
 namespace dorvane::plataforma::gtk {
 

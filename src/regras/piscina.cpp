@@ -1,4 +1,4 @@
-#include "src/nucleo/piscina.hpp"
+#include "src/regras/piscina.hpp"
 
 #include <algorithm>
 #include <utility>

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "src/nucleo/sessao.hpp"
+#include "src/regras/sessao.hpp"
 
 namespace dorvane::host {
 
@@ -26,13 +26,13 @@ struct Geometria {
 // Sizes outside [minimum, kLadoMaximo] are not believed.
 inline constexpr int kLadoMaximo = 32768;
 
-// The text of the file and back; `geometria_de_texto` answers the defaults
+// The text of the file and back; `geometriaDeTexto` answers the defaults
 // (sizes at least the minimum given) for anything it cannot trust.
-std::string texto_da_geometria(const Geometria& g);
-Geometria geometria_de_texto(std::string_view texto, int larguraMinima, int alturaMinima);
+std::string textoDaGeometria(const Geometria& g);
+Geometria geometriaDeTexto(std::string_view texto, int larguraMinima, int alturaMinima);
 
-Geometria ler_geometria(const PastaDados& pasta, int larguraMinima, int alturaMinima);
+Geometria lerGeometria(const PastaDados& pasta, int larguraMinima, int alturaMinima);
 // Failures are dropped: the size is a preference.
-void gravar_geometria(const PastaDados& pasta, const Geometria& g);
+void gravarGeometria(const PastaDados& pasta, const Geometria& g);
 
 }  // namespace dorvane::host

@@ -1,7 +1,7 @@
-#include "src/nucleo/relatorio_do_lote.hpp"
+#include "src/regras/relatorio_do_lote.hpp"
 
 #include "model/leitor.hpp"
-#include "src/nucleo/arquivos.hpp"
+#include "src/regras/arquivos.hpp"
 
 namespace dorvane::host {
 
@@ -40,7 +40,7 @@ FimDoLote RelatorioDoLote::concluir(const std::vector<TrabalhoPdf>& trabalhos,
 }
 
 std::string motivoDoXml(const std::string& xml) {
-  auto texto = ler_arquivo(xml);
+  auto texto = lerArquivo(xml);
   if (!texto) return texto.error();
   auto doc = model::lerDocumento(*texto);
   return doc ? std::string() : doc.error();

@@ -1,4 +1,4 @@
-#include "src/nucleo/verbos.hpp"
+#include "src/regras/verbos.hpp"
 
 #include <cerrno>
 #include <cstdlib>
@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "src/nucleo/arquivos.hpp"
-#include "src/nucleo/gravacao.hpp"
+#include "src/regras/arquivos.hpp"
+#include "src/regras/gravacao.hpp"
 
 namespace dorvane::host {
 
@@ -23,7 +23,7 @@ constexpr std::string_view kChaveSelecao = "X-Dorvane-MultiSelectModel";
 constexpr std::string_view kSelecao = "Player";
 
 // A string value of an entry: backslash and control characters escaped.
-std::string valor_de_texto(std::string_view texto) {
+std::string valorDeTexto(std::string_view texto) {
   std::string r;
   for (const char c : texto) {
     switch (c) {
@@ -46,30 +46,30 @@ std::string valor_de_texto(std::string_view texto) {
   return r;
 }
 
-std::string_view arquivo_do_verbo(Verbo verbo) {
+std::string_view arquivoDoVerbo(Verbo verbo) {
   return verbo == Verbo::ExportarPdf ? kArquivoExportarPdf : kArquivoImprimir;
 }
 
 tl::expected<void, std::string> gravar(const fs::path& pasta, std::string_view nome,
                                        const std::string& texto) {
-  auto r = gravar_inteiro(pasta, nome, texto);
-  if (!r) return tl::unexpected(texto_do_erro(r.error()));
+  auto r = gravarInteiro(pasta, nome, texto);
+  if (!r) return tl::unexpected(textoDoErro(r.error()));
   return {};
 }
 
 std::optional<std::string> ler(const fs::path& caminho) {
-  auto bytes = ler_bytes(caminho.string());
+  auto bytes = lerBytes(caminho.string());
   if (!bytes) return std::nullopt;
   return std::move(*bytes);
 }
 
 }  // namespace
 
-std::string cache_de_tipos(const std::vector<std::pair<std::string, std::string>>& entradas) {
+std::string cacheDeTipos(const std::vector<std::pair<std::string, std::string>>& entradas) {
   std::map<std::string, std::set<std::string>> porTipo;
   for (const auto& [nome, texto] : entradas) {
-    if (valor_da_entrada(texto, "Hidden") == "true") continue;
-    const auto tipos = valor_da_entrada(texto, "MimeType").value_or("");
+    if (valorDaEntrada(texto, "Hidden") == "true") continue;
+    const auto tipos = valorDaEntrada(texto, "MimeType").value_or("");
     std::size_t inicio = 0;
     while (inicio < tipos.size()) {
       auto fim = tipos.find(';', inicio);
@@ -87,7 +87,7 @@ std::string cache_de_tipos(const std::vector<std::pair<std::string, std::string>
   return r;
 }
 
-void atualizar_cache_de_tipos(const fs::path& pasta) {
+void atualizarCacheDeTipos(const fs::path& pasta) {
   std::vector<std::pair<std::string, std::string>> entradas;
   std::error_code erro;
   for (fs::directory_iterator it(pasta, erro), fim; !erro && it != fim; it.increment(erro)) {
@@ -96,23 +96,23 @@ void atualizar_cache_de_tipos(const fs::path& pasta) {
     if (auto texto = ler(p)) entradas.emplace_back(p.filename().string(), std::move(*texto));
   }
   if (erro) return;
-  const auto texto = cache_de_tipos(entradas);
+  const auto texto = cacheDeTipos(entradas);
   if (ler(pasta / kArquivoCacheDeTipos) != texto) (void)gravar(pasta, kArquivoCacheDeTipos, texto);
 }
 
-PastaAplicacoes pasta_de_aplicacoes(const char* xdg_data_home, const char* home) {
-  if (xdg_data_home != nullptr && xdg_data_home[0] == '/')
-    return fs::path(xdg_data_home) / "applications";
+PastaAplicacoes pastaDeAplicacoes(const char* xdgDataHome, const char* home) {
+  if (xdgDataHome != nullptr && xdgDataHome[0] == '/')
+    return fs::path(xdgDataHome) / "applications";
   if (home != nullptr && home[0] != '\0')
     return fs::path(home) / ".local" / "share" / "applications";
   return std::nullopt;
 }
 
-PastaAplicacoes pasta_de_aplicacoes() {
-  return pasta_de_aplicacoes(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+PastaAplicacoes pastaDeAplicacoes() {
+  return pastaDeAplicacoes(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
 }
 
-std::string argumento_exec(std::string_view caminho) {
+std::string argumentoExec(std::string_view caminho) {
   std::string citado = "\"";
   for (const char c : caminho) {
     if (c == '"' || c == '`' || c == '$' || c == '\\') citado += '\\';
@@ -120,27 +120,27 @@ std::string argumento_exec(std::string_view caminho) {
     citado += c;
   }
   citado += '"';
-  return valor_de_texto(citado);
+  return valorDeTexto(citado);
 }
 
-std::string entrada_do_verbo(Verbo verbo, std::string_view exe) {
+std::string entradaDoVerbo(Verbo verbo, std::string_view exe) {
   const bool pdf = verbo == Verbo::ExportarPdf;
   return std::string("[Desktop Entry]\nType=Application\n") +
          "Name=" + (pdf ? "Exportar PDF (Dorvane)" : "Imprimir (Dorvane)") + "\n" +
          "Icon=" + std::string(kIcone) + "\n" +
          // One process for all the files chosen together.
-         "Exec=" + argumento_exec(exe) + " %F " + (pdf ? "--pdf" : "--print") + "\n" +
+         "Exec=" + argumentoExec(exe) + " %F " + (pdf ? "--pdf" : "--print") + "\n" +
          "MimeType=" + std::string(kTiposXml) + "\nTerminal=false\nNoDisplay=true\n" +
          std::string(kChaveSelecao) + "=" + std::string(kSelecao) + "\n";
 }
 
-std::string entrada_da_aplicacao(std::string_view exe) {
+std::string entradaDaAplicacao(std::string_view exe) {
   return "[Desktop Entry]\nType=Application\nName=Dorvane\nIcon=" + std::string(kIcone) +
-         "\nExec=" + argumento_exec(exe) + " %F\nMimeType=" + std::string(kTiposXml) +
+         "\nExec=" + argumentoExec(exe) + " %F\nMimeType=" + std::string(kTiposXml) +
          "\nTerminal=false\nCategories=Office;Viewer;\n";
 }
 
-std::optional<std::string> valor_da_entrada(std::string_view texto, std::string_view chave) {
+std::optional<std::string> valorDaEntrada(std::string_view texto, std::string_view chave) {
   bool noGrupo = false;
   while (!texto.empty()) {
     const auto fim = texto.find('\n');
@@ -162,63 +162,63 @@ std::optional<std::string> valor_da_entrada(std::string_view texto, std::string_
   return std::nullopt;
 }
 
-tl::expected<std::string, std::string> caminho_do_programa() {
+tl::expected<std::string, std::string> caminhoDoPrograma() {
   std::error_code erro;
   auto exe = fs::read_symlink("/proc/self/exe", erro);
-  if (erro) return tl::unexpected(texto_do_erro(erro.value()));
+  if (erro) return tl::unexpected(textoDoErro(erro.value()));
   return exe.string();
 }
 
-tl::expected<void, std::string> registrar_verbos(const PastaAplicacoes& pasta,
-                                                 std::string_view exe) {
-  if (!pasta) return tl::unexpected(texto_do_erro(ENOENT));
+tl::expected<void, std::string> registrarVerbos(const PastaAplicacoes& pasta,
+                                                std::string_view exe) {
+  if (!pasta) return tl::unexpected(textoDoErro(ENOENT));
   for (const auto verbo : {Verbo::ExportarPdf, Verbo::Imprimir}) {
-    auto r = gravar(*pasta, arquivo_do_verbo(verbo), entrada_do_verbo(verbo, exe));
+    auto r = gravar(*pasta, arquivoDoVerbo(verbo), entradaDoVerbo(verbo, exe));
     if (!r) return r;
   }
   return {};
 }
 
-bool menu_contexto_estado(const PastaAplicacoes& pasta) {
+bool menuContextoEstado(const PastaAplicacoes& pasta) {
   std::error_code erro;
   return pasta && fs::is_regular_file(*pasta / kArquivoExportarPdf, erro);
 }
 
-tl::expected<void, std::string> menu_contexto_definir(const PastaAplicacoes& pasta, bool ativo,
-                                                      std::string_view exe) {
+tl::expected<void, std::string> menuContextoDefinir(const PastaAplicacoes& pasta, bool ativo,
+                                                    std::string_view exe) {
   if (ativo) {
-    auto r = registrar_verbos(pasta, exe);
-    if (r) atualizar_cache_de_tipos(*pasta);
+    auto r = registrarVerbos(pasta, exe);
+    if (r) atualizarCacheDeTipos(*pasta);
     return r;
   }
   if (!pasta) return {};
   for (const auto verbo : {Verbo::ExportarPdf, Verbo::Imprimir}) {
     std::error_code erro;
-    fs::remove(*pasta / arquivo_do_verbo(verbo), erro);
-    if (erro) return tl::unexpected(texto_do_erro(erro.value()));
+    fs::remove(*pasta / arquivoDoVerbo(verbo), erro);
+    if (erro) return tl::unexpected(textoDoErro(erro.value()));
   }
-  atualizar_cache_de_tipos(*pasta);
+  atualizarCacheDeTipos(*pasta);
   return {};
 }
 
-void registrar_aplicacao(const PastaAplicacoes& pasta, std::string_view exe) {
+void registrarAplicacao(const PastaAplicacoes& pasta, std::string_view exe) {
   if (!pasta) return;
-  const auto texto = entrada_da_aplicacao(exe);
+  const auto texto = entradaDaAplicacao(exe);
   if (ler(*pasta / kArquivoAplicacao) != texto) (void)gravar(*pasta, kArquivoAplicacao, texto);
   // Also when the entry was already there: the cache may predate it.
-  atualizar_cache_de_tipos(*pasta);
+  atualizarCacheDeTipos(*pasta);
 }
 
-bool migrar_verbos(const PastaAplicacoes& pasta, std::string_view exe) {
+bool migrarVerbos(const PastaAplicacoes& pasta, std::string_view exe) {
   if (!pasta) return false;
   const auto texto = ler(*pasta / kArquivoExportarPdf);
   if (!texto) return false;  // not installed
-  const auto icone = valor_da_entrada(*texto, "Icon").value_or("");
-  const auto selecao = valor_da_entrada(*texto, kChaveSelecao);
-  const auto oculta = valor_da_entrada(*texto, "NoDisplay");
+  const auto icone = valorDaEntrada(*texto, "Icon").value_or("");
+  const auto selecao = valorDaEntrada(*texto, kChaveSelecao);
+  const auto oculta = valorDaEntrada(*texto, "NoDisplay");
   if (icone.find('"') == std::string::npos && selecao == kSelecao && oculta == "true") return false;
-  if (!registrar_verbos(pasta, exe)) return false;
-  atualizar_cache_de_tipos(*pasta);
+  if (!registrarVerbos(pasta, exe)) return false;
+  atualizarCacheDeTipos(*pasta);
   return true;
 }
 

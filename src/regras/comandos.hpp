@@ -3,7 +3,7 @@
 // ({servico, argumentos}) alike, and the one guard that answers each call
 // exactly once. The calls themselves (names, argument keys and types,
 // answers) are declared once in contrato/contrato.json, from which the build
-// writes the `Servicos` interface (src/nucleo/contrato.hpp, one body per
+// writes the `Servicos` interface (src/regras/contrato.hpp, one body per
 // call) and the dispatcher's table; this part knows nothing of windows or
 // threads.
 #pragma once
@@ -79,18 +79,18 @@ std::span<const DescricaoChamada> servicos();
 
 // Errors of the channel itself: the call does not run. A service names a
 // missing key as one of the wrong type.
-std::string erro_chamada_desconhecida(Via via, std::string_view nome);
-std::string erro_argumento_ausente(Via via, std::string_view nome, std::string_view chave,
-                                   TipoArgumento esperado);
-std::string erro_tipo_invalido(Via via, std::string_view nome, std::string_view chave,
-                               TipoArgumento esperado);
+std::string erroChamadaDesconhecida(Via via, std::string_view nome);
+std::string erroArgumentoAusente(Via via, std::string_view nome, std::string_view chave,
+                                 TipoArgumento esperado);
+std::string erroTipoInvalido(Via via, std::string_view nome, std::string_view chave,
+                             TipoArgumento esperado);
 
 // Whether `valor` has the shape `tipo` declares in contrato/contrato.json
 // ("texto", "texto?", "texto[]", "booleano", "nulo", a record, a list of
 // records): a record has exactly its fields. Holds the bodies to the table.
 bool respostaConfere(std::string_view tipo, const nlohmann::json& valor);
 
-class Servicos;  // src/nucleo/contrato.hpp, written by the build
+class Servicos;  // src/regras/contrato.hpp, written by the build
 
 // Runs one call from the page: finds it by its exact name on its road,
 // decodes `argumentos` (a JSON object; keys not listed are ignored, anything

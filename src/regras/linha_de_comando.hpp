@@ -16,16 +16,13 @@
 #include <string_view>
 #include <vector>
 
-#include "src/nucleo/destino_pdf.hpp"
+#include "src/regras/destino_pdf.hpp"
 
 namespace dorvane::host {
 
 // Answers whether a path names a regular file, following links. A failed
 // test must answer false.
 using ConsultaArquivo = std::function<bool(const std::string&)>;
-
-// The query on the real file system.
-bool ehArquivoRegular(const std::string& caminho);
 
 inline constexpr std::string_view kImpressaoSistema = "system";
 inline constexpr std::string_view kImpressaoNavegador = "browser";

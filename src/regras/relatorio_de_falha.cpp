@@ -1,4 +1,4 @@
-#include "src/nucleo/relatorio_de_falha.hpp"
+#include "src/regras/relatorio_de_falha.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,7 +15,7 @@
 #include <exception>
 
 #include "model/unicode.hpp"
-#include "src/nucleo/versao.hpp"
+#include "src/regras/versao.hpp"
 
 namespace dorvane::host {
 
@@ -63,7 +63,7 @@ void compor(Saida& saida, std::uint64_t quando, std::string_view local, std::str
 
 // Creates the folder and its missing parents; errors are left to the open
 // that follows.
-void criar_pastas(const char* pasta) {
+void criarPastas(const char* pasta) {
   char p[PATH_MAX];
   const std::size_t n = std::strlen(pasta);
   if (n >= sizeof(p)) return;
@@ -78,9 +78,9 @@ void criar_pastas(const char* pasta) {
 }
 
 // Only async-signal-safe calls, for the signal handler's sake.
-void gravar_bruto(const char* pasta, const char* temporario, const char* destino,
-                  std::string_view dados) {
-  criar_pastas(pasta);
+void gravarBruto(const char* pasta, const char* temporario, const char* destino,
+                 std::string_view dados) {
+  criarPastas(pasta);
   const int fd = ::open(temporario, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return;
   bool ok = true;
@@ -94,7 +94,7 @@ void gravar_bruto(const char* pasta, const char* temporario, const char* destino
   if (!ok || ::rename(temporario, destino) != 0) ::unlink(temporario);
 }
 
-std::string nome_temporario(long pid) {
+std::string nomeTemporario(long pid) {
   return std::string(kArquivoRelatorioDeFalha) + "." + std::to_string(pid) + ".tmp";
 }
 
@@ -144,22 +144,22 @@ bool copiar(char (&destino)[PATH_MAX], const std::string& origem) {
   return true;
 }
 
-void preparar_caminhos() {
-  const PastaDados pasta = pasta_de_dados();
+void prepararCaminhos() {
+  const PastaDados pasta = pastaDeDados();
   if (!pasta) return;
   g_caminhos.prontos =
       copiar(g_caminhos.pasta, pasta->string()) &&
-      copiar(g_caminhos.temporario, (*pasta / nome_temporario(::getpid())).string()) &&
+      copiar(g_caminhos.temporario, (*pasta / nomeTemporario(::getpid())).string()) &&
       copiar(g_caminhos.destino, (*pasta / kArquivoRelatorioDeFalha).string());
 }
 
-void ao_sinal(int sinal) {
+void aoSinal(int sinal) {
   std::size_t i = 0;
   while (i + 1 < std::size(kSinais) && kSinais[i].sinal != sinal) ++i;
   if (!g_relatado.exchange(true) && g_caminhos.prontos) {
     TextoFixo texto;
-    compor(texto, tempo_de_arquivo_agora(), kLocalDesconhecido, kSinais[i].mensagem);
-    gravar_bruto(g_caminhos.pasta, g_caminhos.temporario, g_caminhos.destino, texto.texto());
+    compor(texto, tempoDeArquivoAgora(), kLocalDesconhecido, kSinais[i].mensagem);
+    gravarBruto(g_caminhos.pasta, g_caminhos.temporario, g_caminhos.destino, texto.texto());
   }
   // Back to the action in place before the hook (the default one when the
   // signal was ignored, so the fault still ends the process) and raise the
@@ -171,14 +171,14 @@ void ao_sinal(int sinal) {
   ::raise(sinal);
 }
 
-Falha falha_da_excecao_atual() {
-  Falha f{tempo_de_arquivo_agora(), std::string(kLocalDesconhecido), std::nullopt};
+Falha falhaDaExcecaoAtual() {
+  Falha f{tempoDeArquivoAgora(), std::string(kLocalDesconhecido), std::nullopt};
   const std::exception_ptr atual = std::current_exception();
   if (!atual) return f;
   try {
     std::rethrow_exception(atual);
   } catch (const FalhaDoPrograma& e) {
-    f.local = local_de(e.onde());
+    f.local = localDe(e.onde());
     f.mensagem = e.what();
   } catch (const std::exception& e) {
     f.mensagem = e.what();
@@ -187,10 +187,10 @@ Falha falha_da_excecao_atual() {
   return f;
 }
 
-void ao_terminar() {
+void aoTerminar() {
   if (!g_relatado.exchange(true)) {
     try {
-      gravar_relatorio(pasta_de_dados(), texto_do_relatorio(falha_da_excecao_atual()));
+      gravarRelatorio(pastaDeDados(), textoDoRelatorio(falhaDaExcecaoAtual()));
     } catch (...) {
       // Out of memory while reporting: the fault goes on without a report.
     }
@@ -201,31 +201,31 @@ void ao_terminar() {
 
 }  // namespace
 
-std::uint64_t tempo_de_arquivo_agora() {
+std::uint64_t tempoDeArquivoAgora() {
   timespec agora{};
   ::clock_gettime(CLOCK_REALTIME, &agora);
   return kIntervalosAte1970 + static_cast<std::uint64_t>(agora.tv_sec) * 10'000'000U +
          static_cast<std::uint64_t>(agora.tv_nsec) / 100U;
 }
 
-std::string local_de(const LocalNoCodigo& onde) {
+std::string localDe(const LocalNoCodigo& onde) {
   return std::string(onde.arquivo) + ":" + std::to_string(onde.linha);
 }
 
-std::string texto_do_relatorio(const Falha& falha) {
+std::string textoDoRelatorio(const Falha& falha) {
   std::string s;
   TextoLivre saida{s};
   compor(saida, falha.quando, falha.local, falha.mensagem ? *falha.mensagem : "panic");
   return s;
 }
 
-void gravar_relatorio(const PastaDados& pasta, std::string_view texto) {
+void gravarRelatorio(const PastaDados& pasta, std::string_view texto) {
   if (!pasta) return;
-  gravar_bruto(pasta->c_str(), (*pasta / nome_temporario(::getpid())).c_str(),
-               (*pasta / kArquivoRelatorioDeFalha).c_str(), texto);
+  gravarBruto(pasta->c_str(), (*pasta / nomeTemporario(::getpid())).c_str(),
+              (*pasta / kArquivoRelatorioDeFalha).c_str(), texto);
 }
 
-std::optional<std::string> tomar_relatorio(const PastaDados& pasta) {
+std::optional<std::string> tomarRelatorio(const PastaDados& pasta) {
   if (!pasta) return std::nullopt;
   const auto caminho = *pasta / kArquivoRelatorioDeFalha;
   const int fd = ::open(caminho.c_str(), O_RDONLY | O_CLOEXEC);
@@ -244,8 +244,8 @@ std::optional<std::string> tomar_relatorio(const PastaDados& pasta) {
   return texto;
 }
 
-nlohmann::json crash_anterior(const PastaDados& pasta) {
-  auto texto = tomar_relatorio(pasta);
+nlohmann::json crashAnterior(const PastaDados& pasta) {
+  auto texto = tomarRelatorio(pasta);
   return texto ? nlohmann::json(std::move(*texto)) : nlohmann::json(nullptr);
 }
 
@@ -259,18 +259,18 @@ void falhar(const std::string& mensagem, LocalNoCodigo onde) noexcept {
   }
 }
 
-void registrar_falha(std::optional<std::string_view> mensagem, LocalNoCodigo onde) {
-  Falha f{tempo_de_arquivo_agora(), local_de(onde), std::nullopt};
+void registrarFalha(std::optional<std::string_view> mensagem, LocalNoCodigo onde) {
+  Falha f{tempoDeArquivoAgora(), localDe(onde), std::nullopt};
   if (mensagem) f.mensagem = std::string(*mensagem);
-  gravar_relatorio(pasta_de_dados(), texto_do_relatorio(f));
+  gravarRelatorio(pastaDeDados(), textoDoRelatorio(f));
 }
 
-void instalar_gancho_de_falha() {
+void instalarGanchoDeFalha() {
   static std::atomic<bool> instalado{false};
   if (instalado.exchange(true)) return;
 
-  preparar_caminhos();
-  g_terminar_anterior = std::set_terminate(ao_terminar);
+  prepararCaminhos();
+  g_terminar_anterior = std::set_terminate(aoTerminar);
 
   stack_t pilha{};
   pilha.ss_sp = g_pilha_de_sinal;
@@ -279,7 +279,7 @@ void instalar_gancho_de_falha() {
 
   for (std::size_t i = 0; i < std::size(kSinais); ++i) {
     struct sigaction acao {};
-    acao.sa_handler = ao_sinal;
+    acao.sa_handler = aoSinal;
     sigemptyset(&acao.sa_mask);
     acao.sa_flags = SA_ONSTACK;
     ::sigaction(kSinais[i].sinal, &acao, &g_acoes_anteriores[i]);

@@ -26,8 +26,8 @@ inline constexpr std::size_t kMaxAbas = 5;
 // The program data folder "br.com.tavorin.dorvane": under $APPDATA when it is
 // set (as on Windows), else under the XDG config folder ($XDG_CONFIG_HOME when
 // it is an absolute path, else $HOME/.config); none when neither can be found.
-PastaDados pasta_de_dados();
-PastaDados pasta_de_dados(const char* appdata, const char* xdg_config_home, const char* home);
+PastaDados pastaDeDados();
+PastaDados pastaDeDados(const char* appdata, const char* xdgConfigHome, const char* home);
 
 struct Sessao {
   bool autoRestaurar = false;
@@ -38,28 +38,27 @@ struct Sessao {
 };
 
 // The record as the page receives it and as the file holds it.
-nlohmann::json sessao_para_json(const Sessao& s);
+nlohmann::json sessaoParaJson(const Sessao& s);
 // The compact file text, keys in the record's order.
-std::string sessao_para_texto(const Sessao& s);
-std::string recentes_para_texto(const std::vector<std::string>& recentes);
+std::string sessaoParaTexto(const Sessao& s);
+std::string recentesParaTexto(const std::vector<std::string>& recentes);
 // The record or the list of a file's text; nothing for anything malformed.
-std::optional<Sessao> sessao_de_texto(const std::string& texto);
-std::optional<std::vector<std::string>> recentes_de_texto(const std::string& texto);
+std::optional<Sessao> sessaoDeTexto(const std::string& texto);
+std::optional<std::vector<std::string>> recentesDeTexto(const std::string& texto);
 
-Sessao carregar_sessao(const PastaDados& pasta);
-void salvar_sessao(const PastaDados& pasta, const Sessao& s);
-std::vector<std::string> carregar_recentes(const PastaDados& pasta);
-void salvar_recentes(const PastaDados& pasta, const std::vector<std::string>& recentes);
+Sessao carregarSessao(const PastaDados& pasta);
+void salvarSessao(const PastaDados& pasta, const Sessao& s);
+std::vector<std::string> carregarRecentes(const PastaDados& pasta);
+void salvarRecentes(const PastaDados& pasta, const std::vector<std::string>& recentes);
 
 // The commands. `oculto` is the hidden automation mode, in which the
 // automation's files never reach the user's session or recent list.
-Sessao sessao_obter(const PastaDados& pasta, bool oculto);
-void sessao_salvar_caminhos(const PastaDados& pasta, bool oculto,
-                            std::vector<std::string> caminhos);
-void sessao_definir_auto(const PastaDados& pasta, bool automatico);
-void sessao_definir_atualizacao(const PastaDados& pasta, bool valor);
-void recentes_registrar(const PastaDados& pasta, bool oculto, const std::string& caminho);
-std::vector<std::string> recentes_listar(const PastaDados& pasta);
-void recentes_limpar(const PastaDados& pasta);
+Sessao sessaoObter(const PastaDados& pasta, bool oculto);
+void sessaoSalvarCaminhos(const PastaDados& pasta, bool oculto, std::vector<std::string> caminhos);
+void sessaoDefinirAuto(const PastaDados& pasta, bool automatico);
+void sessaoDefinirAtualizacao(const PastaDados& pasta, bool valor);
+void recentesRegistrar(const PastaDados& pasta, bool oculto, const std::string& caminho);
+std::vector<std::string> recentesListar(const PastaDados& pasta);
+void recentesLimpar(const PastaDados& pasta);
 
 }  // namespace dorvane::host

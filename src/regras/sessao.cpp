@@ -1,4 +1,4 @@
-#include "src/nucleo/sessao.hpp"
+#include "src/regras/sessao.hpp"
 
 #include <cstdlib>
 #include <set>
@@ -6,8 +6,8 @@
 #include <system_error>
 
 #include "model/unicode.hpp"
-#include "src/nucleo/arquivos.hpp"
-#include "src/nucleo/gravacao.hpp"
+#include "src/regras/arquivos.hpp"
+#include "src/regras/gravacao.hpp"
 
 namespace dorvane::host {
 
@@ -28,18 +28,18 @@ std::optional<Json> analisar(const std::string& texto, std::set<std::string>& re
   // The parser would skip a byte order mark; the files never hold one.
   if (texto.starts_with("\xEF\xBB\xBF") || !model::utf8Valido(texto)) return std::nullopt;
   std::set<std::string> vistas;
-  auto ao_ler = [&](int profundidade, Json::parse_event_t evento, Json& valor) {
+  auto aoLer = [&](int profundidade, Json::parse_event_t evento, Json& valor) {
     if (evento == Json::parse_event_t::key && profundidade == 1 && valor.is_string() &&
         !vistas.insert(valor.get<std::string>()).second)
       repetidas.insert(valor.get<std::string>());
     return true;
   };
-  Json j = Json::parse(texto, ao_ler, /*allow_exceptions=*/false);
+  Json j = Json::parse(texto, aoLer, /*allow_exceptions=*/false);
   if (j.is_discarded()) return std::nullopt;
   return j;
 }
 
-bool lista_de_textos(const Json& j, std::vector<std::string>& saida) {
+bool listaDeTextos(const Json& j, std::vector<std::string>& saida) {
   if (!j.is_array()) return false;
   std::vector<std::string> textos;
   textos.reserve(j.size());
@@ -57,42 +57,41 @@ bool booleano(const Json& j, bool& saida) {
   return true;
 }
 
-std::optional<std::string> ler_texto(const PastaDados& pasta, std::string_view nome) {
+std::optional<std::string> lerTexto(const PastaDados& pasta, std::string_view nome) {
   if (!pasta) return std::nullopt;
-  auto bytes = ler_bytes((*pasta / nome).string());
+  auto bytes = lerBytes((*pasta / nome).string());
   if (!bytes) return std::nullopt;
   return std::move(*bytes);
 }
 
 // Every failure is dropped: the session is a preference.
 void gravar(const PastaDados& pasta, std::string_view nome, const std::string& texto) {
-  if (pasta) (void)gravar_inteiro(*pasta, nome, texto);
+  if (pasta) (void)gravarInteiro(*pasta, nome, texto);
 }
 
 }  // namespace
 
-PastaDados pasta_de_dados(const char* appdata, const char* xdg_config_home, const char* home) {
+PastaDados pastaDeDados(const char* appdata, const char* xdgConfigHome, const char* home) {
   if (appdata != nullptr && appdata[0] != '\0') return fs::path(appdata) / kNomePastaDados;
   // Relative values of XDG_CONFIG_HOME are invalid and ignored.
-  if (xdg_config_home != nullptr && xdg_config_home[0] == '/')
-    return fs::path(xdg_config_home) / kNomePastaDados;
+  if (xdgConfigHome != nullptr && xdgConfigHome[0] == '/')
+    return fs::path(xdgConfigHome) / kNomePastaDados;
   if (home != nullptr && home[0] != '\0') return fs::path(home) / ".config" / kNomePastaDados;
   return std::nullopt;
 }
 
-PastaDados pasta_de_dados() {
-  return pasta_de_dados(std::getenv("APPDATA"), std::getenv("XDG_CONFIG_HOME"),
-                        std::getenv("HOME"));
+PastaDados pastaDeDados() {
+  return pastaDeDados(std::getenv("APPDATA"), std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
 }
 
-Json sessao_para_json(const Sessao& s) {
+Json sessaoParaJson(const Sessao& s) {
   // Object keys sort alphabetically here, which is also the record's order.
   return Json{{"autoRestaurar", s.autoRestaurar},
               {"caminhos", s.caminhos},
               {"verificarAtualizacao", s.verificarAtualizacao}};
 }
 
-std::string sessao_para_texto(const Sessao& s) {
+std::string sessaoParaTexto(const Sessao& s) {
   nlohmann::ordered_json j;
   j["autoRestaurar"] = s.autoRestaurar;
   j["caminhos"] = s.caminhos;
@@ -100,11 +99,11 @@ std::string sessao_para_texto(const Sessao& s) {
   return compacto(j);
 }
 
-std::string recentes_para_texto(const std::vector<std::string>& recentes) {
+std::string recentesParaTexto(const std::vector<std::string>& recentes) {
   return compacto(nlohmann::ordered_json(recentes));
 }
 
-std::optional<Sessao> sessao_de_texto(const std::string& texto) {
+std::optional<Sessao> sessaoDeTexto(const std::string& texto) {
   std::set<std::string> repetidas;
   const auto j = analisar(texto, repetidas);
   if (!j) return std::nullopt;
@@ -115,7 +114,7 @@ std::optional<Sessao> sessao_de_texto(const std::string& texto) {
       if (repetidas.contains(chave)) return std::nullopt;
     if (const auto it = j->find("autoRestaurar"); it != j->end() && !booleano(*it, s.autoRestaurar))
       return std::nullopt;
-    if (const auto it = j->find("caminhos"); it != j->end() && !lista_de_textos(*it, s.caminhos))
+    if (const auto it = j->find("caminhos"); it != j->end() && !listaDeTextos(*it, s.caminhos))
       return std::nullopt;
     if (const auto it = j->find("verificarAtualizacao");
         it != j->end() && !booleano(*it, s.verificarAtualizacao))
@@ -126,88 +125,87 @@ std::optional<Sessao> sessao_de_texto(const std::string& texto) {
   // out take their defaults, values beyond the third make it malformed.
   if (j->is_array() && j->size() <= 3) {
     if (j->size() > 0 && !booleano((*j)[0], s.autoRestaurar)) return std::nullopt;
-    if (j->size() > 1 && !lista_de_textos((*j)[1], s.caminhos)) return std::nullopt;
+    if (j->size() > 1 && !listaDeTextos((*j)[1], s.caminhos)) return std::nullopt;
     if (j->size() > 2 && !booleano((*j)[2], s.verificarAtualizacao)) return std::nullopt;
     return s;
   }
   return std::nullopt;
 }
 
-std::optional<std::vector<std::string>> recentes_de_texto(const std::string& texto) {
+std::optional<std::vector<std::string>> recentesDeTexto(const std::string& texto) {
   std::set<std::string> repetidas;
   const auto j = analisar(texto, repetidas);
   std::vector<std::string> recentes;
-  if (!j || !lista_de_textos(*j, recentes)) return std::nullopt;
+  if (!j || !listaDeTextos(*j, recentes)) return std::nullopt;
   return recentes;
 }
 
-Sessao carregar_sessao(const PastaDados& pasta) {
-  const auto texto = ler_texto(pasta, kArquivoSessao);
+Sessao carregarSessao(const PastaDados& pasta) {
+  const auto texto = lerTexto(pasta, kArquivoSessao);
   if (!texto) return {};
-  return sessao_de_texto(*texto).value_or(Sessao{});
+  return sessaoDeTexto(*texto).value_or(Sessao{});
 }
 
-void salvar_sessao(const PastaDados& pasta, const Sessao& s) {
-  gravar(pasta, kArquivoSessao, sessao_para_texto(s));
+void salvarSessao(const PastaDados& pasta, const Sessao& s) {
+  gravar(pasta, kArquivoSessao, sessaoParaTexto(s));
 }
 
-std::vector<std::string> carregar_recentes(const PastaDados& pasta) {
-  const auto texto = ler_texto(pasta, kArquivoRecentes);
+std::vector<std::string> carregarRecentes(const PastaDados& pasta) {
+  const auto texto = lerTexto(pasta, kArquivoRecentes);
   if (!texto) return {};
-  return recentes_de_texto(*texto).value_or(std::vector<std::string>{});
+  return recentesDeTexto(*texto).value_or(std::vector<std::string>{});
 }
 
-void salvar_recentes(const PastaDados& pasta, const std::vector<std::string>& recentes) {
-  gravar(pasta, kArquivoRecentes, recentes_para_texto(recentes));
+void salvarRecentes(const PastaDados& pasta, const std::vector<std::string>& recentes) {
+  gravar(pasta, kArquivoRecentes, recentesParaTexto(recentes));
 }
 
-Sessao sessao_obter(const PastaDados& pasta, bool oculto) {
+Sessao sessaoObter(const PastaDados& pasta, bool oculto) {
   if (oculto) return {};
-  Sessao s = carregar_sessao(pasta);
+  Sessao s = carregarSessao(pasta);
   // A file edited by hand (or damaged) may list far more than a session can
   // hold: the rest would only keep the page busy.
   if (s.caminhos.size() > kMaxAbas) s.caminhos.resize(kMaxAbas);
-  s.caminhos = ja_existem(s.caminhos);
+  s.caminhos = jaExistem(s.caminhos);
   return s;
 }
 
-void sessao_salvar_caminhos(const PastaDados& pasta, bool oculto,
-                            std::vector<std::string> caminhos) {
+void sessaoSalvarCaminhos(const PastaDados& pasta, bool oculto, std::vector<std::string> caminhos) {
   if (oculto) return;
-  Sessao s = carregar_sessao(pasta);
+  Sessao s = carregarSessao(pasta);
   s.caminhos = std::move(caminhos);
-  salvar_sessao(pasta, s);
+  salvarSessao(pasta, s);
 }
 
-void sessao_definir_auto(const PastaDados& pasta, bool automatico) {
-  Sessao s = carregar_sessao(pasta);
+void sessaoDefinirAuto(const PastaDados& pasta, bool automatico) {
+  Sessao s = carregarSessao(pasta);
   s.autoRestaurar = automatico;
-  salvar_sessao(pasta, s);
+  salvarSessao(pasta, s);
 }
 
-void sessao_definir_atualizacao(const PastaDados& pasta, bool valor) {
-  Sessao s = carregar_sessao(pasta);
+void sessaoDefinirAtualizacao(const PastaDados& pasta, bool valor) {
+  Sessao s = carregarSessao(pasta);
   s.verificarAtualizacao = valor;
-  salvar_sessao(pasta, s);
+  salvarSessao(pasta, s);
 }
 
-void recentes_registrar(const PastaDados& pasta, bool oculto, const std::string& caminho) {
+void recentesRegistrar(const PastaDados& pasta, bool oculto, const std::string& caminho) {
   if (oculto) return;
-  auto recentes = carregar_recentes(pasta);
+  auto recentes = carregarRecentes(pasta);
   std::erase(recentes, caminho);
   recentes.insert(recentes.begin(), caminho);
   if (recentes.size() > kMaxRecentes) recentes.resize(kMaxRecentes);
-  salvar_recentes(pasta, recentes);
+  salvarRecentes(pasta, recentes);
 }
 
-std::vector<std::string> recentes_listar(const PastaDados& pasta) {
-  auto recentes = carregar_recentes(pasta);
+std::vector<std::string> recentesListar(const PastaDados& pasta) {
+  auto recentes = carregarRecentes(pasta);
   if (recentes.size() > kMaxRecentes) recentes.resize(kMaxRecentes);
-  return ja_existem(recentes);
+  return jaExistem(recentes);
 }
 
-void recentes_limpar(const PastaDados& pasta) {
-  salvar_recentes(pasta, {});
+void recentesLimpar(const PastaDados& pasta) {
+  salvarRecentes(pasta, {});
 }
 
 }  // namespace dorvane::host

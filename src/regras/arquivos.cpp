@@ -1,4 +1,4 @@
-#include "src/nucleo/arquivos.hpp"
+#include "src/regras/arquivos.hpp"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -15,16 +15,16 @@
 
 #include "model/nome_de_arquivo.hpp"
 #include "model/unicode.hpp"
-#include "src/nucleo/gravacao.hpp"
+#include "src/regras/gravacao.hpp"
 
 namespace dorvane::host {
 
-namespace {
-
-bool eh_arquivo_regular(const std::string& caminho) {
+bool ehArquivoRegular(const std::string& caminho) {
   struct stat st {};
   return ::stat(caminho.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
+
+namespace {
 
 // Full Unicode lower-casing (context-sensitive rules included, such as the
 // final sigma) of valid UTF-8, through ICU's root-locale case mapping.
@@ -64,7 +64,7 @@ class Minusculas {
 
 }  // namespace
 
-std::string utf8_com_substituicao(std::string bytes) {
+std::string utf8ComSubstituicao(std::string bytes) {
   if (model::utf8Valido(bytes)) return bytes;
   std::string saida;
   saida.reserve(bytes.size() + 8);
@@ -73,11 +73,11 @@ std::string utf8_com_substituicao(std::string bytes) {
   return saida;
 }
 
-std::vector<std::string> listar_xmls(const std::string& pasta) {
+std::vector<std::string> listarXmls(const std::string& pasta) {
   std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(pasta.c_str()), ::closedir);
   if (!dir) return {};
-  const bool tem_separador = !pasta.empty() && (pasta.back() == '/' || pasta.back() == '\\');
-  const std::string prefixo = tem_separador ? pasta : pasta + "/";
+  const bool temSeparador = !pasta.empty() && (pasta.back() == '/' || pasta.back() == '\\');
+  const std::string prefixo = temSeparador ? pasta : pasta + "/";
 
   std::vector<std::string> caminhos;
   // readdir ends the listing on an error as at its end: what was read stays.
@@ -86,14 +86,13 @@ std::vector<std::string> listar_xmls(const std::string& pasta) {
     if (nome == "." || nome == ".." || !model::ehNomeXml(nome)) continue;
     // The system's own bytes are checked; the answer is their UTF-8 form.
     std::string completo = prefixo + std::string(nome);
-    if (eh_arquivo_regular(completo))
-      caminhos.push_back(utf8_com_substituicao(std::move(completo)));
+    if (ehArquivoRegular(completo)) caminhos.push_back(utf8ComSubstituicao(std::move(completo)));
   }
 
-  return ordenar_sem_caixa(std::move(caminhos));
+  return ordenarSemCaixa(std::move(caminhos));
 }
 
-std::vector<std::string> ordenar_sem_caixa(std::vector<std::string> caminhos) {
+std::vector<std::string> ordenarSemCaixa(std::vector<std::string> caminhos) {
   const Minusculas minusculas;
   std::vector<std::pair<std::string, std::string>> chaves;
   chaves.reserve(caminhos.size());
@@ -112,7 +111,7 @@ bool existe(const std::string& caminho) {
   return ::stat(caminho.c_str(), &st) == 0;
 }
 
-std::vector<std::string> ja_existem(const std::vector<std::string>& caminhos) {
+std::vector<std::string> jaExistem(const std::vector<std::string>& caminhos) {
   std::vector<std::string> existentes;
   for (const auto& c : caminhos)
     if (existe(c)) existentes.push_back(c);

@@ -16,30 +16,35 @@ namespace dorvane::host {
 // the same way.
 using leitura::kMaximoDeBytesXml;
 using leitura::kNaoEhArquivoComum;
-using leitura::ler_arquivo;
-using leitura::ler_bytes;
-using leitura::ler_bytes_descritor;
-using leitura::ler_descritor;
+using leitura::lerArquivo;
+using leitura::lerBytes;
+using leitura::lerBytesDescritor;
+using leitura::lerDescritor;
+
+// Whether a path names a regular file, following links; false when the
+// test fails.
+bool ehArquivoRegular(const std::string& caminho);
 
 // The XML files directly inside `pasta` (links followed, folders left out),
 // as full paths sorted case-insensitively. An unreadable folder gives an
 // empty list.
-std::vector<std::string> listar_xmls(const std::string& pasta);
+
+std::vector<std::string> listarXmls(const std::string& pasta);
 
 // UTF-8 paths sorted by their Unicode lower-case forms compared byte by
 // byte; paths with equal forms keep their order.
-std::vector<std::string> ordenar_sem_caixa(std::vector<std::string> caminhos);
+std::vector<std::string> ordenarSemCaixa(std::vector<std::string> caminhos);
 
 // True when the system can read the attributes of the path (links followed),
 // whatever it names.
 bool existe(const std::string& caminho);
 
 // Those of `caminhos` that exist, in their order, duplicates kept.
-std::vector<std::string> ja_existem(const std::vector<std::string>& caminhos);
+std::vector<std::string> jaExistem(const std::vector<std::string>& caminhos);
 
 // Text from the system (a file name) in UTF-8: each byte that does not start
 // well-formed UTF-8 becomes U+FFFD.
-std::string utf8_com_substituicao(std::string bytes);
+std::string utf8ComSubstituicao(std::string bytes);
 
 // The files handed to the program at start-up. Filled once before the page
 // asks; the page takes the content once, later calls get an empty list.

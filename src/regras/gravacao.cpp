@@ -1,4 +1,4 @@
-#include "src/nucleo/gravacao.hpp"
+#include "src/regras/gravacao.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool escrever_tudo(int fd, std::string_view texto) {
+bool escreverTudo(int fd, std::string_view texto) {
   while (!texto.empty()) {
     const ssize_t n = ::write(fd, texto.data(), texto.size());
     if (n < 0) {
@@ -31,8 +31,8 @@ bool escrever_tudo(int fd, std::string_view texto) {
 
 }  // namespace
 
-tl::expected<void, int> gravar_inteiro(const fs::path& pasta, std::string_view nome,
-                                       std::string_view texto) {
+tl::expected<void, int> gravarInteiro(const fs::path& pasta, std::string_view nome,
+                                      std::string_view texto) {
   std::error_code erro;
   fs::create_directories(pasta, erro);  // a failure here makes the open fail
 
@@ -49,7 +49,7 @@ tl::expected<void, int> gravar_inteiro(const fs::path& pasta, std::string_view n
   }
   if (fd < 0) return tl::unexpected(EEXIST);
   int falha = 0;
-  if (!escrever_tudo(fd, texto) || ::fsync(fd) != 0) falha = errno;
+  if (!escreverTudo(fd, texto) || ::fsync(fd) != 0) falha = errno;
   if (::close(fd) != 0 && falha == 0) falha = errno;
   if (falha == 0 && ::rename(temporario.c_str(), destino.c_str()) != 0) falha = errno;
   if (falha != 0) {
@@ -68,7 +68,7 @@ tl::expected<void, int> gravar_inteiro(const fs::path& pasta, std::string_view n
 namespace {
 
 // The process id of a name ".{nome}.tmp-{pid}-{n}", or 0 for other names.
-long pid_do_temporario(std::string_view nome) {
+long pidDoTemporario(std::string_view nome) {
   if (!nome.starts_with('.')) return 0;
   const auto marca = nome.rfind(".tmp-");
   if (marca == std::string_view::npos || marca == 0) return 0;
@@ -84,12 +84,12 @@ long pid_do_temporario(std::string_view nome) {
 
 }  // namespace
 
-int limpar_temporarios_velhos(const fs::path& pasta, std::chrono::seconds idade) {
+int limparTemporariosVelhos(const fs::path& pasta, std::chrono::seconds idade) {
   std::error_code erro;
   int removidos = 0;
   const auto agora = fs::file_time_type::clock::now();
   for (const auto& entrada : fs::directory_iterator(pasta, erro)) {
-    const long pid = pid_do_temporario(entrada.path().filename().string());
+    const long pid = pidDoTemporario(entrada.path().filename().string());
     if (pid <= 0 || !entrada.is_regular_file(erro)) continue;
     const auto escrito = entrada.last_write_time(erro);
     if (erro || agora - escrito < idade) continue;
@@ -100,7 +100,7 @@ int limpar_temporarios_velhos(const fs::path& pasta, std::chrono::seconds idade)
   return removidos;
 }
 
-tl::expected<std::string, int> criar_temporario_ao_lado(const std::string& destino) {
+tl::expected<std::string, int> criarTemporarioAoLado(const std::string& destino) {
   static std::atomic<unsigned> contador{0};
   const fs::path d(destino);
   for (int tentativa = 0; tentativa < 8; ++tentativa) {
@@ -121,25 +121,25 @@ tl::expected<std::string, int> criar_temporario_ao_lado(const std::string& desti
 
 namespace {
 
-std::mutex trava_dos_temporarios;
-std::set<std::string> temporarios_pendentes;
+std::mutex travaDosTemporarios;
+std::set<std::string> temporariosPendentes;
 
 }  // namespace
 
-void anotar_temporario(const std::string& caminho) {
-  const std::lock_guard trava(trava_dos_temporarios);
-  temporarios_pendentes.insert(caminho);
+void anotarTemporario(const std::string& caminho) {
+  const std::lock_guard trava(travaDosTemporarios);
+  temporariosPendentes.insert(caminho);
 }
 
-void esquecer_temporario(const std::string& caminho) {
-  const std::lock_guard trava(trava_dos_temporarios);
-  temporarios_pendentes.erase(caminho);
+void esquecerTemporario(const std::string& caminho) {
+  const std::lock_guard trava(travaDosTemporarios);
+  temporariosPendentes.erase(caminho);
 }
 
-void remover_temporarios_pendentes() {
-  const std::lock_guard trava(trava_dos_temporarios);
-  for (const auto& c : temporarios_pendentes) ::unlink(c.c_str());
-  temporarios_pendentes.clear();
+void removerTemporariosPendentes() {
+  const std::lock_guard trava(travaDosTemporarios);
+  for (const auto& c : temporariosPendentes) ::unlink(c.c_str());
+  temporariosPendentes.clear();
 }
 
 }  // namespace dorvane::host

@@ -1,4 +1,4 @@
-#include "src/nucleo/splash.hpp"
+#include "src/regras/splash.hpp"
 
 #include <cmath>
 

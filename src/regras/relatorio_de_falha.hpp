@@ -10,9 +10,9 @@
 // prints the exception to standard error, or the signal's default action).
 // `falhar` is how the code itself raises a fault.
 //
-// The report lives in the program data folder (`pasta_de_dados`: APPDATA,
+// The report lives in the program data folder (`pastaDeDados`: APPDATA,
 // else the XDG config folder), looked up each time it is needed,
-// except by the signal handler (see `instalar_gancho_de_falha`). The time
+// except by the signal handler (see `instalarGanchoDeFalha`). The time
 // stays the Windows file time, so reports read the same on every system.
 #pragma once
 
@@ -23,7 +23,7 @@
 #include <string>
 #include <string_view>
 
-#include "src/nucleo/sessao.hpp"
+#include "src/regras/sessao.hpp"
 
 namespace dorvane::host {
 
@@ -34,14 +34,14 @@ inline constexpr std::string_view kArquivoRelatorioDeFalha = "ultimo-crash.txt";
 inline constexpr std::string_view kLocalDesconhecido = "desconhecido:0";
 
 struct Falha {
-  std::uint64_t quando;                 // Windows file time, see `tempo_de_arquivo_agora`
+  std::uint64_t quando;                 // Windows file time, see `tempoDeArquivoAgora`
   std::string local;                    // "{arquivo}:{linha}"
   std::optional<std::string> mensagem;  // absent: "panic"
 };
 
 // The current system time as the report writes it: 100-nanosecond intervals
 // since 1 January 1601 UTC.
-std::uint64_t tempo_de_arquivo_agora();
+std::uint64_t tempoDeArquivoAgora();
 
 // A place in the source: the file as the compiler saw it, and the line.
 // `aqui()` as a default argument gives the caller's place (GCC and clang
@@ -57,25 +57,25 @@ struct LocalNoCodigo {
 };
 
 // "{arquivo}:{linha}" of a place in the source.
-std::string local_de(const LocalNoCodigo& onde);
+std::string localDe(const LocalNoCodigo& onde);
 
 // The report's text: four "key=value" lines, each ended by a line feed; a
 // message holding line feeds is written unchanged.
-std::string texto_do_relatorio(const Falha& falha);
+std::string textoDoRelatorio(const Falha& falha);
 
 // Writes the report into the folder (created when missing), replacing the
 // file whole: written to a temporary file that is then renamed, so a reader
 // never sees half a report. Failures are dropped; without a folder nothing
 // is written.
-void gravar_relatorio(const PastaDados& pasta, std::string_view texto);
+void gravarRelatorio(const PastaDados& pasta, std::string_view texto);
 
 // The report's text, taken once: the file is deleted after a read (a failed
 // delete is ignored). Nothing when there is no folder or file, or the file
 // cannot be read or is not valid UTF-8; such a file stays where it is.
-std::optional<std::string> tomar_relatorio(const PastaDados& pasta);
+std::optional<std::string> tomarRelatorio(const PastaDados& pasta);
 
-// The command `crash_anterior`: the text of `tomar_relatorio`, or null.
-nlohmann::json crash_anterior(const PastaDados& pasta);
+// The command `crash_anterior`: the text of `tomarRelatorio`, or null.
+nlohmann::json crashAnterior(const PastaDados& pasta);
 
 // A fault raised by the program itself (a broken invariant, an operation
 // that must not fail and did). It carries where it was raised, which the
@@ -98,14 +98,14 @@ class FalhaDoPrograma : public std::runtime_error {
 
 // Writes a report now, for a fault that the caller ends itself (the
 // application cannot be built: the process exits with status 101).
-void registrar_falha(std::optional<std::string_view> mensagem,
-                     LocalNoCodigo onde = LocalNoCodigo::aqui());
+void registrarFalha(std::optional<std::string_view> mensagem,
+                    LocalNoCodigo onde = LocalNoCodigo::aqui());
 
 // Installs the hook in front of the handlers already in place: the terminate
 // handler and the actions of the fatal signals. Call once at start-up, on
 // the main thread, before other threads exist; later calls do nothing. The
 // data folder for signals is fixed here, since a signal handler may not
 // allocate or read the environment; terminate looks it up when it runs.
-void instalar_gancho_de_falha();
+void instalarGanchoDeFalha();
 
 }  // namespace dorvane::host

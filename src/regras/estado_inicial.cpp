@@ -1,4 +1,4 @@
-#include "src/nucleo/estado_inicial.hpp"
+#include "src/regras/estado_inicial.hpp"
 
 #include <utility>
 

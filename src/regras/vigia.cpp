@@ -1,11 +1,11 @@
-#include "src/nucleo/vigia.hpp"
+#include "src/regras/vigia.hpp"
 
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
 
-#include "src/nucleo/gravacao.hpp"
+#include "src/regras/gravacao.hpp"
 
 namespace dorvane::host {
 
@@ -37,7 +37,7 @@ void escreverNoErroPadrao(std::string_view linha) {
 }
 
 void AcoesDoVigia::encerrarJa(int status) {
-  remover_temporarios_pendentes();
+  removerTemporariosPendentes();
   std::_Exit(status);
 }
 

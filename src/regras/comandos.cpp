@@ -1,4 +1,4 @@
-#include "src/nucleo/comandos.hpp"
+#include "src/regras/comandos.hpp"
 
 #include <algorithm>
 #include <array>
@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "src/nucleo/contrato.hpp"
+#include "src/regras/contrato.hpp"
 
 namespace dorvane::host {
 
@@ -68,7 +68,7 @@ struct Registro {
 
 // kRegistros, and kComandos and kServicos, one entry per call of
 // contrato/contrato.json.
-#include "src/nucleo/contrato_tabela.inc"
+#include "src/regras/contrato_tabela.inc"
 
 template <std::size_t N>
 constexpr auto descricoes(const Entrada (&entradas)[N]) {
@@ -88,7 +88,7 @@ const Entrada* procurar(Via via, std::string_view nome) {
   return nullptr;
 }
 
-bool lista_de_textos(const nlohmann::json& v) {
+bool listaDeTextos(const nlohmann::json& v) {
   if (!v.is_array()) return false;
   for (const auto& item : v)
     if (!item.is_string()) return false;
@@ -109,22 +109,22 @@ std::optional<std::string> decodificar(Via via, const DescricaoChamada& c,
       saida.emplace_back(std::optional<std::string>());
       continue;
     }
-    if (v == nullptr) return erro_argumento_ausente(via, c.nome, a.chave, a.tipo);
+    if (v == nullptr) return erroArgumentoAusente(via, c.nome, a.chave, a.tipo);
     switch (a.tipo) {
       case TipoArgumento::Texto:
-        if (!v->is_string()) return erro_tipo_invalido(via, c.nome, a.chave, a.tipo);
+        if (!v->is_string()) return erroTipoInvalido(via, c.nome, a.chave, a.tipo);
         saida.emplace_back(v->get<std::string>());
         break;
       case TipoArgumento::TextoOpcional:
-        if (!v->is_string()) return erro_tipo_invalido(via, c.nome, a.chave, a.tipo);
+        if (!v->is_string()) return erroTipoInvalido(via, c.nome, a.chave, a.tipo);
         saida.emplace_back(std::optional<std::string>(v->get<std::string>()));
         break;
       case TipoArgumento::Booleano:
-        if (!v->is_boolean()) return erro_tipo_invalido(via, c.nome, a.chave, a.tipo);
+        if (!v->is_boolean()) return erroTipoInvalido(via, c.nome, a.chave, a.tipo);
         saida.emplace_back(v->get<bool>());
         break;
       case TipoArgumento::ListaDeTextos:
-        if (!lista_de_textos(*v)) return erro_tipo_invalido(via, c.nome, a.chave, a.tipo);
+        if (!listaDeTextos(*v)) return erroTipoInvalido(via, c.nome, a.chave, a.tipo);
         saida.emplace_back(v->get<std::vector<std::string>>());
         break;
     }
@@ -132,7 +132,7 @@ std::optional<std::string> decodificar(Via via, const DescricaoChamada& c,
   return std::nullopt;
 }
 
-std::string_view nome_do_tipo(TipoArgumento t) {
+std::string_view nomeDoTipo(TipoArgumento t) {
   switch (t) {
     case TipoArgumento::Texto:
       return "um texto";
@@ -181,27 +181,27 @@ std::span<const DescricaoChamada> servicos() {
   return kDescricoesDosServicos;
 }
 
-std::string erro_chamada_desconhecida(Via via, std::string_view nome) {
+std::string erroChamadaDesconhecida(Via via, std::string_view nome) {
   return (via == Via::Comando ? "Comando desconhecido: “" : "Serviço desconhecido: “") +
          std::string(nome) + "”.";
 }
 
-std::string erro_argumento_ausente(Via via, std::string_view nome, std::string_view chave,
-                                   TipoArgumento esperado) {
-  if (via == Via::Servico) return erro_tipo_invalido(via, nome, chave, esperado);
+std::string erroArgumentoAusente(Via via, std::string_view nome, std::string_view chave,
+                                 TipoArgumento esperado) {
+  if (via == Via::Servico) return erroTipoInvalido(via, nome, chave, esperado);
   return chamada(via, nome) + ": falta o argumento “" + std::string(chave) + "”.";
 }
 
-std::string erro_tipo_invalido(Via via, std::string_view nome, std::string_view chave,
-                               TipoArgumento esperado) {
+std::string erroTipoInvalido(Via via, std::string_view nome, std::string_view chave,
+                             TipoArgumento esperado) {
   return chamada(via, nome) + ": o argumento “" + std::string(chave) + "” deve ser " +
-         std::string(nome_do_tipo(esperado)) + ".";
+         std::string(nomeDoTipo(esperado)) + ".";
 }
 
 void Despachante::despachar(Via via, std::string_view nome, const nlohmann::json& argumentos,
                             JanelaId janela, const Conclusao& conclusao) const {
   const Entrada* e = procurar(via, nome);
-  if (e == nullptr) return conclusao(tl::unexpected(erro_chamada_desconhecida(via, nome)));
+  if (e == nullptr) return conclusao(tl::unexpected(erroChamadaDesconhecida(via, nome)));
   Valores valores;
   if (auto erro = decodificar(via, e->descricao, argumentos, valores))
     return conclusao(tl::unexpected(std::move(*erro)));

@@ -1,10 +1,10 @@
-#include "src/nucleo/linha_de_comando.hpp"
+#include "src/regras/linha_de_comando.hpp"
 
 #include <filesystem>
 
 #include "model/nome_de_arquivo.hpp"
 #include "model/unicode.hpp"
-#include "src/nucleo/arquivos.hpp"
+#include "src/regras/arquivos.hpp"
 
 namespace dorvane::host {
 namespace {
@@ -31,11 +31,6 @@ bool ehXml(const std::string& caminho, const ConsultaArquivo& ehArquivo) {
 }
 
 }  // namespace
-
-bool ehArquivoRegular(const std::string& caminho) {
-  std::error_code erro;
-  return std::filesystem::is_regular_file(caminho, erro);
-}
 
 std::string caminhoAbsoluto(std::string_view caminho, std::string_view diretorio) {
   const bool absoluto = !caminho.empty() && caminho.front() == '/';
@@ -81,7 +76,7 @@ LinhaDeComando lerLinhaDeComando(const std::vector<std::string>& argumentos,
   for (std::size_t i = 1; i < argumentos.size(); ++i) {
     const auto& arg = argumentos[i];
     if (!model::utf8Valido(arg)) {
-      linha.recusados.push_back(utf8_com_substituicao(arg) +
+      linha.recusados.push_back(utf8ComSubstituicao(arg) +
                                 ": nome com bytes que não são UTF-8; renomeie o arquivo");
       continue;
     }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "src/nucleo/destino_pdf.hpp"
+#include "src/regras/destino_pdf.hpp"
 
 namespace dorvane::host {
 

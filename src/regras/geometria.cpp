@@ -1,10 +1,10 @@
-#include "src/nucleo/geometria.hpp"
+#include "src/regras/geometria.hpp"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "src/nucleo/arquivos.hpp"
-#include "src/nucleo/gravacao.hpp"
+#include "src/regras/arquivos.hpp"
+#include "src/regras/gravacao.hpp"
 
 namespace dorvane::host {
 
@@ -22,7 +22,7 @@ std::optional<int> inteiro(const Json& j, const char* chave, int minimo, int max
 
 }  // namespace
 
-std::string texto_da_geometria(const Geometria& g) {
+std::string textoDaGeometria(const Geometria& g) {
   nlohmann::ordered_json j;
   j["largura"] = g.largura;
   j["altura"] = g.altura;
@@ -34,7 +34,7 @@ std::string texto_da_geometria(const Geometria& g) {
   return j.dump() + "\n";
 }
 
-Geometria geometria_de_texto(std::string_view texto, int larguraMinima, int alturaMinima) {
+Geometria geometriaDeTexto(std::string_view texto, int larguraMinima, int alturaMinima) {
   Geometria padrao;
   padrao.largura = std::max(padrao.largura, larguraMinima);
   padrao.altura = std::max(padrao.altura, alturaMinima);
@@ -58,16 +58,16 @@ Geometria geometria_de_texto(std::string_view texto, int larguraMinima, int altu
   return g;
 }
 
-Geometria ler_geometria(const PastaDados& pasta, int larguraMinima, int alturaMinima) {
+Geometria lerGeometria(const PastaDados& pasta, int larguraMinima, int alturaMinima) {
   std::string texto;
   if (pasta) {
-    if (auto bytes = ler_bytes((*pasta / kArquivoJanela).string())) texto = std::move(*bytes);
+    if (auto bytes = lerBytes((*pasta / kArquivoJanela).string())) texto = std::move(*bytes);
   }
-  return geometria_de_texto(texto, larguraMinima, alturaMinima);
+  return geometriaDeTexto(texto, larguraMinima, alturaMinima);
 }
 
-void gravar_geometria(const PastaDados& pasta, const Geometria& g) {
-  if (pasta) (void)gravar_inteiro(*pasta, kArquivoJanela, texto_da_geometria(g));
+void gravarGeometria(const PastaDados& pasta, const Geometria& g) {
+  if (pasta) (void)gravarInteiro(*pasta, kArquivoJanela, textoDaGeometria(g));
 }
 
 }  // namespace dorvane::host

@@ -19,8 +19,8 @@ namespace dorvane::host {
 // "$XDG_DATA_HOME/applications" when that is an absolute path, else
 // "$HOME/.local/share/applications"; none when neither is known.
 using PastaAplicacoes = std::optional<std::filesystem::path>;
-PastaAplicacoes pasta_de_aplicacoes();
-PastaAplicacoes pasta_de_aplicacoes(const char* xdg_data_home, const char* home);
+PastaAplicacoes pastaDeAplicacoes();
+PastaAplicacoes pastaDeAplicacoes(const char* xdgDataHome, const char* home);
 
 enum class Verbo { ExportarPdf, Imprimir };
 
@@ -38,43 +38,42 @@ inline constexpr std::string_view kLinhaMigracao =
 // The program path as one argument of an Exec line: quoted, with the
 // characters the format reserves escaped, so no path can add an argument or
 // a field code.
-std::string argumento_exec(std::string_view caminho);
+std::string argumentoExec(std::string_view caminho);
 
 // The whole text of each entry for the program at `exe`.
-std::string entrada_do_verbo(Verbo verbo, std::string_view exe);
-std::string entrada_da_aplicacao(std::string_view exe);
+std::string entradaDoVerbo(Verbo verbo, std::string_view exe);
+std::string entradaDaAplicacao(std::string_view exe);
 
 // The value of `chave` in the "[Desktop Entry]" group of an entry's text.
-std::optional<std::string> valor_da_entrada(std::string_view texto, std::string_view chave);
+std::optional<std::string> valorDaEntrada(std::string_view texto, std::string_view chave);
 
 // The text of "mimeinfo.cache" for the entries of one applications folder
 // (file name, text): each MIME type with the entries that open it, both
 // sorted; hidden entries left out.
-std::string cache_de_tipos(const std::vector<std::pair<std::string, std::string>>& entradas);
+std::string cacheDeTipos(const std::vector<std::pair<std::string, std::string>>& entradas);
 // Rewrites the folder's cache from the entries it holds, when that changes
 // it; failures dropped.
-void atualizar_cache_de_tipos(const std::filesystem::path& pasta);
+void atualizarCacheDeTipos(const std::filesystem::path& pasta);
 
 // The running program's path; the failure is the system's text.
-tl::expected<std::string, std::string> caminho_do_programa();
+tl::expected<std::string, std::string> caminhoDoPrograma();
 
 // Writes both action entries (overwriting, which also repairs an old path).
 // The first failure ends it with the system's text.
-tl::expected<void, std::string> registrar_verbos(const PastaAplicacoes& pasta,
-                                                 std::string_view exe);
+tl::expected<void, std::string> registrarVerbos(const PastaAplicacoes& pasta, std::string_view exe);
 
-bool menu_contexto_estado(const PastaAplicacoes& pasta);
+bool menuContextoEstado(const PastaAplicacoes& pasta);
 // On: writes the entries for `exe`. Off: removes both entries; one that does
 // not exist is no error. Failures are the system's text.
-tl::expected<void, std::string> menu_contexto_definir(const PastaAplicacoes& pasta, bool ativo,
-                                                      std::string_view exe);
+tl::expected<void, std::string> menuContextoDefinir(const PastaAplicacoes& pasta, bool ativo,
+                                                    std::string_view exe);
 
 // At every start, failures dropped: the application entry, written only
 // when its text changed.
-void registrar_aplicacao(const PastaAplicacoes& pasta, std::string_view exe);
+void registrarAplicacao(const PastaAplicacoes& pasta, std::string_view exe);
 // At every start, after the registration: installed action entries of an
 // older form (an Icon with a quotation mark, no
 // X-Dorvane-MultiSelectModel=Player, or shown in the menus) are written again. True when they were.
-bool migrar_verbos(const PastaAplicacoes& pasta, std::string_view exe);
+bool migrarVerbos(const PastaAplicacoes& pasta, std::string_view exe);
 
 }  // namespace dorvane::host

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "src/nucleo/versao.hpp"
+#include "src/regras/versao.hpp"
 
 namespace dorvane::host::splash {
 
