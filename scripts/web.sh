@@ -6,8 +6,8 @@
 #
 #   bash scripts/web.sh [PASTA]     PASTA defaults to build/dev
 #
-# PASTA is a configured native build: the page takes the forms' cut fonts
-# from it (render/fontes, made here when missing).
+# The page takes the forms' cut fonts from the native build in PASTA
+# (render/fontes), which is configured and asked for them when missing.
 #
 # The libraries it links (zlib, libpng, qrencode, pugixml) are compiled for
 # wasm from Debian's source packages (apt-get source: `scripts/instalar.sh
@@ -91,10 +91,7 @@ cmake --build "$pasta/nucleo-web" -j"$nucleos"
 # the native build (target dorvane_web) the fonts are cut already.
 cortadas="${DORVANE_PASTA_FONTES_CORTADAS:-$pasta/render/fontes}"
 if [[ ! -f "$cortadas/DorvaneSerif-Regular.ttf" ]]; then
-  [[ -f "$pasta/CMakeCache.txt" ]] || {
-    echo "web.sh: $pasta não é um build nativo configurado (as fontes da página vêm dele)" >&2
-    exit 1
-  }
+  [[ -f "$pasta/CMakeCache.txt" ]] || cmake -S "$raiz" -B "$pasta" > "$pasta/configurar.log"
   cmake --build "$pasta" --target dorvane_fontes
 fi
 (cd "$raiz/viewer" && DORVANE_PASTA_FONTES_CORTADAS="$cortadas" \

@@ -197,6 +197,9 @@ export interface Estado {
 export interface Aplicacao {
   readonly ponte: Ponte;
   readonly nucleo: Nucleo;
+  // Answers once the core is there (at once inside the program; in a browser
+  // after the WebAssembly core loaded, starting that load when needed).
+  nucleoCarregado(): Promise<void>;
   obter(): Estado;
   assinar(ouvinte: () => void): Cancelar;
 

@@ -288,6 +288,7 @@ export function criarAplicacao({
   const app: Aplicacao = {
     ponte,
     nucleo,
+    nucleoCarregado: () => nucleoPronto?.() ?? Promise.resolve(),
     obter: () => estado,
     assinar(ouvinte) {
       ouvintes.add(ouvinte);
