@@ -121,17 +121,23 @@ export async function abrirChromium({ largura = 1280, altura = 900 } = {}) {
     },
     registro: () => registro,
     async fechar() {
-      escrita.end();
-      processo.kill("SIGTERM");
-      await Promise.race([fechado, esperar(5000)]);
-      if (processo.exitCode === null && processo.signalCode === null) processo.kill("SIGKILL");
-      // Its helper processes may still write into the profile for a moment.
-      fs.rmSync(perfil, {
-        recursive: true,
-        force: true,
-        maxRetries: 20,
-        retryDelay: 250,
-      });
+      // Closed as a person would close it, so it stops writing its profile.
+      await Promise.race([enviar("Browser.close").catch(() => {}), esperar(5000)]);
+      await Promise.race([fechado, esperar(10000)]);
+      if (processo.exitCode === null && processo.signalCode === null) {
+        processo.kill("SIGKILL");
+        await fechado;
+      }
+      // Its helper processes may still be writing for a moment.
+      for (let vez = 0; ; vez++) {
+        try {
+          fs.rmSync(perfil, { recursive: true, force: true });
+          break;
+        } catch (e) {
+          if (vez >= 40) throw e;
+          await esperar(250);
+        }
+      }
     },
   };
   return pagina;

@@ -54,8 +54,8 @@ export function DialogoDoacao({ app, aoFechar }: { app: Aplicacao; aoFechar: () 
     <Dialogo classe="doacao" rotulo="Apoiar o Dorvane" aoFechar={aoFechar}>
       <h2 className="sobre-titulo">Apoie o Dorvane</h2>
       <p className="doacao-texto">
-        O app é gratuito e roda 100% no seu computador. Se ele te ajudou, uma doação via Pix de <b>R$ 1</b> ajuda a
-        manter o projeto — totalmente opcional.
+        O app é gratuito e roda 100% no seu {app.ponte.emDesktop ? "computador" : "navegador"}. Se ele te ajudou, uma
+        doação via Pix de <b>R$ 1</b> ajuda a manter o projeto — totalmente opcional.
       </p>
       {qr && (
         <div className="doacao-qr">

@@ -147,8 +147,8 @@ describe("donation dialog", () => {
     ]);
   });
 
-  it("draws the QR once a core still loading is there", async () => {
-    const app = aplicacaoFalsa({ dialogo: "doacao" });
+  it("in a browser, says so and draws the QR once a core still loading is there", async () => {
+    const app = aplicacaoFalsa({ dialogo: "doacao" }, ponteFalsa(false));
     let carregado = false;
     vi.mocked(app.nucleo.qrDataUrl).mockImplementation(() => (carregado ? "data:image/png;base64,AAAA" : ""));
     let terminar = () => {};
@@ -162,6 +162,7 @@ describe("donation dialog", () => {
         }),
     );
     render(<Aplicativo app={app} />);
+    expect(document.querySelector(".doacao-texto")!.textContent).toContain("roda 100% no seu navegador.");
     expect(document.querySelector(".doacao-qr")).toBeNull();
     await act(async () => terminar());
     expect(document.querySelector<HTMLImageElement>(".doacao-qr img")!.getAttribute("src")).toBe(
