@@ -2,7 +2,6 @@
 // split into sheets here (render/folhas), each with the whole header frame,
 // the operation lines and the item table's column titles.
 #include <algorithm>
-#include <charconv>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -356,22 +355,14 @@ TabelaItens montarTabela(const model::DocumentoNfe& doc, const Layout& l) {
   return t;
 }
 
-// A CSS length with `casas` decimals, whatever the process's locale (the
-// page's process runs under the user's, where printf writes a comma).
-std::string comprimento(double v, int casas, std::string_view unidade) {
-  char b[32];
-  auto [fim, erro] = std::to_chars(b, b + sizeof b, v, std::chars_format::fixed, casas);
-  return std::string(b, erro == std::errc() ? fim : b) + std::string(unidade);
-}
-
 // The column widths and the type size travel as custom properties of the
 // table, which the stylesheet gives to the cells by position (in print each
 // row is laid out as a table of its own).
 std::string estiloTabela(const TabelaItens& t) {
-  std::string s = "--itens-fonte:" + comprimento(t.fonte, 1, "pt");
+  std::string s = "--itens-fonte:" + comprimentoCss(t.fonte, 1, "pt");
   for (std::size_t i = 0; i < t.colunas.size(); ++i) {
     if (i == 1) continue;
-    s += ";--col-" + std::to_string(i + 1) + ":" + comprimento(t.colunas[i].largura, 2, "mm");
+    s += ";--col-" + std::to_string(i + 1) + ":" + comprimentoCss(t.colunas[i].largura, 2, "mm");
   }
   return s;
 }

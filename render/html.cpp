@@ -1,5 +1,7 @@
 #include "render/html.hpp"
 
+#include <charconv>
+
 namespace dorvane::render {
 
 std::string escapar(std::string_view t) {
@@ -76,6 +78,12 @@ Html juntar(const std::vector<Html>& partes) {
   Html h;
   for (const auto& p : partes) h += p;
   return h;
+}
+
+std::string comprimentoCss(double v, int casas, std::string_view unidade) {
+  char b[32];
+  auto [fim, erro] = std::to_chars(b, b + sizeof b, v, std::chars_format::fixed, casas);
+  return std::string(b, erro == std::errc() ? fim : b) + std::string(unidade);
 }
 
 }  // namespace dorvane::render

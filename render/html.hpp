@@ -53,5 +53,8 @@ Html elementoVazio(std::string_view tag, std::string_view classes = {},
 Html quebra();
 // Concatenation of a list of pieces.
 Html juntar(const std::vector<Html>& partes);
+// A CSS length with `casas` decimals, whatever the process's locale (the
+// page's process runs under the user's, where printf writes a comma).
+std::string comprimentoCss(double v, int casas, std::string_view unidade);
 
 }  // namespace dorvane::render

@@ -1,13 +1,17 @@
 // DANFE NFC-e: the 80 mm consumer receipt. The identification line carries
 // the issue date, which an offline receipt (no protocol yet) has no other
 // place for.
+#include <algorithm>
+#include <array>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "model/formatar.hpp"
 #include "render/avisos.hpp"
 #include "render/formularios.hpp"
+#include "render/metricas_texto.hpp"
 #include "render/primitivas.hpp"
 #include "render/reforma_tributaria.hpp"
 #include "render/rotulos.hpp"
@@ -68,25 +72,59 @@ Html emitente(const DocumentoNfe& doc) {
                               div({}, texto(endereco)));
 }
 
+// The item table: its type size (table.nfce-itens) and cell padding (2px each
+// side), in pt and mm.
+constexpr double kFonteItens = 6.8;
+constexpr double kFolgaCelula = 4 * metricas::kMmPorPx;
+// WebKit lays the text out with hinted advances, up to 8 % wider than the
+// font's at this size (Chromium keeps the font's); a value must never
+// overflow its column.
+constexpr double kFolgaLargura = 1.1;
+constexpr std::array<std::string_view, 6> kTitulos = {"#",  "Descrição", "Qtd",
+                                                      "Un", "Vl Unit",   "Total"};
+
+// Every column but the description is as wide as its title (bold) and its
+// widest value: the widths travel as custom properties of the table, which
+// the stylesheet gives to the cells by position, since in print each row is
+// a table of its own that could not size them from the other rows.
+std::string estiloDasColunas(const std::vector<std::array<std::string, 6>>& linhas) {
+  std::string estilo;
+  for (std::size_t i = 0; i < kTitulos.size(); ++i) {
+    if (i == 1) continue;
+    double maior = metricas::largura(kTitulos[i], kFonteItens, true);
+    for (const auto& l : linhas) maior = std::max(maior, metricas::largura(l[i], kFonteItens));
+    if (!estilo.empty()) estilo += ';';
+    estilo += "--col-" + std::to_string(i + 1) + ":" +
+              comprimentoCss(maior * kFolgaLargura + kFolgaCelula, 2, "mm");
+  }
+  return estilo;
+}
+
 Html itens(const DocumentoNfe& doc) {
-  Html cabecalho;
-  for (std::string_view t : {"#", "Descrição", "Qtd", "Un", "Vl Unit", "Total"}) {
-    cabecalho += elemento("th", {}, texto(t));
-  }
-  Html corpo;
+  std::vector<std::array<std::string, 6>> linhas;
+  linhas.reserve(doc.itens.size());
   for (const auto& item : doc.itens) {
-    corpo += elemento(
-        "tr", {},
-        elemento("td", {}, texto(std::to_string(item.numero))) +
-            elemento("td", {}, texto(item.codigo + " " + item.descricao)) +
-            elemento("td", "num", texto(model::formatarQuantidade(item.quantidade, 0, 4))) +
-            elemento("td", {}, texto(item.unidade)) +
-            elemento("td", "num", texto(model::formatarQuantidade(item.valorUnitario, 2, 4))) +
-            elemento("td", "num", texto(model::formatarMoeda(item.valorTotal))));
+    linhas.push_back({std::to_string(item.numero), item.codigo + " " + item.descricao,
+                      model::formatarQuantidade(item.quantidade, 0, 4), item.unidade,
+                      model::formatarQuantidade(item.valorUnitario, 2, 4),
+                      model::formatarMoeda(item.valorTotal)});
   }
+  Html cabecalho;
+  for (std::string_view t : kTitulos) cabecalho += elemento("th", {}, texto(t));
+  Html corpo;
+  for (const auto& l : linhas) {
+    Html celulas;
+    for (std::size_t i = 0; i < l.size(); ++i) {
+      const bool numero = i == 2 || i == 4 || i == 5;
+      celulas += elemento("td", numero ? "num" : "", texto(l[i]));
+    }
+    corpo += elemento("tr", {}, celulas);
+  }
+  const std::string estilo = estiloDasColunas(linhas);
   return elemento(
       "table", "nfce-itens",
-      elemento("thead", {}, elemento("tr", {}, cabecalho)) + elemento("tbody", {}, corpo));
+      elemento("thead", {}, elemento("tr", {}, cabecalho)) + elemento("tbody", {}, corpo),
+      {{"style", estilo}});
 }
 
 Html linhaTotal(std::string_view rotulo, std::string_view valor, std::string_view classes = {}) {

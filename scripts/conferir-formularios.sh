@@ -5,8 +5,8 @@
 # exemplos/nfe-exemplo.xml repeated), for NF-e of the item counts that put
 # the blocks under the item table at a sheet's end, for an NF-e with 6,000
 # characters of additional information, for a CT-e with 60 components and
-# long observations, and for an NF-e and an NFC-e of extreme item rows,
-# writes into the output folder:
+# long observations, for an NF-e and an NFC-e of extreme item rows, and for
+# an NFC-e of 90 items of three lines, writes into the output folder:
 #   NOME.html   the page `dorvane-doc html` prints
 #   NOME.json   the document `dorvane-doc json` prints
 #   NOME.pdf    the page printed by WebKitGTK, as the viewer prints it
@@ -16,8 +16,8 @@
 # the issuer's name and the form's title are selectable text, that each sheet
 # of a DANFE or DACTE prints on one page of its own with "FOLHA n/N" (N the
 # page count), the header frame, the grouped key and (DANFE) the item
-# table's column titles, that no item row is split and every item and
-# component prints once, that the DANFE's sections and its receipt stub
+# table's column titles, that no item row (of the DANFE or of the receipt)
+# is split and every item and component prints once, that the DANFE's sections and its receipt stub
 # stay whole (the stub once, at the bottom of the last sheet; the additional
 # data may continue on the next sheet), and that each extreme value prints
 # as one whole word. Exits 1 when a check fails. The PNGs are for the eye:
@@ -67,6 +67,8 @@ rm -f "$saida"/*.html "$saida"/*.json "$saida"/*.pdf "$saida"/*.png "$saida"/*.x
 "$py" "$ajudante" componentes "$raiz/exemplos/cte-exemplo.xml" 60 "$saida/cte-60-componentes.xml"
 "$py" "$ajudante" extremos "$raiz/exemplos/nfe-exemplo.xml" "$saida/nfe-extremos.xml"
 "$py" "$ajudante" extremos "$raiz/exemplos/nfce-exemplo.xml" "$saida/nfce-extremos.xml"
+"$py" "$ajudante" itens "$raiz/exemplos/nfce-exemplo.xml" 90 "$saida/nfce-linhas-longas.xml" \
+  "Pao frances integral com gergelim e castanhas selecionadas embalagem economica tamanho familia"
 # With 12 to 17 items the blocks under the item table (additional data,
 # receipt stub) reach the end of page 1 one after another; with 45 and 46
 # they reach the end of page 2.
@@ -80,7 +82,7 @@ done
 nomes=()
 for xml in "$raiz"/exemplos/*.xml "$saida"/nfe-300-itens.xml "$saida"/nfe-41-itens.xml \
   "$saida"/nfe-adicionais-longos.xml "$saida"/cte-60-componentes.xml "$saida"/nfe-extremos.xml \
-  "$saida"/nfce-extremos.xml "${gerados[@]}"; do
+  "$saida"/nfce-extremos.xml "$saida"/nfce-linhas-longas.xml "${gerados[@]}"; do
   nome="$(basename "$xml" .xml)"
   "$doc" html "$xml" >"$saida/$nome.html"
   "$doc" json "$xml" >"$saida/$nome.json"

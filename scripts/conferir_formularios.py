@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Helper of conferir-formularios.sh.
 
-  conferir_formularios.py itens MODELO.xml N SAIDA.xml
+  conferir_formularios.py itens MODELO.xml N SAIDA.xml [DESCRICAO]
       writes an NF-e whose items are N copies of the first <det> of MODELO,
-      numbered nItem 1..N
+      numbered nItem 1..N, with DESCRICAO as their description when given
   conferir_formularios.py adicionais MODELO.xml N SAIDA.xml
       writes MODELO with an additional-information text of about N
       characters (words and a few line breaks)
@@ -17,6 +17,13 @@
       loads each page in WebKitGTK and prints it, like the viewer does, to a
       PDF next to it (PAGINA.pdf): "Print to File" printer, A4 portrait, the
       page setup's margins at 8 mm, scale 100. Needs a display (xvfb-run).
+  conferir_formularios.py imprimir-chromium PAGINA.html...
+      prints each page in headless Chromium (DevTools protocol, the page's
+      @page size and margins) to PAGINA.chromium.pdf
+  conferir_formularios.py motores PASTA NOME...
+      compares PASTA/NOME.pdf (WebKitGTK) with PASTA/NOME.chromium.pdf: page
+      count and each page's words; then runs the checks of `conferir` on the
+      Chromium PDFs
   conferir_formularios.py conferir PASTA NOME...
       checks PASTA/NOME.pdf against PASTA/NOME.json (the document as
       `dorvane-doc json` prints it): A4 pages, the text that must be
@@ -26,13 +33,15 @@
       whole word); prints one summary line per file and exits 1 when any
       check fails.
 
-Debian packages: python3-gi gir1.2-webkit2-4.1 gir1.2-gtk-3.0 poppler-utils.
+Debian packages: python3-gi gir1.2-webkit2-4.1 gir1.2-gtk-3.0 poppler-utils; chromium
+for imprimir-chromium.
 """
 import json
 import os
 import re
 import subprocess
 import sys
+from collections import Counter
 
 # ---- Items -----------------------------------------------------------------
 
@@ -47,8 +56,11 @@ def itens_do_modelo(modelo):
     return texto, dets, dets[0].group(0)
 
 
-def gerar_itens(modelo, quantidade, saida):
+def gerar_itens(modelo, quantidade, saida, descricao=None):
     texto, dets, primeiro = itens_do_modelo(modelo)
+    if descricao is not None:
+        primeiro = re.sub(r"<xProd>[^<]*</xProd>", f"<xProd>{descricao}</xProd>", primeiro,
+                          count=1)
     novos = "".join(
         re.sub(r'nItem="\d+"', f'nItem="{n}"', primeiro, count=1)
         for n in range(1, quantidade + 1))
@@ -250,6 +262,116 @@ def imprimir(paginas):
     return 1 if falhas else 0
 
 
+def imprimir_chromium(paginas, sufixo=".chromium.pdf"):
+    """Prints each page in one headless Chromium, as its print dialog would
+    with the page's own @page size and margins, to PAGINA.chromium.pdf. The
+    DevTools protocol runs over a pipe (fds 3 and 4, messages ended by NUL),
+    so nothing listens on a port and no client library is needed."""
+    import base64
+    import select
+    import tempfile
+    import time
+
+    leitura_filho, escrita_nossa = os.pipe()
+    leitura_nossa, escrita_filho = os.pipe()
+    perfil = tempfile.mkdtemp(prefix="dorvane-chromium-")
+
+    def no_filho():
+        # by way of free numbers, should either end already be 3 or 4
+        a, b = os.dup(leitura_filho), os.dup(escrita_filho)
+        os.dup2(a, 3)
+        os.dup2(b, 4)
+
+    navegador = subprocess.Popen(
+        [os.environ.get("CHROMIUM", "chromium"), "--headless", "--no-sandbox", "--disable-gpu",
+         "--no-first-run", "--no-default-browser-check", "--remote-debugging-pipe",
+         f"--user-data-dir={perfil}", "about:blank"],
+        pass_fds=(3, 4), preexec_fn=no_filho,
+        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(leitura_filho)
+    os.close(escrita_filho)
+    estado = {"id": 0, "resto": b""}
+
+    def receber(limite):
+        """The next message, or None past the time limit."""
+        while b"\0" not in estado["resto"]:
+            if not select.select([leitura_nossa], [], [], max(0.0, limite - time.monotonic()))[0]:
+                return None
+            bloco = os.read(leitura_nossa, 1 << 20)
+            if not bloco:
+                raise RuntimeError("o Chromium fechou o canal")
+            estado["resto"] += bloco
+        mensagem, estado["resto"] = estado["resto"].split(b"\0", 1)
+        return json.loads(mensagem)
+
+    def chamar(metodo, sessao=None, prazo=60, **parametros):
+        estado["id"] += 1
+        pedido = {"id": estado["id"], "method": metodo, "params": parametros}
+        if sessao:
+            pedido["sessionId"] = sessao
+        os.write(escrita_nossa, json.dumps(pedido).encode() + b"\0")
+        limite = time.monotonic() + prazo
+        while True:
+            m = receber(limite)
+            if m is None:
+                raise RuntimeError(f"{metodo}: tempo esgotado")
+            if m.get("id") == estado["id"]:
+                if "error" in m:
+                    raise RuntimeError(f"{metodo}: {m['error'].get('message')}")
+                return m.get("result", {})
+            eventos.append(m)
+
+    def esperar_evento(metodo, sessao, prazo=60):
+        limite = time.monotonic() + prazo
+        while True:
+            for i, m in enumerate(eventos):
+                if m.get("method") == metodo and m.get("sessionId") == sessao:
+                    del eventos[i]
+                    return m
+            m = receber(limite)
+            if m is None:
+                raise RuntimeError(f"{metodo}: tempo esgotado")
+            eventos.append(m)
+
+    eventos = []
+    falhas = []
+    try:
+        alvo = chamar("Target.createTarget", url="about:blank")["targetId"]
+        sessao = chamar("Target.attachToTarget", targetId=alvo, flatten=True)["sessionId"]
+        chamar("Page.enable", sessao)
+        for pagina in paginas:
+            pagina = os.path.abspath(pagina)
+            try:
+                eventos.clear()
+                chamar("Page.navigate", sessao, url="file://" + pagina)
+                esperar_evento("Page.loadEventFired", sessao)
+                # The same wait as the WebKitGTK print: every face loaded.
+                chamar("Runtime.evaluate", sessao, awaitPromise=True, expression=(
+                    "(async () => { const cargas = [];"
+                    " document.fonts.forEach((f) => cargas.push(f.load().catch(() => {})));"
+                    " await Promise.all(cargas); await document.fonts.ready; })()"))
+                pdf = chamar("Page.printToPDF", sessao, prazo=120, preferCSSPageSize=True,
+                             printBackground=False, displayHeaderFooter=False)["data"]
+                with open(os.path.splitext(pagina)[0] + sufixo, "wb") as f:
+                    f.write(base64.b64decode(pdf))
+            except RuntimeError as e:
+                falhas.append(f"{pagina}: {e}")
+    except RuntimeError as e:
+        falhas.append(str(e))
+    finally:
+        os.close(escrita_nossa)
+        try:
+            navegador.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            navegador.kill()
+            navegador.wait()
+        os.close(leitura_nossa)
+        subprocess.run(["rm", "-rf", perfil], check=False)
+    for f in falhas:
+        print(f"falha ao imprimir no Chromium: {f}", file=sys.stderr)
+    return 1 if falhas else 0
+
+
 # ---- Checks ------------------------------------------------------------------
 
 TITULOS = {
@@ -345,6 +467,20 @@ def conferir_paginas(doc, por_pagina, corridos):
             impressos = sum(t.count(codigo) for t in por_pagina)
             if impressos != len(itens):
                 faltas.append(f"{impressos} de {len(itens)} itens impressos")
+    if total > 1 and doc["tipo"] == "nfce" and itens:
+        # The receipt's rows, all alike and long (the generated NFC-e): each
+        # that begins on a page ends there, and each prints once.
+        palavras = itens[0].get("descricao", "").split()
+        if len(palavras) >= 3 and all(i.get("descricao") == itens[0]["descricao"] for i in itens):
+            inicio, fim = " ".join(palavras[:2]), palavras[-1]
+            cortadas = [n for n, t in enumerate(por_pagina, 1)
+                        if not linhas_inteiras(t, inicio, fim)]
+            if cortadas:
+                faltas.append(f"item partido nas páginas {cortadas}")
+            impressos = sum(len(re.findall(r"(?<!\S)" + re.escape(fim) + r"(?!\S)", t))
+                            for t in por_pagina)
+            if impressos != len(itens):
+                faltas.append(f"{impressos} de {len(itens)} itens impressos")
     if doc["tipo"] == "cte" and doc.get("componentes"):
         # Every component once, and the total line after the last.
         nomes = [c["nome"] for c in doc["componentes"]]
@@ -432,52 +568,150 @@ def conferir_preenchimento(doc, pdf, ultima):
     return []
 
 
+def conferir_pdf(pasta, nome, sufixo=".pdf"):
+    """The checks of one PDF: its page count and line of the summary, and
+    whether it passed."""
+    pdf = os.path.join(pasta, nome + sufixo)
+    with open(os.path.join(pasta, nome + ".json"), encoding="utf-8") as f:
+        doc = json.load(f)
+    obs = []
+    if not os.path.exists(pdf):
+        return 0, (nome, "-", "não", "não", "PDF ausente"), False
+    total, tamanhos = paginas_pdf(pdf)
+    a4 = total > 0 and len(tamanhos) == total and all(t == A4 for t in tamanhos)
+    if not a4:
+        obs.append("tamanhos " + ",".join(sorted({f"{l}x{a}" for l, a in tamanhos})))
+
+    texto = texto_pdf(pdf)
+    chave = " ".join(re.findall(r"\d{1,4}", doc["chave"]))
+    procurados = [chave, " ".join(doc["emitente"]["nome"].split()), TITULOS[doc["tipo"]]]
+    faltam = [p for p in procurados if p not in texto]
+    if faltam:
+        obs.append("sem texto: " + "; ".join(faltam))
+
+    por_pagina = [texto_pdf(pdf, p) for p in range(1, total + 1)]
+    corridos = [texto_pdf_corrido(pdf, p) for p in range(1, total + 1)]
+    obs_paginas = (conferir_paginas(doc, por_pagina, corridos) +
+                   conferir_valores(pasta, nome, por_pagina))
+    obs_paginas += conferir_preenchimento(doc, pdf, total)
+    obs += obs_paginas
+    ok = a4 and not faltam and not obs_paginas
+    return total, (nome, str(total), "sim" if a4 else "não", "não" if faltam else "sim",
+                   "; ".join(obs) or "ok"), ok
+
+
+def imprimir_tabela(linhas):
+    larguras = [max(len(l[i]) for l in linhas) for i in range(len(linhas[0]) - 1)]
+    for l in linhas:
+        print("  ".join(c.ljust(w) for c, w in zip(l, larguras)) + "  " + l[-1])
+
+
 def conferir(pasta, nomes):
     linhas = [("arquivo", "páginas", "A4", "texto", "observação")]
     ok_geral = True
     for nome in nomes:
-        pdf = os.path.join(pasta, nome + ".pdf")
-        with open(os.path.join(pasta, nome + ".json"), encoding="utf-8") as f:
-            doc = json.load(f)
-        obs = []
-        if not os.path.exists(pdf):
-            linhas.append((nome, "-", "não", "não", "PDF ausente"))
+        _, linha, ok = conferir_pdf(pasta, nome)
+        ok_geral &= ok
+        linhas.append(linha)
+    imprimir_tabela(linhas)
+    return 0 if ok_geral else 1
+
+
+def palavras_por_pagina(pdf):
+    saida = subprocess.run(["pdftotext", "-enc", "UTF-8", "-layout", pdf, "-"], check=True,
+                           capture_output=True, text=True).stdout
+    return [p.split() for p in saida.split("\f")[:-1]]
+
+
+def so_cortadas(webkit, chromium):
+    """True when the words of a page differ only by words that WebKitGTK
+    printed shorter, a beginning of Chromium's."""
+    so_w = list((Counter(webkit) - Counter(chromium)).elements())
+    so_c = list((Counter(chromium) - Counter(webkit)).elements())
+    if len(so_w) != len(so_c):
+        return False
+    for w in so_w:
+        par = next((c for c in so_c if c.startswith(w)), None)
+        if par is None:
+            return False
+        so_c.remove(par)
+    return True
+
+
+def motores(pasta, nomes):
+    """WebKitGTK's PDF (NOME.pdf) against Chromium's (NOME.chromium.pdf):
+    the same page count and, page by page, the same words. Each engine
+    measures text its own way, so a word may land on another line and a
+    long word broken between characters may break elsewhere: a page with
+    the same words in another order, or the same letters, counts as equal
+    and is reported as such; so does a word wider than its box, which
+    Chromium's PDF carries whole and WebKitGTK's without the glyphs hidden.
+    Both PDFs then go through the checks of `conferir` (sheets, rows and
+    blocks kept whole, values whole): Chromium's must pass each one that
+    WebKitGTK's passes."""
+    linhas = [("arquivo", "WebKitGTK", "Chromium", "texto", "conferências")]
+    ok_geral = True
+    for nome in nomes:
+        webkit = os.path.join(pasta, nome + ".pdf")
+        chromium = os.path.join(pasta, nome + ".chromium.pdf")
+        if not os.path.exists(webkit) or not os.path.exists(chromium):
+            linhas.append((nome, "-", "-", "-", "PDF ausente"))
             ok_geral = False
             continue
-        total, tamanhos = paginas_pdf(pdf)
-        a4 = total > 0 and len(tamanhos) == total and all(t == A4 for t in tamanhos)
-        if not a4:
-            obs.append("tamanhos " + ",".join(sorted({f"{l}x{a}" for l, a in tamanhos})))
-
-        texto = texto_pdf(pdf)
-        chave = " ".join(re.findall(r"\d{1,4}", doc["chave"]))
-        procurados = [chave, " ".join(doc["emitente"]["nome"].split()), TITULOS[doc["tipo"]]]
-        faltam = [p for p in procurados if p not in texto]
-        if faltam:
-            obs.append("sem texto: " + "; ".join(faltam))
-
-        por_pagina = [texto_pdf(pdf, p) for p in range(1, total + 1)]
-        corridos = [texto_pdf_corrido(pdf, p) for p in range(1, total + 1)]
-        obs_paginas = (conferir_paginas(doc, por_pagina, corridos) +
-                       conferir_valores(pasta, nome, por_pagina))
-        obs_paginas += conferir_preenchimento(doc, pdf, total)
-        obs += obs_paginas
-        paginas_ok = not obs_paginas
-        a_ok = not faltam
-        ok = a4 and a_ok and paginas_ok
+        a, b = palavras_por_pagina(webkit), palavras_por_pagina(chromium)
+        if len(a) != len(b):
+            texto = "outra contagem de páginas"
+        else:
+            ordem = [n for n, (x, y) in enumerate(zip(a, b), 1) if x != y]
+            diferentes = [n for n in ordem if sorted(a[n - 1]) != sorted(b[n - 1])]
+            # a word broken between characters (a long address) may break
+            # elsewhere: the same letters are still the same text
+            quebras = [n for n in diferentes
+                       if sorted("".join(a[n - 1])) == sorted("".join(b[n - 1]))]
+            diferentes = [n for n in diferentes if n not in quebras]
+            # a word wider than its box is clipped: Chromium keeps the hidden
+            # glyphs in the PDF, WebKitGTK leaves out those hidden whole
+            cortes = [n for n in diferentes if so_cortadas(a[n - 1], b[n - 1])]
+            diferentes = [n for n in diferentes if n not in cortes]
+            if diferentes:
+                n = diferentes[0]
+                so_webkit = sorted((Counter(a[n - 1]) - Counter(b[n - 1])).elements())[:4]
+                so_chromium = sorted((Counter(b[n - 1]) - Counter(a[n - 1])).elements())[:4]
+                texto = (f"difere nas páginas {diferentes}: só WebKitGTK {so_webkit},"
+                         f" só Chromium {so_chromium}")
+            elif quebras or cortes:
+                texto = "igual ("
+                if quebras:
+                    texto += f"palavras quebradas em outro ponto nas páginas {quebras}"
+                if cortes:
+                    texto += ", " if quebras else ""
+                    texto += f"palavra cortada na borda da caixa nas páginas {cortes}"
+                texto += ")"
+            elif ordem:
+                texto = f"igual (outra ordem nas páginas {ordem})"
+            else:
+                texto = "igual"
+        # The checks were written for the generated documents: a sample may
+        # miss one in both engines. Chromium must fail none that WebKitGTK
+        # passes.
+        _, linha_w, ok_w = conferir_pdf(pasta, nome)
+        _, linha_c, ok_c = conferir_pdf(pasta, nome, ".chromium.pdf")
+        if ok_c or not ok_w and linha_c[4] == linha_w[4]:
+            conferencias = "ok" if ok_c else f"as mesmas faltas: {linha_c[4]}"
+            ok = True
+        else:
+            conferencias = f"Chromium: {linha_c[4]}; WebKitGTK: {linha_w[4]}"
+            ok = False
+        ok = ok and len(a) == len(b) and texto.startswith("igual")
         ok_geral &= ok
-        linhas.append((nome, str(total), "sim" if a4 else "não",
-                       "sim" if a_ok else "não", "; ".join(obs) or "ok"))
-
-    larguras = [max(len(l[i]) for l in linhas) for i in range(4)]
-    for l in linhas:
-        print("  ".join(c.ljust(w) for c, w in zip(l, larguras)) + "  " + l[4])
+        linhas.append((nome, str(len(a)), str(len(b)), texto, conferencias))
+    imprimir_tabela(linhas)
     return 0 if ok_geral else 1
 
 
 def main(argv):
     if len(argv) >= 5 and argv[1] == "itens":
-        gerar_itens(argv[2], int(argv[3]), argv[4])
+        gerar_itens(argv[2], int(argv[3]), argv[4], argv[5] if len(argv) >= 6 else None)
         return 0
     if len(argv) >= 5 and argv[1] == "adicionais":
         gerar_adicionais(argv[2], int(argv[3]), argv[4])
@@ -490,6 +724,10 @@ def main(argv):
         return 0
     if len(argv) >= 3 and argv[1] == "imprimir":
         return imprimir(argv[2:])
+    if len(argv) >= 3 and argv[1] == "imprimir-chromium":
+        return imprimir_chromium(argv[2:])
+    if len(argv) >= 4 and argv[1] == "motores":
+        return motores(argv[2], argv[3:])
     if len(argv) >= 4 and argv[1] == "conferir":
         return conferir(argv[2], argv[3:])
     print(__doc__, file=sys.stderr)

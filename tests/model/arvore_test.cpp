@@ -56,7 +56,7 @@ TEST(Arvore, TextoDosElementosEAtributos) {
       {"vazio", "<a><b/></a>", "a/b", ""},
       {"numero fica texto", "<a><v>10.0000000000</v></a>", "a/v", "10.0000000000"},
       {"atributo aparado", "<a x=\"  1 &amp; 2 \"/>", "a/@_x", "1 & 2"},
-      {"atributo sem prefixo", "<a xmlns:xsi=\"u\" xsi:schemaLocation=\" s \"/>",
+      {"atributo sem prefixo", R"(<a xmlns:xsi="u" xsi:schemaLocation=" s "/>)",
        "a/@_schemaLocation", "s"},
       {"texto de registro", "<a><b n=\"1\">t</b></a>", "a/b", "t"},
       {"#text de registro", "<a><b n=\"1\">t</b></a>", "a/b/#text", "t"},
@@ -117,7 +117,7 @@ TEST(Arvore, PrimeiroComPrefixo) {
 }
 
 TEST(Arvore, CopiaGuardaAsFormas) {
-  auto a = ler("<g a=\"1\">t<x>1</x><y>2</y><y>3</y><z k=\"v\"/></g>");
+  auto a = ler(R"(<g a="1">t<x>1</x><y>2</y><y>3</y><z k="v"/></g>)");
   ASSERT_TRUE(a);
   const auto c = a->topo()["g"].copiar();
   ASSERT_EQ(c.forma, ValorArvore::Forma::Registro);

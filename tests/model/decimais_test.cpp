@@ -41,8 +41,9 @@ TEST(Decimais, IguaisAReferenciaExata) {
     const std::string saida = minimo == 2 && maximo == 2
                                   ? formatarMoeda(texto)
                                   : formatarQuantidade(texto, minimo, maximo);
-    linhas +=
-        texto + '\t' + std::to_string(minimo) + '\t' + std::to_string(maximo) + '\t' + saida + '\n';
+    for (const auto& campo : {texto, std::to_string(minimo), std::to_string(maximo), saida})
+      linhas.append(campo).append(1, '\t');
+    linhas.back() = '\n';
   }
   const std::string entrada = pasta.gravar("casos.tsv", linhas);
   const auto r =

@@ -114,7 +114,7 @@ TEST(MapaNfe, CasosDeBorda) {
          EXPECT_EQ(d.itens[0].codigo, "A");
          EXPECT_EQ(d.itens[0].cst, "") << "no ICMS group";
        }},
-      {"nItem ausente ou nao numerico", nfe("<det/><det nItem=\"x\"/><det nItem=\"07\"/>"),
+      {"nItem ausente ou nao numerico", nfe(R"(<det/><det nItem="x"/><det nItem="07"/>)"),
        [](const DocumentoNfe& d) {
          ASSERT_EQ(d.itens.size(), 3U);
          EXPECT_EQ(d.itens[0].numero, 0);

@@ -119,7 +119,8 @@ class Fonte : public dorvane::teste::FonteHarfbuzz {
       return v;
     };
     const bool longo = u(head, 50, 2) == 1;
-    const auto inicio = longo ? u(loca, gid * 4, 4) : u(loca, gid * 2, 2) * 2;
+    const auto inicio =
+        longo ? u(loca, std::size_t{gid} * 4, 4) : u(loca, std::size_t{gid} * 2, 2) * 2;
     return static_cast<short>(u(glyf, inicio, 2)) < 0;
   }
 };
@@ -233,7 +234,7 @@ std::string montarPdf(const Fonte& f, const Desenho& d) {
   w.setOutputMemory();
   w.write();
   const auto b = w.getBufferSharedPointer();
-  return std::string(reinterpret_cast<const char*>(b->getBuffer()), b->getSize());
+  return {reinterpret_cast<const char*>(b->getBuffer()), b->getSize()};
 }
 
 struct Programa {

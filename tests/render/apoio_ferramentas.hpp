@@ -53,7 +53,7 @@ class PastaTemporaria {
   bool valida() const { return !caminho_.empty(); }
 
   std::string gravar(const std::string& nome, const std::string& conteudo) const {
-    const std::string c = (caminho_ / nome).string();
+    std::string c = (caminho_ / nome).string();
     std::ofstream(c, std::ios::binary) << conteudo;
     return c;
   }

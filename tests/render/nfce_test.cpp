@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -10,6 +11,7 @@
 #include "model/documento.hpp"
 #include "render/apoio_html.hpp"
 #include "render/formularios.hpp"
+#include "render/metricas_texto.hpp"
 
 namespace dorvane::render {
 namespace {
@@ -400,6 +402,70 @@ TEST(NfceItens, CabecalhoEUmaLinhaPorItemSemEnchimento) {
     descricoes.push_back(textoTodo(tr.child("td").next_sibling("td")));
   }
   EXPECT_EQ(descricoes, (std::vector<std::string>{"001 Arroz", "002 Feijão", "003 Café"}));
+}
+
+// "--col-N:12.34mm" of the table's style, in mm; -1 when absent.
+double coluna(const std::string& estilo, int n) {
+  const std::string nome = "--col-" + std::to_string(n) + ":";
+  const auto i = estilo.find(nome);
+  if (i == std::string::npos) return -1;
+  double v = -1;
+  std::from_chars(estilo.data() + i + nome.size(), estilo.data() + estilo.size(), v);
+  return v;
+}
+
+// In print each row is a table of its own: the columns other than the
+// description take their widths from the table's style, wide enough for
+// their widest value and title as WebKit lays them out (hinted advances, up
+// to 8 % wider than the font's), and leave the description some room.
+TEST(NfceItens, ColunasCabemNosValores) {
+  struct Caso {
+    const char* nome;
+    Ajuste ajuste;
+    double descricao;  // least width left to the description, mm
+  };
+  const std::vector<Caso> casos = {
+      {"Comum", [](DocumentoNfe&) {}, 40},
+      {"SemItens", [](DocumentoNfe& d) { d.itens.clear(); }, 40},
+      // every column at its widest: the description keeps what is left
+      {"Extremos",
+       [](DocumentoNfe& d) {
+         auto& i = d.itens[1];
+         i.numero = 990;
+         i.quantidade = "1234567.8901";
+         i.unidade = "UNIDAD";
+         i.valorUnitario = "12345.12345";
+         i.valorTotal = "9999999999.99";
+       },
+       5},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    DocumentoNfe d = receita();
+    c.ajuste(d);
+    const auto f = lerFragmento(renderizarNfce(d));
+    const auto tabela = f->doc.select_node("//table[@class='nfce-itens']").node();
+    ASSERT_TRUE(tabela);
+    const std::string estilo = tabela.attribute("style").value();
+    EXPECT_EQ(estilo.find(','), std::string::npos) << estilo;
+    EXPECT_EQ(coluna(estilo, 2), -1) << estilo;
+    const auto ths = tabela.select_nodes("thead/tr/th");
+    double soma = 0;
+    for (int n : {1, 3, 4, 5, 6}) {
+      const double largura = coluna(estilo, n);
+      SCOPED_TRACE(n);
+      const double padding = 4 * metricas::kMmPorPx;
+      EXPECT_GT(largura,
+                metricas::largura(textoTodo(ths[n - 1].node()), 6.8, true) * 1.08 + padding);
+      for (auto tr : tabela.select_nodes("tbody/tr")) {
+        const auto td = tr.node().select_node(("td[" + std::to_string(n) + "]").c_str()).node();
+        EXPECT_GT(largura, metricas::largura(textoTodo(td), 6.8) * 1.08 + padding) << textoTodo(td);
+      }
+      soma += largura;
+    }
+    // of the 74 mm inside the receipt's padding on screen
+    EXPECT_LE(soma, 74 - c.descricao);
+  }
 }
 
 TEST(NfceItens, SemItensSoOCabecalho) {

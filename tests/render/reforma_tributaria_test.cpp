@@ -68,7 +68,7 @@ TEST(ReformaTributaria, DanfeCreditosEDiferimentosEmLinhasDeSeis) {
   d.tipo = "nfe";
   model::ValorArvore t;
   t.forma = model::ValorArvore::Forma::Registro;
-  auto registro = [](std::vector<std::pair<std::string, std::string>> folhas) {
+  auto registro = [](const std::vector<std::pair<std::string, std::string>>& folhas) {
     model::ValorArvore r;
     r.forma = model::ValorArvore::Forma::Registro;
     for (auto& [nome, texto] : folhas) {

@@ -247,6 +247,7 @@ TEST(ArquivoInicialTest, SoUmaDeVariasThreadsRecebeOConteudo) {
   ArquivoInicial inicial({"/a.xml"});
   std::vector<Lista> recebidos(8);
   std::vector<std::thread> threads;
+  threads.reserve(recebidos.size());
   for (auto& r : recebidos) threads.emplace_back([&inicial, &r] { r = inicial.tomar(); });
   for (auto& t : threads) t.join();
   int comConteudo = 0;

@@ -54,7 +54,7 @@ TEST(CaminhoLivre, Nomes) {
 }
 
 TEST(CaminhoLivre, NoveCentasENoventaENoveTentativas) {
-  const auto tudoMenos = [](std::string livre) {
+  const auto tudoMenos = [](const std::string& livre) {
     return [livre](const std::string& c) { return c != livre; };
   };
   EXPECT_EQ(caminhoLivre("/d/n.pdf", tudoMenos("/d/n (999).pdf")), "/d/n (999).pdf");
@@ -171,12 +171,13 @@ TEST(ResolverConflitos, ManterOsDoisReservaNomesNoDisco) {
 
   std::vector<std::string> escolhidos(3);
   std::vector<std::thread> execucoes;
-  for (std::size_t i = 0; i < escolhidos.size(); ++i) {
-    execucoes.emplace_back([&, i] {
+  execucoes.reserve(escolhidos.size());
+  for (auto& escolhido : escolhidos) {
+    execucoes.emplace_back([&] {
       Usuario u{DesfechoConflito::ManterOsDois, {}};
       const auto r =
           resolverConflitos({derivado(xml, pdf)}, existeNoDisco, u.perguntar(), reservarNoDisco);
-      if (r) escolhidos[i] = r->at(0).destino;
+      if (r) escolhido = r->at(0).destino;
     });
   }
   for (auto& t : execucoes) t.join();

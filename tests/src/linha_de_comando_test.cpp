@@ -184,6 +184,7 @@ struct Job {
 
 std::vector<Job> comoJobs(const std::vector<TrabalhoEmMontagem>& t) {
   std::vector<Job> r;
+  r.reserve(t.size());
   for (const auto& j : t) r.push_back({j.trabalho.origem, j.trabalho.destino, j.derivado});
   return r;
 }
@@ -250,6 +251,7 @@ TEST(LinhaDeComando, TrabalhosEExecucao) {
     EXPECT_EQ(comoJobs(trabalhos), c.trabalhos);
 
     std::vector<TrabalhoPdf> aceitos;
+    aceitos.reserve(trabalhos.size());
     for (const auto& t : trabalhos) aceitos.push_back(t.trabalho);
     const auto e = decidirExecucao(linha, aceitos);
     EXPECT_EQ(e.tipo, c.tipo);

@@ -101,7 +101,7 @@ std::vector<Resposta> despachar(PlataformaFalsa& p, std::string_view servico, co
   Revelacao revelacao(false, traco, [] {});
   ServicosDoHost servicos(execucao, p, revelacao, "");
   Despachante(servicos).despachar(via, servico, args, kJanela,
-                                  Conclusao([&](Resposta r) { respostas.push_back(r); }));
+                                  Conclusao([&](const Resposta& r) { respostas.push_back(r); }));
   return respostas;
 }
 

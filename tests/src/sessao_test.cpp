@@ -150,7 +150,7 @@ TEST(SessaoTexto, EscreveCompactoNaOrdemDoRegistro) {
       {"padrao", {}, kPadrao},
       {"escapes so os obrigatorios",
        {true, {"C:\\pasta\\\"a\".xml", "/x/\xC3\xA7\xE2\x80\x94.xml", "a\nb\x01\x7F"}, false},
-       "{\"autoRestaurar\":true,\"caminhos\":[\"C:\\\\pasta\\\\\\\"a\\\".xml\",\"/x/"
+       R"({"autoRestaurar":true,"caminhos":["C:\\pasta\\\"a\".xml","/x/)"
        "\xC3\xA7\xE2\x80\x94.xml\","
        "\"a\\nb\\u0001\x7F\"],\"verificarAtualizacao\":false}"},
       {"nao UTF-8 vira U+FFFD",

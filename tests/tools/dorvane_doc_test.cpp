@@ -130,7 +130,7 @@ TEST_F(DorvaneDoc, Nucleo) {
       {pedido("qrDataUrl", {"", 100}), 0, {{"valor", ""}}},
       {pedido("lerDocumento", {42}), 2, nullptr},
       {pedido("outra", nlohmann::json::array()), 2, nullptr},
-      {"{\"funcao\": \"lerDocumento\"}", 2, nullptr},
+      {R"({"funcao": "lerDocumento"})", 2, nullptr},
       {"não é JSON", 2, nullptr},
   };
   for (const auto& c : casos) {
