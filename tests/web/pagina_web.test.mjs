@@ -201,14 +201,17 @@ describe("modo web no Chromium", () => {
     await ate(() => pagina.avaliar("!!document.querySelector('.conteudo .cupom')"), "o cupom");
   });
 
-  // The sample NF-e with its first item repeated `itens` times.
+  // The sample NF-e with its first item repeated `itens` times, by the
+  // generator the engine comparison uses.
   function nfeComItens(itens) {
-    const ini = nfe.indexOf('<det nItem="1">');
-    const det = nfe.slice(ini, nfe.indexOf("</det>", ini) + 6);
-    let miolo = "";
-    for (let n = 1; n <= itens; n++) miolo += det.replace('"1"', `"${n}"`);
     const arquivo = path.join(temp, `nfe-${itens}-itens.xml`);
-    fs.writeFileSync(arquivo, nfe.slice(0, ini) + miolo + nfe.slice(nfe.lastIndexOf("</det>") + 6));
+    execFileSync("/usr/bin/python3", [
+      path.join(raiz, "scripts", "conferir_formularios.py"),
+      "itens",
+      path.join(raiz, "exemplos", "nfe-exemplo.xml"),
+      String(itens),
+      arquivo,
+    ]);
     return arquivo;
   }
   const exemplo = (nome) => path.join(raiz, "exemplos", nome);
