@@ -31,7 +31,11 @@ fi
 if ((web)); then
   # Emscripten's own ports download their sources: the wasm build compiles
   # Debian's instead (apt-get source, which needs the deb-src lines).
-  pacotes+=(emscripten libfast-float-dev libdragonbox-dev dpkg-dev brotli chromium)
+  # chromium: the web mode's end-to-end test and the engine comparison drive
+  # it through the DevTools protocol; poppler-utils and xvfb check its PDFs
+  # against WebKitGTK's.
+  pacotes+=(emscripten libfast-float-dev libdragonbox-dev dpkg-dev brotli chromium poppler-utils
+    python3-gi gir1.2-gtk-3.0 gir1.2-webkit2-4.1 xvfb xauth)
   if ! grep -rqs '^Types:.*deb-src\|^deb-src' /etc/apt/sources.list /etc/apt/sources.list.d/; then
     cat > /etc/apt/sources.list.d/dorvane-fontes.sources <<'FONTES'
 Types: deb-src

@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
-# Builds the document core as WebAssembly (Debian's emscripten) into
-# PASTA/dist-web: dorvane-nucleo.wasm and its loader dorvane-nucleo.js.
+# Builds the web mode's site into PASTA/dist-web: the document core as
+# WebAssembly (Debian's emscripten), dorvane-nucleo.wasm and its loader
+# dorvane-nucleo.js, and beside them the page (viewer/, the bundle the program
+# embeds) with its assets and fonts. Any static server can serve the folder.
 #
 #   bash scripts/web.sh [PASTA]     PASTA defaults to build/dev
+#
+# The page takes the forms' cut fonts from the native build in PASTA
+# (render/fontes), which is configured and asked for them when missing.
 #
 # The libraries it links (zlib, libpng, qrencode, pugixml) are compiled for
 # wasm from Debian's source packages (apt-get source: `scripts/instalar.sh
@@ -81,4 +86,16 @@ emcmake cmake -S "$raiz" -B "$pasta/nucleo-web" -DCMAKE_BUILD_TYPE=Release -DDOR
   -DCMAKE_FIND_ROOT_PATH="$prefixo" -DDORVANE_PREFIXO_WEB="$prefixo" \
   -DDORVANE_DIST_WEB="$pasta/dist-web" > "$pasta/nucleo-web.log"
 cmake --build "$pasta/nucleo-web" -j"$nucleos"
-ls -l "$pasta/dist-web"
+
+# The page, built into a folder of its own and laid beside the core. Under
+# the native build (target dorvane_web) the fonts are cut already.
+cortadas="${DORVANE_PASTA_FONTES_CORTADAS:-$pasta/render/fontes}"
+if [[ ! -f "$cortadas/DorvaneSerif-Regular.ttf" ]]; then
+  [[ -f "$pasta/CMakeCache.txt" ]] || cmake -S "$raiz" -B "$pasta" > "$pasta/configurar.log"
+  cmake --build "$pasta" --target dorvane_fontes
+fi
+(cd "$raiz/viewer" && DORVANE_PASTA_FONTES_CORTADAS="$cortadas" \
+  npm run --silent build -- --outDir "$pasta/pagina-web" --emptyOutDir --logLevel warn)
+find "$pasta/dist-web" -mindepth 1 ! -name 'dorvane-nucleo.*' -exec rm -rf {} +
+cp -R "$pasta/pagina-web/." "$pasta/dist-web/"
+ls -l "$pasta/dist-web" "$pasta/dist-web/assets"

@@ -12,9 +12,10 @@
 // `nucleo` answers one request on standard input,
 //   {"funcao": "lerDocumento" | "renderizarDocumento" | "tituloDocumento" | "qrDataUrl",
 //    "argumentos": [...]}
-// with {"valor": ...} or {"erro": "message"} (exit 0 either way; 2 for a
-// request it cannot understand). It calls the core's facade, as the web
-// process extension does, so the page's tests run what the page runs.
+// (lerDocumento's argument may also be a file's bytes as an array of numbers,
+// decoded as a file is, for the page's reads of browser files) with {"valor": ...} or {"erro":
+// "message"} (exit 0 either way; 2 for a request it cannot understand). It calls the core's facade,
+// as the web process extension does, so the page's tests run what the page runs.
 #include <unistd.h>
 
 #include <cstdio>
@@ -30,6 +31,7 @@
 #include "model/documento_json.hpp"
 #include "model/formatar.hpp"
 #include "model/leitor.hpp"
+#include "model/unicode.hpp"
 #include "render/formularios.hpp"
 
 namespace {
@@ -64,6 +66,14 @@ std::optional<Json> responder(const Json& pedido) {
   };
 
   if (funcao == "lerDocumento") {
+    if (args.size() > 0 && args[0].is_array()) {
+      std::string bytes;
+      for (const auto& b : args[0]) {
+        if (!b.is_number_unsigned() || b.get<unsigned>() > 255) return std::nullopt;
+        bytes.push_back(static_cast<char>(b.get<unsigned>()));
+      }
+      return responderCom(fachada::lerDocumento(dorvane::model::textoDeBytes(bytes)), true);
+    }
     if (!texto(0)) return std::nullopt;
     return responderCom(fachada::lerDocumento(args[0].get<std::string>()), true);
   }

@@ -22,7 +22,10 @@ export interface Documento {
 
 export interface Nucleo {
   // The document, or throws an Error whose message is the reader's message.
-  lerDocumento(texto: string): Documento;
+  // Bytes (a file as the browser read it) are decoded by the core as the
+  // program decodes a file, UTF-8 or ISO-8859-1; only the WebAssembly core
+  // gets them, since inside the program the host hands over text.
+  lerDocumento(entrada: string | Uint8Array): Documento;
   // The printed form's HTML fragment (escaped output of the renderer).
   renderizarDocumento(doc: Documento): string;
   // Tab label: kind and grouped number, or the file name less its extension.
@@ -40,6 +43,9 @@ export type { ContextoInicial, Sessao, TrabalhoPdf };
 export interface ArquivoLido {
   nome: string;
   conteudo: string;
+  // The file's bytes when the browser read it (`conteudo` is then empty):
+  // the core detects their encoding, which a text read would have lost.
+  bytes?: Uint8Array;
   erroLeitura?: string;
   caminho?: string;
 }
@@ -191,6 +197,9 @@ export interface Estado {
 export interface Aplicacao {
   readonly ponte: Ponte;
   readonly nucleo: Nucleo;
+  // Answers once the core is there (at once inside the program; in a browser
+  // after the WebAssembly core loaded, starting that load when needed).
+  nucleoCarregado(): Promise<void>;
   obter(): Estado;
   assinar(ouvinte: () => void): Cancelar;
 

@@ -11,15 +11,20 @@ import "./tela/tela.css";
 import { createRoot } from "react-dom/client";
 import { criarAplicacao } from "./estado/aplicacao";
 import { avisarPronto, prepararPagina } from "./estado/pagina";
-import { obterNucleo } from "./nucleo/nucleo";
+import { nucleoAdiado, obterNucleo } from "./nucleo/nucleo";
+import { carregarNucleoWeb } from "./nucleo/web";
 import { carregarFontes } from "./ponte/fontes";
 import { criarPonte } from "./ponte/ponte";
 import { Aplicativo } from "./tela/Aplicativo";
 import { LimiteDeErro } from "./tela/LimiteDeErro";
 
 const ponte = criarPonte();
-const nucleo = obterNucleo();
-const app = criarAplicacao({ ponte, nucleo });
+// Inside the program the extension has put the core on window already; in a
+// browser it is the WebAssembly one, fetched when the first file comes, so
+// a visit that opens nothing never loads it.
+const web = ponte.emDesktop || window.dorvaneNucleo ? null : nucleoAdiado(() => carregarNucleoWeb());
+const nucleo = web?.nucleo ?? obterNucleo();
+const app = criarAplicacao({ ponte, nucleo, nucleoPronto: web?.pronto });
 
 // The forms' fonts, fetched now, are in before the first document is laid
 // out, which then happens once, in them.

@@ -238,9 +238,9 @@ describe("operações compostas", () => {
       this.dispatchEvent(new Event("change"));
     });
     const lidos = await criarPonte().abrirXmls();
-    expect(lidos.map((a) => [a.nome, a.conteudo.length, a.erroLeitura, a.caminho])).toEqual([
+    expect(lidos.map((a) => [a.nome, a.bytes?.length, a.erroLeitura, a.caminho])).toEqual([
       ["pequeno.xml", 4, undefined, undefined],
-      ["grande.xml", 0, MSG_ARQUIVO_GRANDE, undefined],
+      ["grande.xml", undefined, MSG_ARQUIVO_GRANDE, undefined],
       ["limite.xml", limite, undefined, undefined],
     ]);
     expect(document.querySelector("input[type=file]")).toBeNull();
@@ -357,7 +357,7 @@ describe("arquivos soltos e repassados", () => {
     expect(host.comandos).toEqual([]);
   });
 
-  it("fora do programa não escuta nada", async () => {
+  it("fora do programa não escuta o evento do programa", async () => {
     const falhas: string[] = [];
     criarPonte().ouvirSoltar(
       () => {},

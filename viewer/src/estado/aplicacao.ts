@@ -27,12 +27,17 @@ export const MAX_ABAS = 5;
 export const DURACAO_AVISO_MS = 5000;
 export const ESPERA_SESSAO_MS = 800;
 export const NOME_FECHAMENTO_INESPERADO = "Fechamento inesperado (sessão anterior)";
+// A browser writes a PDF only through its own print dialog.
+export const MSG_PDF_NO_NAVEGADOR = "No diálogo de impressão, escolha “Salvar como PDF” como destino.";
 
 export interface OpcoesAplicacao {
   ponte: Ponte;
   nucleo: Nucleo;
   janela?: Window;
   agora?: () => number;
+  // A core loaded on first need (the WebAssembly one): starts its load and
+  // answers when it is over; files wait for it before they become tabs.
+  nucleoPronto?: () => Promise<void>;
 }
 
 export function abaAtiva(estado: Estado): Aba | undefined {
@@ -83,7 +88,13 @@ function erroDaRejeicao(motivo: unknown): Error {
   return new Error("Rejeição de promessa não tratada");
 }
 
-export function criarAplicacao({ ponte, nucleo, janela = window, agora = Date.now }: OpcoesAplicacao): Aplicacao {
+export function criarAplicacao({
+  ponte,
+  nucleo,
+  janela = window,
+  agora = Date.now,
+  nucleoPronto,
+}: OpcoesAplicacao): Aplicacao {
   let estado = ESTADO_INICIAL;
   const ouvintes = new Set<() => void>();
   let contadorDeAbas = 0;
@@ -103,15 +114,21 @@ export function criarAplicacao({ ponte, nucleo, janela = window, agora = Date.no
     relogioAviso = setTimeout(() => mudar({ aviso: null }), DURACAO_AVISO_MS);
   };
 
+  // What the session and the recent files keep of a tab: its path; in a
+  // browser, which gives no path, its file name.
+  const guardadoDe = (a: Aba) => (ponte.emDesktop ? a.caminho : (a.caminho ?? a.nome));
+
   // Every change of the tab list restarts the wait. A program started with a
   // file, or restored from the session, leaves the saved session alone until
   // the user opens or closes something.
   const agendarSessao = () => {
-    if (!ponte.emDesktop) return;
     clearTimeout(relogioSessao);
     relogioSessao = setTimeout(() => {
       if (estado.oculto || !interagiu) return;
-      const caminhos = estado.abas.flatMap((a) => (a.caminho === undefined ? [] : [a.caminho]));
+      const caminhos = estado.abas.flatMap((a) => {
+        const c = guardadoDe(a);
+        return c === undefined ? [] : [c];
+      });
       void ponte
         .sessaoSalvarCaminhos(caminhos)
         .then(() => ponte.recentesListar())
@@ -136,7 +153,7 @@ export function criarAplicacao({ ponte, nucleo, janela = window, agora = Date.no
       }
       let doc: Documento;
       try {
-        doc = nucleo.lerDocumento(arquivo.conteudo);
+        doc = nucleo.lerDocumento(arquivo.bytes ?? arquivo.conteudo);
       } catch (e) {
         falhas.push({ nome: arquivo.nome, motivo: textoDaFalha(e) });
         continue;
@@ -191,7 +208,10 @@ export function criarAplicacao({ ponte, nucleo, janela = window, agora = Date.no
     if (Object.keys(mudanca).length > 0) mudar(mudanca);
     if (aviso) mostrarToast(...aviso);
     if (mantidas.length > 0) {
-      for (const a of mantidas) if (a.caminho !== undefined) void ponte.recentesRegistrar(a.caminho);
+      for (const a of mantidas) {
+        const c = guardadoDe(a);
+        if (c !== undefined) void ponte.recentesRegistrar(c);
+      }
       agendarSessao();
     }
   };
@@ -290,6 +310,7 @@ export function criarAplicacao({ ponte, nucleo, janela = window, agora = Date.no
   const app: Aplicacao = {
     ponte,
     nucleo,
+    nucleoCarregado: () => nucleoPronto?.() ?? Promise.resolve(),
     obter: () => estado,
     assinar(ouvinte) {
       ouvintes.add(ouvinte);
@@ -323,11 +344,13 @@ export function criarAplicacao({ ponte, nucleo, janela = window, agora = Date.no
         });
       }
 
+      if (!ponte.emDesktop) void ponte.recentesListar().then((recentes) => mudar({ recentes }));
+
       desfazer.push(
         ponte.ouvirSoltar(
           (a) => {
             marcarInteracao();
-            void emSeguida(() => adicionarAbas([a]));
+            void (nucleoPronto?.() ?? Promise.resolve()).then(() => emSeguida(() => adicionarAbas([a])));
           },
           (texto) => mostrarToast(texto, true),
           carregar,
@@ -394,7 +417,13 @@ export function criarAplicacao({ ponte, nucleo, janela = window, agora = Date.no
     mostrarToast,
     async abrirRecente(caminho) {
       marcarInteracao();
-      await reabrir([caminho]);
+      if (ponte.emDesktop) {
+        await reabrir([caminho]);
+        return;
+      }
+      // A browser keeps no way back to a file: the user picks it again.
+      mostrarToast(`Escolha “${caminho}” de novo: o navegador não guarda acesso aos arquivos abertos.`);
+      await app.abrirArquivos();
     },
     limparRecentes() {
       mudar({ recentes: [] });
@@ -404,10 +433,13 @@ export function criarAplicacao({ ponte, nucleo, janela = window, agora = Date.no
     async abrirArquivos() {
       marcarInteracao();
       let pronto: (() => void) | undefined;
+      // The core loads while the user chooses.
+      const nucleoCarregado = nucleoPronto?.();
       try {
         const lidos = await ponte.abrirXmls(() => {
           pronto = carregar();
         });
+        if (nucleoCarregado) await nucleoCarregado;
         await emSeguida(() => adicionarAbas(lidos));
       } finally {
         pronto?.();
@@ -432,6 +464,13 @@ export function criarAplicacao({ ponte, nucleo, janela = window, agora = Date.no
     async exportarAtiva() {
       const aba = abaAtiva(estado);
       if (!aba || estado.exportando) return;
+      if (!ponte.emDesktop) {
+        // The notice is painted before the dialog takes the page.
+        mostrarToast(MSG_PDF_NO_NAVEGADOR);
+        await new Promise<void>((pronto) => depoisDoProximoQuadro(pronto));
+        await app.imprimirAtiva();
+        return;
+      }
       mudar({ exportando: true });
       try {
         const opcoes = {

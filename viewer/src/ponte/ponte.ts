@@ -22,6 +22,7 @@ import type { Comandos, Servicos } from "./comandos";
 import { textoDaFalha } from "./falha";
 import { ehNomeXml, nomeDoCaminho, tituloDeImpressao, trocarParaPdf } from "./caminhos";
 import { carregarFontes } from "./fontes";
+import { nomesGuardados } from "./armazenamento";
 
 export { juntarCaminho, nomeDoCaminho, pastaDoCaminho, trocarParaPdf } from "./caminhos";
 
@@ -51,6 +52,7 @@ function esperar(ms: number): Promise<void> {
 export function criarPonte(janela: Window = window): Ponte {
   const emDesktop = manipulador(janela) !== undefined;
   const desktop = () => manipulador(janela) !== undefined;
+  const guardados = nomesGuardados(janela);
 
   // Group 1: any failure is the fallback answer.
   const perguntar = async <N extends keyof Comandos, T>(
@@ -176,11 +178,20 @@ export function criarPonte(janela: Window = window): Ponte {
         () => false,
       ),
     menuContextoDefinir: (ativo) => agir("menu_contexto_definir", { ativo }),
-    recentesRegistrar: (caminho) => avisar("recentes_registrar", { caminho }),
-    recentesListar: () => perguntar("recentes_listar", textos, () => []),
-    recentesLimpar: () => avisar("recentes_limpar"),
-    sessaoObter: () =>
-      perguntar(
+    recentesRegistrar: async (caminho) => {
+      if (desktop()) await avisar("recentes_registrar", { caminho });
+      else guardados.registrarRecente(nomeDoCaminho(caminho));
+    },
+    recentesListar: async () => (desktop() ? perguntar("recentes_listar", textos, () => []) : guardados.recentes()),
+    recentesLimpar: async () => {
+      if (desktop()) await avisar("recentes_limpar");
+      else guardados.limparRecentes();
+    },
+    sessaoObter: async () => {
+      // Outside the program: the names of the files last open; nothing
+      // reopens them by itself, since the browser keeps no way back to a file.
+      if (!desktop()) return { ...sessaoPadrao(), caminhos: guardados.sessao() };
+      return perguntar(
         "sessao_obter",
         (r): Sessao => {
           const s = (r ?? {}) as Partial<Sessao>;
@@ -193,8 +204,12 @@ export function criarPonte(janela: Window = window): Ponte {
           };
         },
         sessaoPadrao,
-      ),
-    sessaoSalvarCaminhos: (caminhos) => avisar("sessao_salvar_caminhos", { caminhos }),
+      );
+    },
+    sessaoSalvarCaminhos: async (caminhos) => {
+      if (desktop()) await avisar("sessao_salvar_caminhos", { caminhos });
+      else guardados.salvarSessao(caminhos.map(nomeDoCaminho));
+    },
     sessaoDefinirAuto: (auto) => agir("sessao_definir_auto", { auto }),
     sessaoDefinirAtualizacao: (valor) => agir("sessao_definir_atualizacao", { valor }),
 
@@ -277,7 +292,7 @@ export function criarPonte(janela: Window = window): Ponte {
     },
 
     ouvirSoltar(aoRegistro, aoFalha, carregar): Cancelar {
-      if (!desktop()) return () => {};
+      if (!desktop()) return soltarNoNavegador(janela, aoRegistro, aoFalha, carregar);
       let ativo = true;
       let fila = Promise.resolve();
       const aoSoltar = (e: Event) => {
@@ -354,7 +369,59 @@ function escolherNoNavegador(janela: Window): Promise<ArquivoLido[]> {
   });
 }
 
+// The bytes, never the text: the core tells UTF-8 from ISO-8859-1 as it does
+// for the program's files, where File.text() would decode every file as UTF-8.
 async function lerArquivoDoNavegador(arquivo: File): Promise<ArquivoLido> {
   if (arquivo.size > LIMITE_WEB) return { nome: arquivo.name, conteudo: "", erroLeitura: MSG_ARQUIVO_GRANDE };
-  return { nome: arquivo.name, conteudo: await arquivo.text() };
+  return { nome: arquivo.name, conteudo: "", bytes: new Uint8Array(await arquivo.arrayBuffer()) };
+}
+
+// Files dropped on the page from the desktop: as the program's drop, only the
+// .xml names take part, read one after another in the drop's order.
+function soltarNoNavegador(
+  janela: Window,
+  aoRegistro: (a: ArquivoLido) => void,
+  aoFalha: (texto: string) => void,
+  carregar?: Carregar,
+): Cancelar {
+  let ativo = true;
+  let fila = Promise.resolve();
+  const temArquivos = (e: DragEvent) => Array.from(e.dataTransfer?.types ?? []).includes("Files");
+  const aoPassar = (e: DragEvent) => {
+    if (!temArquivos(e)) return;
+    // Without this the browser opens the dropped file in place of the page.
+    e.preventDefault();
+    if (e.dataTransfer) e.dataTransfer.dropEffect = "copy";
+  };
+  const aoSoltar = (e: DragEvent) => {
+    if (!temArquivos(e)) return;
+    e.preventDefault();
+    const xmls = Array.from(e.dataTransfer?.files ?? []).filter((f) => ehNomeXml(f.name));
+    if (xmls.length === 0) {
+      aoFalha(MSG_SOLTAR_SEM_XML);
+      return;
+    }
+    fila = fila.then(async () => {
+      const pronto = carregar?.();
+      try {
+        for (const f of xmls) {
+          try {
+            const a = await lerArquivoDoNavegador(f);
+            if (ativo) aoRegistro(a);
+          } catch (erro) {
+            if (ativo) aoFalha(textoDaFalha(erro));
+          }
+        }
+      } finally {
+        pronto?.();
+      }
+    });
+  };
+  janela.addEventListener("dragover", aoPassar);
+  janela.addEventListener("drop", aoSoltar);
+  return () => {
+    ativo = false;
+    janela.removeEventListener("dragover", aoPassar);
+    janela.removeEventListener("drop", aoSoltar);
+  };
 }

@@ -22,7 +22,7 @@ function Vazio({ app, recentes }: { app: Aplicacao; recentes: readonly string[] 
         O documento — DANFE (NF-e modelo 55 / NFC-e modelo 65) ou DACTE (CT-e) — aparece pronto para imprimir ou salvar
         em PDF.
       </p>
-      {app.ponte.emDesktop && recentes.length > 0 && (
+      {recentes.length > 0 && (
         <div className="vazio-recentes">
           <h2 className="vazio-recentes-titulo">Recentes</h2>
           <ul className="vazio-recentes-lista">

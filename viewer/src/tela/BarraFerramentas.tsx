@@ -8,6 +8,10 @@ import { IconeAjustes, IconeBaixar, IconeImpressora, IconeInfo, IconePasta, Icon
 import { useBarraCompacta } from "./layoutBarra";
 import { MenuDividido, type ItemMenu } from "./MenuDividido";
 
+const DICA_IMPRIMIR = "Abre o diálogo de impressão (impressora física). Para arquivo PDF, use Exportar PDF.";
+const DICA_IMPRIMIR_NO_NAVEGADOR = "Abre o diálogo de impressão do navegador.";
+const DICA_PDF_NO_NAVEGADOR = "Abre o diálogo de impressão do navegador: escolha “Salvar como PDF” como destino";
+
 interface Props {
   app: Aplicacao;
   estado: Estado;
@@ -91,14 +95,26 @@ export function BarraFerramentas({ app, estado, zoom, novaVersao }: Props) {
         />
       )}
 
+      {!desktop && (
+        // In a browser the PDF comes from its print dialog; the button says so.
+        <button
+          type="button"
+          className="btn"
+          aria-label="Exportar PDF"
+          title={comTecla(DICA_PDF_NO_NAVEGADOR, TECLAS.exportar)}
+          disabled={semDocumento}
+          onClick={() => void app.exportarAtiva()}
+        >
+          <IconeBaixar />
+          <span className="btn-rotulo">Exportar PDF</span>
+        </button>
+      )}
+
       <button
         type="button"
         className="btn btn-sec"
         aria-label="Imprimir"
-        title={comTecla(
-          "Abre o diálogo de impressão (impressora física). Para arquivo PDF, use Exportar PDF.",
-          TECLAS.imprimir,
-        )}
+        title={comTecla(desktop ? DICA_IMPRIMIR : DICA_IMPRIMIR_NO_NAVEGADOR, TECLAS.imprimir)}
         disabled={semDocumento}
         onClick={() => void app.imprimirAtiva()}
       >

@@ -26,7 +26,20 @@ export function DialogoDoacao({ app, aoFechar }: { app: Aplicacao; aoFechar: () 
   const temporizador = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
   // A click focuses and selects the box; its mouse-up must not undo that.
   const recemFocada = useRef(false);
-  const qr = app.nucleo.qrDataUrl(CODIGO_PIX, 168);
+  // In a browser the core, which draws the QR, may not have loaded yet: the
+  // image comes once it has.
+  const [qr, setQr] = useState(() => app.nucleo.qrDataUrl(CODIGO_PIX, 168));
+  const semQr = qr === "";
+  useEffect(() => {
+    if (!semQr) return;
+    let aberto = true;
+    void app.nucleoCarregado().then(() => {
+      if (aberto) setQr(app.nucleo.qrDataUrl(CODIGO_PIX, 168));
+    });
+    return () => {
+      aberto = false;
+    };
+  }, [app, semQr]);
 
   useEffect(() => () => clearTimeout(temporizador.current), []);
 
@@ -41,8 +54,8 @@ export function DialogoDoacao({ app, aoFechar }: { app: Aplicacao; aoFechar: () 
     <Dialogo classe="doacao" rotulo="Apoiar o Dorvane" aoFechar={aoFechar}>
       <h2 className="sobre-titulo">Apoie o Dorvane</h2>
       <p className="doacao-texto">
-        O app é gratuito e roda 100% no seu computador. Se ele te ajudou, uma doação via Pix de <b>R$ 1</b> ajuda a
-        manter o projeto — totalmente opcional.
+        O app é gratuito e roda 100% no seu {app.ponte.emDesktop ? "computador" : "navegador"}. Se ele te ajudou, uma
+        doação via Pix de <b>R$ 1</b> ajuda a manter o projeto — totalmente opcional.
       </p>
       {qr && (
         <div className="doacao-qr">

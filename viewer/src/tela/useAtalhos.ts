@@ -36,7 +36,7 @@ function executar({ app, estado, zoom, busca }: Alvos, atalho: Atalho): void {
       void app.imprimirAtiva();
       break;
     case "exportar":
-      if (app.ponte.emDesktop) void app.exportarAtiva();
+      void app.exportarAtiva();
       break;
     case "exportar-pasta":
       if (app.ponte.emDesktop) void app.exportarPasta();

@@ -1,16 +1,20 @@
-// The real reader and renderer for the page's tests: each call runs
-// `dorvane-doc nucleo` (the same C++ functions the web process extension
-// calls). The binary comes from DORVANE_DOC; without it the tests that need
-// the core are skipped.
+// The real reader and renderer for the page's tests, from either provider
+// the page has: by default each call runs `dorvane-doc nucleo` (the same C++
+// functions the web process extension calls), the binary from DORVANE_DOC;
+// with DORVANE_NUCLEO_WEB (the folder of dorvane-nucleo.{js,wasm}) the
+// WebAssembly core a browser loads. Without either the tests that need the
+// core are skipped.
 import { execFileSync } from "node:child_process";
 import { readFileSync } from "node:fs";
-import { join } from "node:path";
+import { createRequire } from "node:module";
+import { join, resolve } from "node:path";
 import type { Documento, Nucleo } from "../../src/contrato";
 
 export const DORVANE_DOC = process.env.DORVANE_DOC ?? "";
-export const SEM_NUCLEO = DORVANE_DOC === "";
+const NUCLEO_WEB = process.env.DORVANE_NUCLEO_WEB ?? "";
+export const SEM_NUCLEO = DORVANE_DOC === "" && NUCLEO_WEB === "";
 export const AVISO_SEM_NUCLEO =
-  "(pulado: defina DORVANE_DOC com o caminho do dorvane-doc compilado para usar o núcleo real)";
+  "(pulado: defina DORVANE_DOC com o caminho do dorvane-doc compilado, ou DORVANE_NUCLEO_WEB com a pasta do núcleo WebAssembly, para usar o núcleo real)";
 if (SEM_NUCLEO) console.warn(`Testes com o núcleo real ${AVISO_SEM_NUCLEO}`);
 
 function chamar(funcao: string, argumentos: unknown[]): unknown {
@@ -24,14 +28,29 @@ function chamar(funcao: string, argumentos: unknown[]): unknown {
   return resposta.valor;
 }
 
+const nucleoNativo: Nucleo = {
+  // A file's bytes travel as numbers; the tool decodes them as a file.
+  lerDocumento: (entrada) =>
+    chamar("lerDocumento", [typeof entrada === "string" ? entrada : Array.from(entrada)]) as Documento,
+  renderizarDocumento: (doc) => chamar("renderizarDocumento", [doc]) as string,
+  tituloDocumento: (doc, nome) => chamar("tituloDocumento", [doc, nome]) as string,
+  qrDataUrl: (texto, tamanho) => chamar("qrDataUrl", [texto, tamanho]) as string,
+};
+
+// Under Node the loader is handed the module's bytes instead of fetching them.
+async function nucleoWeb(pasta: string): Promise<Nucleo> {
+  const criar = createRequire(import.meta.url)(join(pasta, "dorvane-nucleo.js")) as (
+    opcoes: object,
+  ) => Promise<{ dorvaneNucleo: Nucleo }>;
+  return (await criar({ wasmBinary: readFileSync(join(pasta, "dorvane-nucleo.wasm")) })).dorvaneNucleo;
+}
+
+const nucleo: Nucleo | null =
+  NUCLEO_WEB !== "" ? await nucleoWeb(resolve(NUCLEO_WEB)) : SEM_NUCLEO ? null : nucleoNativo;
+
 export function nucleoReal(): Nucleo {
-  if (SEM_NUCLEO) throw new Error("DORVANE_DOC não definido");
-  return {
-    lerDocumento: (texto) => chamar("lerDocumento", [texto]) as Documento,
-    renderizarDocumento: (doc) => chamar("renderizarDocumento", [doc]) as string,
-    tituloDocumento: (doc, nome) => chamar("tituloDocumento", [doc, nome]) as string,
-    qrDataUrl: (texto, tamanho) => chamar("qrDataUrl", [texto, tamanho]) as string,
-  };
+  if (nucleo === null) throw new Error("DORVANE_DOC não definido");
+  return nucleo;
 }
 
 // ---- Documents: the samples of exemplos/ and variants of them ----

@@ -105,6 +105,7 @@ export function aplicacaoFalsa(
   return {
     ponte,
     nucleo,
+    nucleoCarregado: vi.fn(() => Promise.resolve()),
     definir,
     obter: () => estado,
     assinar: (ouvinte) => {

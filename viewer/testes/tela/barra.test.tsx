@@ -126,25 +126,37 @@ describe("toolbar", () => {
   it.each([
     { emDesktop: true, presentes: true },
     { emDesktop: false, presentes: false },
-  ])("Export and Settings exist only in desktop mode (emDesktop $emDesktop)", ({ emDesktop, presentes }) => {
+  ])("folder export and Settings exist only in desktop mode (emDesktop $emDesktop)", ({ emDesktop, presentes }) => {
     render(<Aplicativo app={aplicacaoFalsa({}, ponteFalsa(emDesktop))} />);
-    expect(screen.queryByRole("button", { name: "Exportar PDF" }) !== null).toBe(presentes);
     expect(screen.queryByRole("button", { name: "Mais opções de exportação" }) !== null).toBe(presentes);
     expect(screen.queryByRole("button", { name: "Configurações" }) !== null).toBe(presentes);
     expect(screen.queryByRole("button", { name: "Imprimir" })).not.toBeNull();
     expect(screen.getByRole("button", { name: "Sobre" }).title).toBe("Sobre o Dorvane — versão, data, site (F1)");
   });
 
-  it("lists recent files in the empty state in desktop mode only", async () => {
+  it("in a browser, Exportar PDF goes through the print dialog and says so", async () => {
     const user = userEvent.setup();
-    const app = aplicacaoFalsa({ recentes: ["/notas/a.xml"] });
-    const { unmount } = render(<Aplicativo app={app} />);
-    await user.click(screen.getByRole("button", { name: "a.xml" }));
-    expect(app.abrirRecente).toHaveBeenCalledWith("/notas/a.xml");
-    unmount();
+    const app = aplicacaoFalsa({ abas: [aba("a", "a.xml")], ativa: "a" }, ponteFalsa(false));
+    render(<Aplicativo app={app} />);
+    const exportar = screen.getByRole("button", { name: "Exportar PDF" });
+    expect(exportar.title).toBe(
+      "Abre o diálogo de impressão do navegador: escolha “Salvar como PDF” como destino (Ctrl+S)",
+    );
+    expect(screen.getByRole("button", { name: "Imprimir" }).title).toBe(
+      "Abre o diálogo de impressão do navegador. (Ctrl+P)",
+    );
+    await user.click(exportar);
+    expect(app.exportarAtiva).toHaveBeenCalledTimes(1);
+  });
 
-    render(<Aplicativo app={aplicacaoFalsa({ recentes: ["/notas/a.xml"] }, ponteFalsa(false))} />);
-    expect(document.querySelector(".vazio-recentes")).toBeNull();
+  it.each([true, false])("lists recent files in the empty state (emDesktop %s)", async (emDesktop) => {
+    const user = userEvent.setup();
+    // In a browser the list holds names only.
+    const recente = emDesktop ? "/notas/a.xml" : "a.xml";
+    const app = aplicacaoFalsa({ recentes: [recente] }, ponteFalsa(emDesktop));
+    render(<Aplicativo app={app} />);
+    await user.click(screen.getByRole("button", { name: "a.xml" }));
+    expect(app.abrirRecente).toHaveBeenCalledWith(recente);
   });
 });
 

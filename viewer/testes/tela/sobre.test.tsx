@@ -147,6 +147,29 @@ describe("donation dialog", () => {
     ]);
   });
 
+  it("in a browser, says so and draws the QR once a core still loading is there", async () => {
+    const app = aplicacaoFalsa({ dialogo: "doacao" }, ponteFalsa(false));
+    let carregado = false;
+    vi.mocked(app.nucleo.qrDataUrl).mockImplementation(() => (carregado ? "data:image/png;base64,AAAA" : ""));
+    let terminar = () => {};
+    vi.mocked(app.nucleoCarregado).mockImplementation(
+      () =>
+        new Promise<void>((ok) => {
+          terminar = () => {
+            carregado = true;
+            ok();
+          };
+        }),
+    );
+    render(<Aplicativo app={app} />);
+    expect(document.querySelector(".doacao-texto")!.textContent).toContain("roda 100% no seu navegador.");
+    expect(document.querySelector(".doacao-qr")).toBeNull();
+    await act(async () => terminar());
+    expect(document.querySelector<HTMLImageElement>(".doacao-qr img")!.getAttribute("src")).toBe(
+      "data:image/png;base64,AAAA",
+    );
+  });
+
   it("selects the whole code when the box takes the focus", async () => {
     const user = userEvent.setup();
     render(<Aplicativo app={aplicacaoFalsa({ dialogo: "doacao" })} />);

@@ -118,13 +118,15 @@ describe("command keys", () => {
     expect(screen.getByRole("button", { name: "Aumentar zoom" }).title).toBe("Aumentar zoom (Ctrl++)");
   });
 
-  it("without the host, the PDF keys do nothing", async () => {
+  it("without the host, Ctrl+S is the browser's PDF and folder export and quit do nothing", async () => {
     const user = userEvent.setup();
     const app = aplicacaoFalsa({ abas: [aba("a", "a.xml")], ativa: "a" }, ponteFalsa(false));
     render(<Aplicativo app={app} />);
-    await user.keyboard("{Control>}s{/Control}{Control>}q{/Control}");
-    expect(app.exportarAtiva).not.toHaveBeenCalled();
+    await user.keyboard("{Control>}{Shift>}o{/Shift}{/Control}{Control>}q{/Control}");
+    expect(app.exportarPasta).not.toHaveBeenCalled();
     expect(app.ponte.fecharJanela).not.toHaveBeenCalled();
+    await user.keyboard("{Control>}s{/Control}");
+    expect(app.exportarAtiva).toHaveBeenCalledTimes(1);
   });
 });
 

@@ -1,0 +1,261 @@
+// The web mode end to end, in headless Chromium: dist-web/ served from
+// 127.0.0.1, two files opened through the page's file input (one of them
+// ISO-8859-1), their tabs and forms, the PDF of the page (A4, the access key
+// in its text), the same page count as WebKitGTK's for the forms that span
+// pages, and not one request beyond the site's own files.
+//
+//   DORVANE_DIST_WEB  the site (scripts/web.sh)
+//   DORVANE_DOC       the native dorvane-doc (expected labels, WebKitGTK's PDFs)
+//   DORVANE_RAIZ      the project's root
+//   DORVANE_SAIDA_WEB optional: a folder where the screenshots and PDFs are kept
+import assert from "node:assert/strict";
+import { execFileSync, spawnSync } from "node:child_process";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { after, before, describe, test } from "node:test";
+import { abrirChromium, ate } from "./chromium.mjs";
+import { servirPasta } from "./servidor.mjs";
+
+const dist = path.resolve(process.env.DORVANE_DIST_WEB ?? "");
+const doc = path.resolve(process.env.DORVANE_DOC ?? "");
+const raiz = path.resolve(process.env.DORVANE_RAIZ ?? "");
+if (!process.env.DORVANE_DIST_WEB || !process.env.DORVANE_DOC || !process.env.DORVANE_RAIZ) {
+  throw new Error("DORVANE_DIST_WEB, DORVANE_DOC e DORVANE_RAIZ");
+}
+const amostras = path.join(raiz, "..", "shared", "fixtures");
+const temp = fs.mkdtempSync(path.join(os.tmpdir(), "dorvane-web-"));
+const saida = process.env.DORVANE_SAIDA_WEB ? path.resolve(process.env.DORVANE_SAIDA_WEB) : temp;
+fs.mkdirSync(saida, { recursive: true });
+
+// One call of the native core, as the page's tests make it.
+function nucleoNativo(funcao, argumentos) {
+  const r = JSON.parse(
+    execFileSync(doc, ["nucleo"], {
+      input: JSON.stringify({ funcao, argumentos }),
+    }).toString(),
+  );
+  if (r.erro !== undefined) throw new Error(r.erro);
+  return r.valor;
+}
+
+const pdfinfo = (pdf) => execFileSync("pdfinfo", [pdf]).toString();
+const paginasDe = (pdf) => Number(/^Pages:\s+(\d+)/m.exec(pdfinfo(pdf))[1]);
+
+// The PDF WebKitGTK prints of the form, as the program prints it.
+function paginasNoWebKit(xml) {
+  const html = path.join(temp, `${path.basename(xml, ".xml")}-webkit.html`);
+  fs.writeFileSync(html, execFileSync(doc, ["html", xml], { maxBuffer: 1 << 28 }));
+  const r = spawnSync(
+    "xvfb-run",
+    ["-a", "/usr/bin/python3", path.join(raiz, "scripts", "conferir_formularios.py"), "imprimir", html],
+    {
+      encoding: "utf8",
+    },
+  );
+  assert.equal(r.status, 0, r.stderr);
+  return paginasDe(html.replace(/\.html$/, ".pdf"));
+}
+
+let servidor;
+let pagina;
+const enderecos = [];
+
+async function carregarSite() {
+  await pagina.enviar("Page.navigate", {
+    url: `${servidor.origem}/index.html`,
+  });
+  await ate(
+    () => pagina.avaliar("document.readyState === 'complete' && !!document.querySelector('.vazio')"),
+    "a página vazia",
+  );
+  await pagina.enviar("Page.setInterceptFileChooserDialog", { enabled: true });
+}
+
+// The files chosen in the dialog that "Abrir XML" opens, as a person would.
+async function abrirPeloSeletor(arquivos) {
+  const antes = await pagina.avaliar("document.querySelectorAll('.aba').length");
+  const escolha = new Promise((ok) => {
+    const parar = pagina.ouvir((m) => {
+      if (m.method !== "Page.fileChooserOpened") return;
+      parar();
+      ok(m.params);
+    });
+  });
+  await pagina.avaliar(`document.querySelector('button[aria-label="Abrir XML"]').click()`, { gesto: true });
+  const { backendNodeId } = await escolha;
+  await pagina.enviar("DOM.setFileInputFiles", {
+    files: arquivos,
+    backendNodeId,
+  });
+  await ate(
+    () =>
+      pagina.avaliar(
+        `document.querySelectorAll('.aba').length === ${antes + arquivos.length} && !document.querySelector('.carregando')`,
+      ),
+    `${arquivos.length} abas novas`,
+  );
+}
+
+async function imprimirPdf(nome) {
+  await pagina.avaliar("document.fonts.ready.then(() => true)");
+  const { data } = await pagina.enviar("Page.printToPDF", {
+    preferCSSPageSize: true,
+    printBackground: true,
+  });
+  const pdf = path.join(saida, `${nome}.pdf`);
+  fs.writeFileSync(pdf, Buffer.from(data, "base64"));
+  return pdf;
+}
+
+async function fotografar(nome) {
+  const { data } = await pagina.enviar("Page.captureScreenshot", {
+    format: "png",
+  });
+  fs.writeFileSync(path.join(saida, `${nome}.png`), Buffer.from(data, "base64"));
+}
+
+before(async () => {
+  servidor = await servirPasta(dist);
+  pagina = await abrirChromium();
+  pagina.ouvir((m) => {
+    if (m.method === "Network.requestWillBeSent") enderecos.push(m.params.request.url);
+  });
+  await pagina.enviar("Network.enable");
+  await pagina.enviar("Page.enable");
+  await pagina.enviar("DOM.enable");
+  await carregarSite();
+});
+
+after(async () => {
+  await pagina?.fechar();
+  await servidor?.fechar();
+  fs.rmSync(temp, { recursive: true, force: true });
+});
+
+describe("modo web no Chromium", () => {
+  const nfe = fs.readFileSync(path.join(raiz, "exemplos", "nfe-exemplo.xml"), "utf8");
+  const chave = /<chNFe>(\d{44})</.exec(nfe)[1];
+  // The NF-e sample as ISO-8859-1, as older issuers write it.
+  const latin1 = path.join(temp, "nota-latin1.xml");
+  fs.writeFileSync(latin1, Buffer.from(nfe.replace('encoding="UTF-8"', 'encoding="ISO-8859-1"'), "latin1"));
+  const cte = path.join(raiz, "exemplos", "cte-exemplo.xml");
+
+  test("dois arquivos pelo seletor: as abas e os formulários", async () => {
+    await abrirPeloSeletor([latin1, cte]);
+    const rotulos = await pagina.avaliar("[...document.querySelectorAll('.aba-rotulo')].map((e) => e.textContent)");
+    const esperado = (arquivo, texto) =>
+      nucleoNativo("tituloDocumento", [nucleoNativo("lerDocumento", [texto]), arquivo]);
+    assert.deepEqual(rotulos, [
+      esperado("nota-latin1.xml", nfe),
+      esperado("cte-exemplo.xml", fs.readFileSync(cte, "utf8")),
+    ]);
+    // The last one opened is shown: the DACTE.
+    assert.ok(await pagina.avaliar("!!document.querySelector('.conteudo .dacte, .conteudo [class*=dacte]')"));
+    await fotografar("dacte");
+    await pagina.avaliar("document.querySelector('.aba').click()");
+    const texto = await ate(
+      () =>
+        pagina.avaliar(
+          "document.querySelector('.conteudo .folha-a4') && document.querySelector('.conteudo').innerText",
+        ),
+      "o DANFE",
+    );
+    // The ISO-8859-1 file's accented names, decoded by the core.
+    for (const palavra of ["Jundiaí", "Acácias", "Lápis"]) assert.ok(texto.includes(palavra), palavra);
+    assert.ok(!texto.includes("\uFFFD"));
+    assert.ok(texto.replace(/\s/g, "").includes(chave));
+    await fotografar("danfe");
+  });
+
+  test("o PDF da página é A4 e traz a chave de acesso", async () => {
+    const pdf = await imprimirPdf("danfe");
+    assert.match(pdfinfo(pdf), /^Page size:.* pts \(A4\)$/m);
+    const texto = execFileSync("pdftotext", [pdf, "-"]).toString();
+    assert.ok(texto.replace(/\s/g, "").includes(chave), "a chave no texto do PDF");
+    // The screen around the form is not printed.
+    assert.ok(!texto.includes("Abrir XML"));
+  });
+
+  test("um arquivo arrastado da área de trabalho abre numa aba", async () => {
+    const arquivo = path.join(raiz, "exemplos", "nfce-exemplo.xml");
+    const antes = await pagina.avaliar("document.querySelectorAll('.aba').length");
+    const dados = { items: [], files: [arquivo], dragOperationsMask: 1 };
+    for (const type of ["dragEnter", "dragOver", "drop"]) {
+      await pagina.enviar("Input.dispatchDragEvent", {
+        type,
+        x: 600,
+        y: 400,
+        data: dados,
+      });
+    }
+    await ate(
+      () => pagina.avaliar(`document.querySelectorAll('.aba').length === ${antes + 1}`),
+      "a aba do arquivo solto",
+    );
+    const texto = fs.readFileSync(arquivo, "utf8");
+    assert.equal(
+      await pagina.avaliar("document.querySelector('.aba-ativa .aba-rotulo').textContent"),
+      nucleoNativo("tituloDocumento", [nucleoNativo("lerDocumento", [texto]), "nfce-exemplo.xml"]),
+    );
+    await ate(() => pagina.avaliar("!!document.querySelector('.conteudo .cupom')"), "o cupom");
+  });
+
+  // The sample NF-e with its first item repeated `itens` times, by the
+  // generator the engine comparison uses.
+  function nfeComItens(itens) {
+    const arquivo = path.join(temp, `nfe-${itens}-itens.xml`);
+    execFileSync("/usr/bin/python3", [
+      path.join(raiz, "scripts", "conferir_formularios.py"),
+      "itens",
+      path.join(raiz, "exemplos", "nfe-exemplo.xml"),
+      String(itens),
+      arquivo,
+    ]);
+    return arquivo;
+  }
+  const exemplo = (nome) => path.join(raiz, "exemplos", nome);
+  const casos = [
+    // 1, 2 and 10 sheets in WebKitGTK.
+    ["NF-e de 1 página", () => exemplo("nfe-exemplo.xml")],
+    ["NF-e de 2 páginas", () => nfeComItens(20)],
+    ["NF-e de 10 páginas", () => nfeComItens(300)],
+    ["cupom NFC-e", () => exemplo("nfce-exemplo.xml")],
+    ["DACTE", () => exemplo("cte-exemplo.xml")],
+    ["DACTE de CT-e OS", () => exemplo("cteos-exemplo.xml")],
+  ];
+  // Where the engines once parted: 50 items, and a receipt of 150.
+  if (fs.existsSync(amostras)) {
+    for (const nome of [
+      "nfe-proc-v310-50items_brdanfe_with_three_pages_authorized.xml",
+      "nfce-proc-v400-150items-hom_DERIVED_from_brdanfe.xml",
+    ]) {
+      casos.push([nome, () => path.join(amostras, nome)]);
+    }
+  }
+  for (const [nome, arquivoDe] of casos) {
+    test(`páginas iguais às do WebKitGTK: ${nome}`, async () => {
+      const arquivo = arquivoDe();
+      await carregarSite();
+      await abrirPeloSeletor([arquivo]);
+      const pdf = await imprimirPdf(path.basename(arquivo, ".xml"));
+      assert.equal(paginasDe(pdf), paginasNoWebKit(arquivo), `${nome}: Chromium x WebKitGTK`);
+    });
+  }
+
+  // Last, over every request the page made above.
+  test("nenhum pedido além dos arquivos do site em 127.0.0.1", () => {
+    assert.ok(enderecos.length > 0);
+    const deFora = enderecos.filter((u) => !u.startsWith(`${servidor.origem}/`) && !/^(data|blob):/.test(u));
+    assert.deepEqual(deFora, []);
+    const caminhos = enderecos.filter((u) => u.startsWith(servidor.origem)).map((u) => new URL(u).pathname);
+    const alheios = caminhos.filter((c) => !fs.existsSync(path.join(dist, c)));
+    assert.deepEqual(alheios, []);
+    // The core is among them: the forms came from the WebAssembly.
+    assert.ok(caminhos.includes("/dorvane-nucleo.wasm"));
+    assert.deepEqual(
+      servidor.pedidos.filter((c) => !fs.existsSync(path.join(dist, c))),
+      [],
+    );
+  });
+});
