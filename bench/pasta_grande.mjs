@@ -16,7 +16,7 @@ import os from "node:os";
 import path from "node:path";
 import { ambienteIsolado, ate, esperar, iniciarDriver } from "../tests/e2e/webdriver.mjs";
 import { nfeComItens } from "../tests/e2e/documentos.mjs";
-import { mib, pidDe, rssSob } from "./processos.mjs";
+import { descendentes, kib, mib, pidDe, rssSob } from "./processos.mjs";
 
 const [dorvaneArg, exemplos, nTexto = "10000"] = process.argv.slice(2);
 const N = Number(nTexto);
@@ -38,6 +38,21 @@ const modelos = [
 ];
 for (let i = 0; i < N; i++)
   fs.writeFileSync(path.join(pasta, `doc-${String(i + 1).padStart(5, "0")}.xml`), modelos[i % modelos.length]);
+
+// Resident memory by process: the program, the window's web process (the
+// first one started), the print pool's web processes and the rest of WebKit's.
+function rssPorProcesso(pid, principal) {
+  const r = { programa: kib(pid, "VmRSS") || 0, janela: 0, piscina: 0, outros: 0 };
+  for (const p of descendentes(pid)) {
+    const k = kib(p.pid, "VmRSS") || 0;
+    if (p.pid === principal) r.janela += k;
+    else if (p.nome.startsWith("WebKitWebProces")) r.piscina += k;
+    else r.outros += k;
+  }
+  return r;
+}
+const textoPorProcesso = (r) =>
+  `program ${mib(r.programa)}, window's web process ${mib(r.janela)}, pool ${mib(r.piscina)}, others ${mib(r.outros)}`;
 
 const pdfsFeitos = () => fs.readdirSync(pasta).filter((n) => n.endsWith(".pdf"));
 const temporarios = () => fs.readdirSync(pasta).filter((n) => n.endsWith(".tmp"));
@@ -64,13 +79,22 @@ try {
     }, "o diálogo da pasta", 120000);
     const antes = pdfsFeitos().length;
     const pid = pidDe(dorvane);
+    const principal = descendentes(pid)
+      .filter((p) => p.nome.startsWith("WebKitWebProces"))
+      .map((p) => p.pid)
+      .sort((a, b) => a - b)[0];
     const amostras = [];
     const t0 = performance.now();
     await clicar("css selector", ".lote-config-acoes .btn:not(.btn-sec)");
     let cancelado = false;
     for (;;) {
       const feitos = pdfsFeitos().length - antes;
-      amostras.push({ s: (performance.now() - t0) / 1000, feitos, rss: rssSob(pid) });
+      amostras.push({
+        s: (performance.now() - t0) / 1000,
+        feitos,
+        rss: rssSob(pid),
+        cada: rssPorProcesso(pid, principal),
+      });
       // A line every 500 PDFs, for runs watched or cut short.
       const a = amostras.at(-1);
       if (amostras.length > 1 && Math.floor(feitos / 500) > Math.floor(amostras.at(-2).feitos / 500))
@@ -87,7 +111,10 @@ try {
         console.log(`  ${feitosFim} PDFs in ${s.toFixed(0)} s, ${(feitosFim / s).toFixed(2)} documents/s`);
         const perto = (n) => amostras.reduce((a, b) => (Math.abs(b.feitos - n) < Math.abs(a.feitos - n) ? b : a));
         for (const n of [100, 1000, Math.round(feitosFim / 2), feitosFim])
-          if (n <= feitosFim) console.log(`  resident memory near ${String(n).padStart(5)} done  ${mib(perto(n).rss)}`);
+          if (n <= feitosFim)
+            console.log(
+              `  resident memory near ${String(n).padStart(5)} done  ${mib(perto(n).rss)} (${textoPorProcesso(perto(n).cada)})`,
+            );
         console.log(`  largest sample                     ${mib(Math.max(...amostras.map((a) => a.rss)))}`);
         if (rotulo !== esperado) falhou = true;
         await clicar("css selector", "[aria-label='Resultado da exportação'] .falha-ok");

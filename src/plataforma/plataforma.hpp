@@ -107,7 +107,8 @@ class Plataforma {
 
   // Opens the display. False when there is none: no window can be shown.
   // `acessivel` false: nobody will see a window (the hidden PDF export), so
-  // the accessibility bus is not joined. Only the first call counts.
+  // the accessibility bus is not joined and GL is not set up. Only the first
+  // call counts.
   virtual bool iniciarInterface(bool acessivel) = 0;
 
   // Runs the application until its last window closes; answers the exit

@@ -123,8 +123,16 @@ using Laco = std::unique_ptr<GMainLoop, LiberaLaco>;
 class PlataformaGtk final : public Plataforma {
  public:
   bool iniciarInterface(bool acessivel) override {
-    // GTK reads it when it starts; the web processes inherit it.
-    if (!acessivel) g_setenv("NO_AT_BRIDGE", "1", FALSE);
+    // GTK reads these when it starts; the web processes inherit them. With
+    // nothing on screen, GL is not needed either: GDK would load the GL
+    // driver (and with it LLVM) at start, and WebKit would set up EGL for
+    // its DMA-BUF renderer before launching the first web process, both on
+    // the way to the first print. The pool's views never composite.
+    if (!acessivel) {
+      g_setenv("NO_AT_BRIDGE", "1", FALSE);
+      g_setenv("GDK_GL", "disable", FALSE);
+      g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
+    }
     return gtk_init_check(nullptr, nullptr) != FALSE;
   }
 
