@@ -57,6 +57,8 @@ export type Carregar = () => () => void;
 export interface OpcoesSalvarPdf {
   pasta?: string;
   titulo?: string;
+  // Called once a destination was chosen, before the PDF is written.
+  aoEscolher?: () => void;
 }
 
 export interface Ponte {

@@ -612,11 +612,25 @@ describe.skipIf(SEM_NUCLEO)(`impressão e PDF ${SEM_NUCLEO ? AVISO_SEM_NUCLEO : 
       ["Falha ao exportar PDF: PrintToPdf excedeu 30s", true],
     ],
   ])("exportar a aba ativa: %s", async (_caso, salvar, exportar, esperado) => {
-    const app = montar({ servicos: { dialogo_salvar: salvar }, comandos: { exportar_pdf: exportar } });
+    // "Gerando…" while the PDF is written, not while the dialog is open.
+    const vistos: Record<string, boolean> = {};
+    const app = montar({
+      servicos: {
+        dialogo_salvar: () => {
+          vistos.dialogo = app.obter().exportando;
+          return salvar();
+        },
+      },
+      comandos: {
+        exportar_pdf: () => {
+          vistos.pdf = app.obter().exportando;
+          return exportar();
+        },
+      },
+    });
     abrir(app, 1);
-    const feito = app.exportarAtiva();
-    expect(app.obter().exportando).toBe(true);
-    await feito;
+    await app.exportarAtiva();
+    expect(vistos).toEqual(esperado === null ? { dialogo: false } : { dialogo: false, pdf: true });
     expect(app.obter().exportando).toBe(false);
     expect(aviso(app)).toEqual(esperado);
     // The dialog starts in the XML's own folder.

@@ -250,6 +250,8 @@ export function criarAplicacao({
   // The work on what was read runs in order, each piece after the frame that
   // showed the indicator.
   let fila: Promise<void> = Promise.resolve();
+  // A single PDF export is under way, from its dialog to the written file.
+  let salvandoPdf = false;
   const emSeguida = (f: () => void): Promise<void> => {
     const feito = fila.then(f);
     fila = feito.catch(() => {});
@@ -463,7 +465,7 @@ export function criarAplicacao({
 
     async exportarAtiva() {
       const aba = abaAtiva(estado);
-      if (!aba || estado.exportando) return;
+      if (!aba || salvandoPdf) return;
       if (!ponte.emDesktop) {
         // The notice is painted before the dialog takes the page.
         mostrarToast(MSG_PDF_NO_NAVEGADOR);
@@ -471,11 +473,14 @@ export function criarAplicacao({
         await app.imprimirAtiva();
         return;
       }
-      mudar({ exportando: true });
+      // "Gerando…" only once a destination was chosen, not while the
+      // dialog is open.
+      salvandoPdf = true;
       try {
         const opcoes = {
           pasta: aba.caminho === undefined ? undefined : pastaDoCaminho(aba.caminho),
           titulo: nucleo.tituloDocumento(aba.doc, aba.nome),
+          aoEscolher: () => mudar({ exportando: true }),
         };
         const caminho = await ponte.salvarPdfComo(aba.nome, opcoes);
         if (caminho !== null) {
@@ -485,7 +490,8 @@ export function criarAplicacao({
       } catch (e) {
         mostrarToast(`Falha ao exportar PDF: ${textoDaFalha(e)}`, true);
       } finally {
-        mudar({ exportando: false });
+        salvandoPdf = false;
+        if (estado.exportando) mudar({ exportando: false });
       }
     },
 

@@ -232,10 +232,11 @@ export function criarPonte(janela: Window = window): Ponte {
       return typeof r === "string" && r !== "" ? r : null;
     },
 
-    async salvarPdfComo(nome, { pasta, titulo }: OpcoesSalvarPdf = {}) {
+    async salvarPdfComo(nome, { pasta, titulo, aoEscolher }: OpcoesSalvarPdf = {}) {
       if (!desktop()) return null;
       const r = await servico(janela, "dialogo_salvar", { nome: trocarParaPdf(nome), ...(pasta ? { pasta } : {}) });
       if (typeof r !== "string" || r === "") return null;
+      aoEscolher?.();
       // The PDF takes the page's title as its own for as long as it prints.
       const doc = janela.document;
       const anterior = doc.title;
