@@ -15,7 +15,7 @@ import { fileURLToPath } from "node:url";
 import { chaveAgrupada, copiasDosExemplos } from "./documentos.mjs";
 import { ambienteIsolado, ate, executarCasos, iniciarDriver, rodarTeste } from "./webdriver.mjs";
 
-const [dorvane, exemplos, saidaDasTelas, roda, teclasX] = process.argv.slice(2);
+const [dorvane, exemplos, saidaDasTelas, xtest] = process.argv.slice(2);
 const pasta = fs.mkdtempSync(path.join(os.tmpdir(), "dorvane-teclado-"));
 const {
   nota: nfe,
@@ -186,7 +186,7 @@ caso("o zoom pelas teclas, pela roda com Ctrl e pelo controle; o PDF não muda",
 
   // The wheel with Ctrl held, over the sheet: the window fills the screen, so
   // the screen's point is the page's.
-  const r = spawnSync(roda, ["600", "500", "cima"], { timeout: 20000 });
+  const r = spawnSync(xtest, ["600", "500", "Control_L", "cima"], { timeout: 20000 });
   assert.equal(r.status, 0, String(r.stderr));
   await ate(async () => (await zoom()) === "1.100", "Ctrl+roda a 110 %");
 
@@ -295,7 +295,7 @@ caso("Shift+F10 abre o menu do documento junto da folha, não no canto da janela
   await clicarComMouse(".conteudo .folha-a4");
   // Shift+F10 is the toolkit's key for a widget's menu: only a real key
   // event reaches it.
-  const r = spawnSync(teclasX, ["600", "500", "Shift_L", "F10"], { timeout: 20000 });
+  const r = spawnSync(xtest, ["600", "500", "Shift_L", "F10"], { timeout: 20000 });
   assert.equal(r.status, 0, `${r.error} ${r.signal} ${r.stderr}`);
   const [menu, folha] = await ate(
     () =>
