@@ -59,13 +59,13 @@ export async function executarCasos(casos, aoFalhar) {
 export const esperar = (ms) => new Promise((ok) => setTimeout(ok, ms));
 
 // Waits until `condicao` answers something true (and gives it back), or
-// fails naming `o_que` after `ms`.
-export async function ate(condicao, o_que, ms = 20000) {
+// fails naming `oQue` after `ms`.
+export async function ate(condicao, oQue, ms = 20000) {
   const limite = Date.now() + ms;
   for (;;) {
     const r = await condicao();
     if (r) return r;
-    if (Date.now() > limite) throw new Error(`não aconteceu: ${o_que}`);
+    if (Date.now() > limite) throw new Error(`não aconteceu: ${oQue}`);
     await esperar(25);
   }
 }

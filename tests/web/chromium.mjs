@@ -6,20 +6,9 @@ import { spawn } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
+import { ate, esperar } from "../e2e/webdriver.mjs";
 
-export const esperar = (ms) => new Promise((ok) => setTimeout(ok, ms));
-
-// Waits until `condicao` answers something true (and gives it back), or fails
-// naming `oQue` after `ms`.
-export async function ate(condicao, oQue, ms = 20000) {
-  const limite = Date.now() + ms;
-  for (;;) {
-    const r = await condicao();
-    if (r) return r;
-    if (Date.now() > limite) throw new Error(`não aconteceu: ${oQue}`);
-    await esperar(50);
-  }
-}
+export { ate };
 
 // Chromium with a profile of its own and nothing of its background traffic
 // (updates, metrics, sync, safe browsing, translation): the page's requests
