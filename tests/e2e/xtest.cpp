@@ -7,6 +7,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -47,7 +48,7 @@ int main(int argc, char** argv) {
     XTestFakeButtonEvent(d, botao, True, 0);
     XTestFakeButtonEvent(d, botao, False, 0);
   }
-  for (auto c = teclas.rbegin(); c != teclas.rend(); ++c) XTestFakeKeyEvent(d, *c, False, 0);
+  for (std::size_t i = teclas.size(); i-- > 0;) XTestFakeKeyEvent(d, teclas[i], False, 0);
   XSync(d, False);
   XCloseDisplay(d);
   return 0;

@@ -149,7 +149,7 @@ TEST(SessaoTexto, EscreveCompactoNaOrdemDoRegistro) {
   } casos[] = {
       {"padrao", {}, kPadrao},
       {"escapes so os obrigatorios",
-       {true, {"C:\\pasta\\\"a\".xml", "/x/\xC3\xA7\xE2\x80\x94.xml", "a\nb\x01\x7F"}, false},
+       {true, {R"(C:\pasta\"a".xml)", "/x/\xC3\xA7\xE2\x80\x94.xml", "a\nb\x01\x7F"}, false},
        R"({"autoRestaurar":true,"caminhos":["C:\\pasta\\\"a\".xml","/x/)"
        "\xC3\xA7\xE2\x80\x94.xml\","
        "\"a\\nb\\u0001\x7F\"],\"verificarAtualizacao\":false}"},
