@@ -15,7 +15,7 @@ echo "== build"
 cmake -S . -B build/ci -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDORVANE_WERROR=ON
 cmake --build build/ci -j2
 
-echo "== linters (clang-tidy on the program's C++, Biome on the page)"
+echo "== linters (clang-tidy on the program's and the tests' C++, Biome on the page)"
 bash scripts/tidy.sh build/ci
 (cd viewer && npm run --silent lint)
 
