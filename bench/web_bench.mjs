@@ -1,9 +1,10 @@
 // Size and speed of the WebAssembly core against the native one, over the
 // samples (exemplos/ and ../shared/fixtures when present). Prints the wasm's
-// size raw and brotli-compressed, and for reading (lerDocumento) and reading
-// plus drawing (renderizarDocumento) the total of each file's best of 5 runs,
-// in process for both: the page's calls under Node for wasm, the facade's for
-// native (web/nucleo_tempo.cpp, built with DORVANE_WEB).
+// size raw and brotli-compressed (alone and inside the site's script), and
+// for reading (lerDocumento) and reading plus drawing (renderizarDocumento)
+// the total of each file's best of 5 runs, in process for both: the page's
+// calls under Node for wasm, the facade's for native (web/nucleo_tempo.cpp,
+// built with DORVANE_WEB).
 //
 //   node bench/web_bench.mjs BUILD_DIR     (default build/dev)
 import { spawnSync } from "node:child_process";
@@ -23,12 +24,17 @@ const xmlsDe = (pasta) =>
 const arquivos = [...xmlsDe(path.join(raiz, "exemplos")), ...xmlsDe(path.join(raiz, "..", "shared", "fixtures"))];
 const VEZES = 5;
 
-const wasm = fs.readFileSync(path.join(dist, "dorvane-nucleo.wasm"));
-const loader = fs.readFileSync(path.join(dist, "dorvane-nucleo.js"));
+// The linker's wasm and loader, and the site's script: that loader with the
+// wasm inside in base64.
+const ligados = path.join(pasta, "nucleo-web", "web");
+const wasm = fs.readFileSync(path.join(ligados, "dorvane-nucleo.wasm"));
+const loader = fs.readFileSync(path.join(ligados, "dorvane-nucleo.js"));
+const site = fs.readFileSync(path.join(dist, "dorvane-nucleo.js"));
 const brotli = (b) =>
   zlib.brotliCompressSync(b, { params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
 console.log(`wasm: ${wasm.length} bytes, brotli ${brotli(wasm)}`);
 console.log(`loader: ${loader.length} bytes, brotli ${brotli(loader)}`);
+console.log(`dorvane-nucleo.js do site: ${site.length} bytes, brotli ${brotli(site)}`);
 
 const melhor = (f) => {
   let m = Infinity;
@@ -41,7 +47,7 @@ const melhor = (f) => {
 };
 const criar = createRequire(import.meta.url)(path.join(dist, "dorvane-nucleo.js"));
 const t0 = process.hrtime.bigint();
-const modulo = await criar({ wasmBinary: wasm });
+const modulo = await criar();
 console.log(`instanciar: ${(Number(process.hrtime.bigint() - t0) / 1e6).toFixed(1)} ms`);
 const nucleo = modulo.dorvaneNucleo;
 

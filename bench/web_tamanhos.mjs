@@ -1,9 +1,9 @@
 // What the web mode's page loads, raw and brotli-compressed (quality 11, as a
 // static server would serve it precompressed): at its start, the page, the
 // files its index.html names and the fonts its stylesheets name (the page
-// loads every face at start); with the first file, the core's loader and
-// wasm; the rest only on demand (the error-reporting client). Target: the
-// start under 250 KB brotli.
+// loads every face at start); with the first file, the core (its loader
+// with the wasm inside); anything else only on demand. Target: the start
+// under 250 KB brotli.
 //
 //   node bench/web_tamanhos.mjs BUILD_DIR     (default build/dev)
 import fs from "node:fs";
@@ -32,7 +32,7 @@ for (const arquivo of [...inicio].filter((a) => a.endsWith(".css"))) {
     if (fs.existsSync(path.join(dist, relativo))) inicio.add(relativo);
   }
 }
-const nucleo = new Set(["dorvane-nucleo.js", "dorvane-nucleo.wasm"]);
+const nucleo = new Set(["dorvane-nucleo.js"]);
 
 const todos = fs.readdirSync(dist, { recursive: true }).filter((a) => fs.statSync(path.join(dist, a)).isFile());
 const depois = todos.filter((a) => !inicio.has(a) && !nucleo.has(a));

@@ -1,8 +1,10 @@
 // The page is served by the program from files embedded in the executable,
 // under its own scheme: relative addresses, no inline script, one module.
+// `--mode web` builds it for the web mode's site (pagina-web.ts).
 import { readFileSync } from "node:fs";
 import react from "@vitejs/plugin-react";
 import { defineConfig } from "vitest/config";
+import { paginaWeb } from "./pagina-web";
 
 // The version is the CMake project's and the date the build's, both handed
 // over by the build; a build or test run of the page alone takes them from
@@ -27,19 +29,23 @@ function dataDeCompilacao(): string {
 // are cut at build time into the build tree, whose folder CMake passes here.
 const fontes = process.env.DORVANE_PASTA_FONTES_CORTADAS;
 
-export default defineConfig(({ command }) => {
+export default defineConfig(({ command, mode }) => {
+  const web = mode === "web";
   if (command === "build" && !fontes) {
     throw new Error(
       "DORVANE_PASTA_FONTES_CORTADAS não definida: a pasta das fontes cortadas dos formulários (o CMake a passa)",
     );
   }
   return {
-    plugins: [react()],
+    plugins: web ? [react(), paginaWeb()] : [react()],
     define: {
       __DORVANE_VERSAO__: JSON.stringify(versao()),
       __DORVANE_DATA_DE_COMPILACAO__: JSON.stringify(dataDeCompilacao()),
       // The error-reporting endpoint of the build (CMake's DORVANE_RELATORIOS_DSN).
       __DORVANE_RELATORIOS_DSN__: JSON.stringify(process.env.DORVANE_RELATORIOS_DSN ?? ""),
+      // Outside the program the page sends no reports: the web build leaves
+      // the reporting client out.
+      __DORVANE_CLIENTE_DE_RELATORIOS__: JSON.stringify(!web),
     },
     base: "./",
     resolve: { alias: fontes ? [{ find: "dorvane-fontes", replacement: fontes }] : [] },

@@ -3,7 +3,7 @@
 // and the title are the same bytes as dorvane-doc's, the file given as bytes;
 // an ISO-8859-1 copy of a sample reads as the original.
 //
-//   DORVANE_DIST_WEB  folder with dorvane-nucleo.{js,wasm}
+//   DORVANE_DIST_WEB  the site, whose dorvane-nucleo.js carries the wasm
 //   DORVANE_DOC       the native dorvane-doc
 //   DORVANE_RAIZ      the project's root
 import assert from "node:assert/strict";
@@ -47,8 +47,8 @@ function nucleoNativo(funcao, argumentos) {
 let modulo;
 before(async () => {
   const criar = createRequire(import.meta.url)(path.join(dist, "dorvane-nucleo.js"));
-  // Under Node the loader is given the module's bytes, not a path to fetch.
-  modulo = await criar({ wasmBinary: fs.readFileSync(path.join(dist, "dorvane-nucleo.wasm")) });
+  // The site's own script, its wasm inside, as the page loads it.
+  modulo = await criar();
 });
 
 // The file's document, form and title from both cores, compared byte for byte.

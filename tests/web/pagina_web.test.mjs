@@ -2,7 +2,10 @@
 // 127.0.0.1, two files opened through the page's file input (one of them
 // ISO-8859-1), their tabs and forms, the PDF of the page (A4, the access key
 // in its text), the same page count as WebKitGTK's for the forms that span
-// pages, and not one request beyond the site's own files.
+// pages, and not one request beyond the site's own files; then the same
+// folder opened from disk (file://), with the same two files and PDF, its
+// requests all files of the folder. Neither logs an error (a refused script,
+// a fetch, the site's content security policy).
 //
 //   DORVANE_DIST_WEB  the site (scripts/web.sh)
 //   DORVANE_DOC       the native dorvane-doc (expected labels, WebKitGTK's PDFs)
@@ -13,6 +16,7 @@ import { execFileSync, spawnSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
+import { fileURLToPath, pathToFileURL } from "node:url";
 import { after, before, describe, test } from "node:test";
 import { abrirChromium, ate } from "./chromium.mjs";
 import { servirPasta } from "./servidor.mjs";
@@ -59,12 +63,12 @@ function paginasNoWebKit(xml) {
 
 let servidor;
 let pagina;
+// Every request the page made, and every error Chromium logged for it.
 const enderecos = [];
+const erros = [];
 
-async function carregarSite() {
-  await pagina.enviar("Page.navigate", {
-    url: `${servidor.origem}/index.html`,
-  });
+async function carregarSite(url = `${servidor.origem}/index.html`) {
+  await pagina.enviar("Page.navigate", { url });
   await ate(
     () => pagina.avaliar("document.readyState === 'complete' && !!document.querySelector('.vazio')"),
     "a página vazia",
@@ -120,8 +124,12 @@ before(async () => {
   pagina = await abrirChromium();
   pagina.ouvir((m) => {
     if (m.method === "Network.requestWillBeSent") enderecos.push(m.params.request.url);
+    if (m.method === "Log.entryAdded" && m.params.entry.level === "error") erros.push(m.params.entry);
+    if (m.method === "Runtime.exceptionThrown") erros.push(m.params.exceptionDetails);
   });
   await pagina.enviar("Network.enable");
+  await pagina.enviar("Log.enable");
+  await pagina.enviar("Runtime.enable");
   await pagina.enviar("Page.enable");
   await pagina.enviar("DOM.enable");
   await carregarSite();
@@ -133,48 +141,58 @@ after(async () => {
   fs.rmSync(temp, { recursive: true, force: true });
 });
 
-describe("modo web no Chromium", () => {
-  const nfe = fs.readFileSync(path.join(raiz, "exemplos", "nfe-exemplo.xml"), "utf8");
-  const chave = /<chNFe>(\d{44})</.exec(nfe)[1];
-  // The NF-e sample as ISO-8859-1, as older issuers write it.
-  const latin1 = path.join(temp, "nota-latin1.xml");
-  fs.writeFileSync(latin1, Buffer.from(nfe.replace('encoding="UTF-8"', 'encoding="ISO-8859-1"'), "latin1"));
-  const cte = path.join(raiz, "exemplos", "cte-exemplo.xml");
+const nfe = fs.readFileSync(path.join(raiz, "exemplos", "nfe-exemplo.xml"), "utf8");
+const chave = /<chNFe>(\d{44})</.exec(nfe)[1];
+// The NF-e sample as ISO-8859-1, as older issuers write it.
+const latin1 = path.join(temp, "nota-latin1.xml");
+fs.writeFileSync(latin1, Buffer.from(nfe.replace('encoding="UTF-8"', 'encoding="ISO-8859-1"'), "latin1"));
+const cte = path.join(raiz, "exemplos", "cte-exemplo.xml");
 
+// The ISO-8859-1 NF-e and the CT-e through the file input: the tabs bear the
+// native core's titles, the DACTE shows, then the DANFE with the Latin-1
+// file's accents. `foto` names the screenshots.
+async function abrirNotaECte(foto) {
+  await abrirPeloSeletor([latin1, cte]);
+  const rotulos = await pagina.avaliar("[...document.querySelectorAll('.aba-rotulo')].map((e) => e.textContent)");
+  const esperado = (arquivo, texto) =>
+    nucleoNativo("tituloDocumento", [nucleoNativo("lerDocumento", [texto]), arquivo]);
+  assert.deepEqual(rotulos.slice(-2), [
+    esperado("nota-latin1.xml", nfe),
+    esperado("cte-exemplo.xml", fs.readFileSync(cte, "utf8")),
+  ]);
+  // The last one opened is shown: the DACTE.
+  assert.ok(await pagina.avaliar("!!document.querySelector('.conteudo .dacte, .conteudo [class*=dacte]')"));
+  await fotografar(`${foto}-dacte`);
+  await pagina.avaliar(`document.querySelectorAll('.aba')[${rotulos.length - 2}].click()`);
+  const texto = await ate(
+    () =>
+      pagina.avaliar("document.querySelector('.conteudo .folha-a4') && document.querySelector('.conteudo').innerText"),
+    "o DANFE",
+  );
+  // The ISO-8859-1 file's accented names, decoded by the core.
+  for (const palavra of ["Jundiaí", "Acácias", "Lápis"]) assert.ok(texto.includes(palavra), palavra);
+  assert.ok(!texto.includes("\uFFFD"));
+  assert.ok(texto.replace(/\s/g, "").includes(chave));
+  await fotografar(`${foto}-danfe`);
+}
+
+// The PDF of the page showing the DANFE: A4, the key in its text, and none
+// of the screen around the form.
+async function conferirPdfDaNota(nome) {
+  const pdf = await imprimirPdf(nome);
+  assert.match(pdfinfo(pdf), /^Page size:.* pts \(A4\)$/m);
+  const texto = execFileSync("pdftotext", [pdf, "-"]).toString();
+  assert.ok(texto.replace(/\s/g, "").includes(chave), "a chave no texto do PDF");
+  assert.ok(!texto.includes("Abrir XML"));
+}
+
+describe("modo web no Chromium", () => {
   test("dois arquivos pelo seletor: as abas e os formulários", async () => {
-    await abrirPeloSeletor([latin1, cte]);
-    const rotulos = await pagina.avaliar("[...document.querySelectorAll('.aba-rotulo')].map((e) => e.textContent)");
-    const esperado = (arquivo, texto) =>
-      nucleoNativo("tituloDocumento", [nucleoNativo("lerDocumento", [texto]), arquivo]);
-    assert.deepEqual(rotulos, [
-      esperado("nota-latin1.xml", nfe),
-      esperado("cte-exemplo.xml", fs.readFileSync(cte, "utf8")),
-    ]);
-    // The last one opened is shown: the DACTE.
-    assert.ok(await pagina.avaliar("!!document.querySelector('.conteudo .dacte, .conteudo [class*=dacte]')"));
-    await fotografar("dacte");
-    await pagina.avaliar("document.querySelector('.aba').click()");
-    const texto = await ate(
-      () =>
-        pagina.avaliar(
-          "document.querySelector('.conteudo .folha-a4') && document.querySelector('.conteudo').innerText",
-        ),
-      "o DANFE",
-    );
-    // The ISO-8859-1 file's accented names, decoded by the core.
-    for (const palavra of ["Jundiaí", "Acácias", "Lápis"]) assert.ok(texto.includes(palavra), palavra);
-    assert.ok(!texto.includes("\uFFFD"));
-    assert.ok(texto.replace(/\s/g, "").includes(chave));
-    await fotografar("danfe");
+    await abrirNotaECte("servidor");
   });
 
   test("o PDF da página é A4 e traz a chave de acesso", async () => {
-    const pdf = await imprimirPdf("danfe");
-    assert.match(pdfinfo(pdf), /^Page size:.* pts \(A4\)$/m);
-    const texto = execFileSync("pdftotext", [pdf, "-"]).toString();
-    assert.ok(texto.replace(/\s/g, "").includes(chave), "a chave no texto do PDF");
-    // The screen around the form is not printed.
-    assert.ok(!texto.includes("Abrir XML"));
+    await conferirPdfDaNota("danfe");
   });
 
   test("um arquivo arrastado da área de trabalho abre numa aba", async () => {
@@ -251,11 +269,44 @@ describe("modo web no Chromium", () => {
     const caminhos = enderecos.filter((u) => u.startsWith(servidor.origem)).map((u) => new URL(u).pathname);
     const alheios = caminhos.filter((c) => !fs.existsSync(path.join(dist, c)));
     assert.deepEqual(alheios, []);
-    // The core is among them: the forms came from the WebAssembly.
-    assert.ok(caminhos.includes("/dorvane-nucleo.wasm"));
+    // The core is among them, one script with its wasm inside: the forms
+    // came from the WebAssembly.
+    assert.ok(caminhos.includes("/dorvane-nucleo.js"));
     assert.deepEqual(
       servidor.pedidos.filter((c) => !fs.existsSync(path.join(dist, c))),
       [],
     );
+    assert.deepEqual(erros, []);
+  });
+});
+
+// The same folder opened from disk, as a person who unpacked it would.
+describe("modo web aberto do disco (file://)", () => {
+  before(async () => {
+    enderecos.length = 0;
+    erros.length = 0;
+    await carregarSite(pathToFileURL(path.join(dist, "index.html")).href);
+  });
+
+  test("dois arquivos pelo seletor, um deles ISO-8859-1: as abas e os formulários", async () => {
+    await abrirNotaECte("arquivo");
+  });
+
+  test("o PDF da página é A4 e traz a chave de acesso", async () => {
+    await conferirPdfDaNota("arquivo-danfe");
+  });
+
+  test("nenhum pedido além dos arquivos da pasta", () => {
+    assert.ok(enderecos.length > 0);
+    const pasta = `${pathToFileURL(dist).href}/`;
+    const deFora = enderecos.filter((u) => !u.startsWith(pasta) && !/^(data|blob):/.test(u));
+    assert.deepEqual(deFora, []);
+    const arquivos = enderecos.filter((u) => u.startsWith("file:")).map((u) => fileURLToPath(u));
+    assert.deepEqual(
+      arquivos.filter((a) => !fs.existsSync(a)),
+      [],
+    );
+    assert.ok(arquivos.includes(path.join(dist, "dorvane-nucleo.js")));
+    assert.deepEqual(erros, []);
   });
 });

@@ -1,8 +1,8 @@
-// The core as WebAssembly, for the page opened in a browser: the loader
-// dorvane-nucleo.js beside the page (a classic script, as Emscripten writes
-// it) defines criarDorvaneNucleo, which fetches dorvane-nucleo.wasm from its
-// own folder. Both come from the same server as the page; nothing else is
-// fetched.
+// The core as WebAssembly, for the page opened in a browser: the script
+// dorvane-nucleo.js beside the page, Emscripten's loader with the wasm inside
+// it, defines criarDorvaneNucleo. One classic <script> and no fetch, so it
+// loads alike from a server and from a page opened from disk (file://),
+// where Chromium would refuse both a module and a fetch.
 import type { Nucleo } from "../contrato";
 
 export const LOADER_DO_NUCLEO = "dorvane-nucleo.js";

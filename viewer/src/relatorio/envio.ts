@@ -1,12 +1,15 @@
 // Sending reports. The client is a separate chunk, imported on the first
-// send: a run where nobody presses "Enviar" never loads it.
+// send: a run where nobody presses "Enviar" never loads it. The web mode's
+// build has none (the page outside the program sends nothing).
 import { rotuloSistema } from "./relatorio";
+
+declare const __DORVANE_CLIENTE_DE_RELATORIOS__: boolean;
 
 type Cliente = typeof import("./cliente");
 let cliente: Promise<Cliente> | null = null;
 
 async function comCliente(endpoint: string, enviar: (c: Cliente, sistema: string) => boolean): Promise<boolean> {
-  if (endpoint === "") return false;
+  if (!__DORVANE_CLIENTE_DE_RELATORIOS__ || endpoint === "") return false;
   try {
     cliente ??= import("./cliente");
     return enviar(await cliente, rotuloSistema(navigator.userAgent));

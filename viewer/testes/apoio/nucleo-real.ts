@@ -1,9 +1,9 @@
 // The real reader and renderer for the page's tests, from either provider
 // the page has: by default each call runs `dorvane-doc nucleo` (the same C++
 // functions the web process extension calls), the binary from DORVANE_DOC;
-// with DORVANE_NUCLEO_WEB (the folder of dorvane-nucleo.{js,wasm}) the
-// WebAssembly core a browser loads. Without either the tests that need the
-// core are skipped.
+// with DORVANE_NUCLEO_WEB (the site's folder, whose dorvane-nucleo.js
+// carries its wasm) the WebAssembly core a browser loads. Without either the
+// tests that need the core are skipped.
 import { execFileSync } from "node:child_process";
 import { readFileSync } from "node:fs";
 import { createRequire } from "node:module";
@@ -37,12 +37,11 @@ const nucleoNativo: Nucleo = {
   qrDataUrl: (texto, tamanho) => chamar("qrDataUrl", [texto, tamanho]) as string,
 };
 
-// Under Node the loader is handed the module's bytes instead of fetching them.
 async function nucleoWeb(pasta: string): Promise<Nucleo> {
-  const criar = createRequire(import.meta.url)(join(pasta, "dorvane-nucleo.js")) as (
-    opcoes: object,
-  ) => Promise<{ dorvaneNucleo: Nucleo }>;
-  return (await criar({ wasmBinary: readFileSync(join(pasta, "dorvane-nucleo.wasm")) })).dorvaneNucleo;
+  const criar = createRequire(import.meta.url)(join(pasta, "dorvane-nucleo.js")) as () => Promise<{
+    dorvaneNucleo: Nucleo;
+  }>;
+  return (await criar()).dorvaneNucleo;
 }
 
 const nucleo: Nucleo | null =
