@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the web mode's site into PASTA/dist-web: the document core as
-# WebAssembly (Debian's emscripten), dorvane-nucleo.wasm and its loader
-# dorvane-nucleo.js, and beside them the page (viewer/, the bundle the program
-# embeds) with its assets and fonts. Any static server can serve the folder.
+# WebAssembly (Debian's emscripten), dorvane-nucleo.js, its loader with the
+# wasm inside, and beside it the page (viewer/ built with `--mode web`: one
+# classic script) with its assets and fonts. Any static server can serve the
+# folder, and Chromium runs it opened from disk (file://).
 #
 #   bash scripts/web.sh [PASTA]     PASTA defaults to build/dev
 #
@@ -95,7 +96,7 @@ if [[ ! -f "$cortadas/DorvaneSerif-Regular.ttf" ]]; then
   cmake --build "$pasta" --target dorvane_fontes
 fi
 (cd "$raiz/viewer" && DORVANE_PASTA_FONTES_CORTADAS="$cortadas" \
-  npm run --silent build -- --outDir "$pasta/pagina-web" --emptyOutDir --logLevel warn)
-find "$pasta/dist-web" -mindepth 1 ! -name 'dorvane-nucleo.*' -exec rm -rf {} +
+  npm run --silent build -- --mode web --outDir "$pasta/pagina-web" --emptyOutDir --logLevel warn)
+find "$pasta/dist-web" -mindepth 1 ! -name dorvane-nucleo.js -exec rm -rf {} +
 cp -R "$pasta/pagina-web/." "$pasta/dist-web/"
 ls -l "$pasta/dist-web" "$pasta/dist-web/assets"
