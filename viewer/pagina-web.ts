@@ -6,9 +6,9 @@ import type { Plugin, UserConfig } from "vite";
 
 // What the page needs in a browser and nothing more: its own files; the
 // WebAssembly core compiled from bytes inside its own script; inline styles
-// (the index's and React's style attributes); QR codes and the forms' images
-// as data: addresses. No connection at all: outside the program the page
-// asks nothing of any server.
+// (the index's, and the style attributes of the forms' HTML); QR codes and
+// the forms' ruled rows as data: images. No connection at all: outside the
+// program the page asks nothing of any server.
 export const POLITICA_WEB = [
   "default-src 'none'",
   "script-src 'self' 'wasm-unsafe-eval'",

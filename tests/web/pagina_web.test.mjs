@@ -309,4 +309,16 @@ describe("modo web aberto do disco (file://)", () => {
     assert.ok(arquivos.includes(path.join(dist, "dorvane-nucleo.js")));
     assert.deepEqual(erros, []);
   });
+
+  // Last, since the refusal is logged: the site's own policy stops a
+  // connection before it leaves, here to the test's server.
+  test("a política de conteúdo do site recusa qualquer conexão", async () => {
+    const antes = servidor.pedidos.length;
+    const recusa = await pagina.avaliar(`new Promise((ok) => {
+      document.addEventListener("securitypolicyviolation", (e) => ok(e.effectiveDirective), { once: true });
+      fetch("${servidor.origem}/index.html").catch(() => {});
+    })`);
+    assert.equal(recusa, "connect-src");
+    assert.equal(servidor.pedidos.length, antes);
+  });
 });
