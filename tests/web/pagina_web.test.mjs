@@ -289,6 +289,9 @@ describe("modo web aberto do disco (file://)", () => {
   });
 
   test("dois arquivos pelo seletor, um deles ISO-8859-1: as abas e os formulários", async () => {
+    // The core is loaded with the first file, not before.
+    assert.ok(!enderecos.some((u) => u.endsWith("/dorvane-nucleo.js")));
+    assert.equal(await pagina.avaliar("typeof window.criarDorvaneNucleo"), "undefined");
     await abrirNotaECte("arquivo");
   });
 
