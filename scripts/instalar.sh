@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs, from Debian's packages, everything Dorvane needs to build and run,
-# and the page's packages (viewer/, npm ci); with --testes, also what the test
-# suite needs; with --web, what the core's WebAssembly build needs
-# (Emscripten, and the sources of the libraries it compiles for wasm). Run as
-# root.
+# and the page's packages (viewer/, npm ci); with --web, what the web mode
+# needs (Emscripten, the sources of the libraries it compiles for wasm, and
+# Chromium for its tests); with --testes, what the whole test suite needs,
+# the web mode's included. Run as root.
 set -euo pipefail
 
 pacotes=(
@@ -15,7 +15,7 @@ pacotes=(
 )
 web=0
 for opcao in "$@"; do
-  if [[ "$opcao" == "--web" ]]; then web=1; fi
+  if [[ "$opcao" == "--web" || "$opcao" == "--testes" ]]; then web=1; fi
 done
 if [[ " $* " == *" --testes "* ]]; then
   pacotes+=(
