@@ -90,10 +90,8 @@ void PiscinaGtk::comecar(unsigned trabalho, std::size_t indice, bool visaoNova) 
   lugar.trabalho = trabalho;
   lugar.imprimindo = false;
   if (visaoNova || lugar.visao == nullptr) {
-    // The page with the stylesheet and its fonts, read once per view.
-    criarVisao(lugar);
     lugar.pronta = false;
-    webkit_web_view_load_html(lugar.visao, moldura_.c_str(), nullptr);
+    criarVisao(lugar);
     return;
   }
   preparar(lugar);
@@ -247,6 +245,10 @@ void PiscinaGtk::criarVisao(Lugar& lugar) {
                                             false);
                    }),
                    &lugar);
+  // The page with the stylesheet and its fonts, read once per view. Loading
+  // it launches the view's web process, which then starts while GTK sets up
+  // the window below (in a run without window, the first one: its theme).
+  webkit_web_view_load_html(lugar.visao, moldura_.c_str(), nullptr);
   // Off screen and never mapped: laid out at the main window's size for the
   // print, but with no screen frames painted between jobs (a fifth of the
   // pool's CPU when the window was shown).

@@ -127,11 +127,15 @@ class PlataformaGtk final : public Plataforma {
     // nothing on screen, GL is not needed either: GDK would load the GL
     // driver (and with it LLVM) at start, and WebKit would set up EGL for
     // its DMA-BUF renderer before launching the first web process, both on
-    // the way to the first print. The pool's views never composite.
+    // the way to the first print. The pool's views never composite. WebKit
+    // also asks EGL for the GPU's render node to hand its web processes,
+    // loading the GL driver here after all: a node that names no device
+    // gives them none, as on a machine without GPU, and they draw in memory.
     if (!acessivel) {
       g_setenv("NO_AT_BRIDGE", "1", FALSE);
       g_setenv("GDK_GL", "disable", FALSE);
       g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
+      g_setenv("WEBKIT_WEB_RENDER_DEVICE_FILE", "/dev/null", FALSE);
     }
     return gtk_init_check(nullptr, nullptr) != FALSE;
   }
