@@ -110,10 +110,18 @@ try {
         console.log(`\n${nome}: dialog "${rotulo}" (expected "${esperado}"), result "${titulo}"`);
         console.log(`  ${feitosFim} PDFs in ${s.toFixed(0)} s, ${(feitosFim / s).toFixed(2)} documents/s`);
         const perto = (n) => amostras.reduce((a, b) => (Math.abs(b.feitos - n) < Math.abs(a.feitos - n) ? b : a));
+        // A single sample may fall on a peak of the page's garbage collector:
+        // the lowest of each process within 10 % of the count (at least 50
+        // documents) is what it keeps.
+        const menor = (n) => {
+          const folga = Math.max(50, n / 10);
+          const vizinhas = amostras.filter((a) => Math.abs(a.feitos - n) <= folga).map((a) => a.cada);
+          return Object.fromEntries(Object.keys(vizinhas[0]).map((k) => [k, Math.min(...vizinhas.map((c) => c[k]))]));
+        };
         for (const n of [100, 1000, Math.round(feitosFim / 2), feitosFim])
           if (n <= feitosFim)
             console.log(
-              `  resident memory near ${String(n).padStart(5)} done  ${mib(perto(n).rss)} (${textoPorProcesso(perto(n).cada)})`,
+              `  resident memory near ${String(n).padStart(5)} done  ${mib(perto(n).rss)} (${textoPorProcesso(perto(n).cada)}); lowest ${textoPorProcesso(menor(n))}`,
             );
         console.log(`  largest sample                     ${mib(Math.max(...amostras.map((a) => a.rss)))}`);
         if (rotulo !== esperado) falhou = true;

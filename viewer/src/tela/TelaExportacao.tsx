@@ -4,9 +4,11 @@ import { useCallback, useEffect, useLayoutEffect, useRef, useState } from "react
 import type { Aplicacao, ExecucaoLote, Palco } from "../contrato";
 import { executarLote } from "../fluxos/lote";
 import { medirRitmo, textoDoRitmo } from "../fluxos/ritmo";
+import { criarRenovacaoDeEstilos, type RenovacaoDeEstilos } from "./renovacaoDeEstilos";
 
 export function TelaExportacao({ app, execucao }: { app: Aplicacao; execucao: ExecucaoLote }) {
   const folhaRef = useRef<HTMLDivElement>(null);
+  const renovacaoRef = useRef<RenovacaoDeEstilos | null>(null);
   const canceladoRef = useRef(false);
   const iniciadoRef = useRef(false);
   const [feitos, setFeitos] = useState(0);
@@ -47,6 +49,12 @@ export function TelaExportacao({ app, execucao }: { app: Aplicacao; execucao: Ex
   }, [cancelar]);
 
   useEffect(() => {
+    const renovacao = criarRenovacaoDeEstilos(document);
+    renovacaoRef.current = renovacao;
+    return () => renovacao.encerrar();
+  }, []);
+
+  useEffect(() => {
     if (iniciadoRef.current) return;
     iniciadoRef.current = true;
     // The stage is written directly, not through a redraw. A hidden run has
@@ -55,6 +63,7 @@ export function TelaExportacao({ app, execucao }: { app: Aplicacao; execucao: Ex
       mostrar(indice, nomeArquivo, doc) {
         const folha = folhaRef.current;
         if (!folha) return;
+        renovacaoRef.current?.renovar();
         folha.innerHTML = app.nucleo.renderizarDocumento(doc);
         folha.setAttribute("data-marca", String(indice));
         setNome(nomeArquivo);
