@@ -3,12 +3,12 @@ import { criarRenovacaoDeEstilos } from "../../src/tela/renovacaoDeEstilos";
 const folhas = () =>
   [...document.head.querySelectorAll("style[data-renovacao]")].map((f) => f.getAttribute("data-renovacao"));
 
-describe("style renewal of the export stage", () => {
+describe("renovação dos estilos do palco da exportação", () => {
   afterEach(() => {
     for (const f of document.head.querySelectorAll("style[data-renovacao]")) f.remove();
   });
 
-  it("swaps one sheet for the other on every form, never keeping both, and leaves none behind", () => {
+  it("troca uma folha pela outra a cada formulário, nunca guarda as duas e não deixa nenhuma no fim", () => {
     const renovacao = criarRenovacaoDeEstilos(document);
     expect(folhas()).toEqual([]);
     const vistas: (string | null)[][] = [];
@@ -21,7 +21,7 @@ describe("style renewal of the export stage", () => {
     expect(folhas()).toEqual([]);
   });
 
-  it("a sheet someone else removed is put back on the next form", () => {
+  it("uma folha que outro removeu volta no formulário seguinte", () => {
     const renovacao = criarRenovacaoDeEstilos(document);
     renovacao.renovar();
     document.head.querySelector("style[data-renovacao]")!.remove();
