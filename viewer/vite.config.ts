@@ -1,7 +1,9 @@
 // The page is served by the program from files embedded in the executable,
 // under its own scheme: relative addresses, no inline script, one module.
 // `--mode web` builds it for the web mode's site (pagina-web.ts).
-import { readFileSync } from "node:fs";
+import { readdirSync, readFileSync } from "node:fs";
+import { join } from "node:path";
+import { fileURLToPath } from "node:url";
 import react from "@vitejs/plugin-react";
 import { defineConfig } from "vitest/config";
 import { paginaWeb } from "./pagina-web";
@@ -28,6 +30,16 @@ function dataDeCompilacao(): string {
 // The forms' stylesheets name their fonts as "dorvane-fontes/NAME"; the fonts
 // are cut at build time into the build tree, whose folder CMake passes here.
 const fontes = process.env.DORVANE_PASTA_FONTES_CORTADAS;
+
+// On the WebAssembly core (DORVANE_NUCLEO_WEB) the suite runs the files
+// that use the real core; the others would run exactly as on the native one.
+const TESTES = "testes/**/*.test.{ts,tsx}";
+function testesComONucleoReal(): string[] {
+  const pasta = fileURLToPath(new URL("testes", import.meta.url));
+  return readdirSync(pasta, { recursive: true, encoding: "utf8" })
+    .filter((f) => /\.test\.tsx?$/.test(f) && readFileSync(join(pasta, f), "utf8").includes("/apoio/nucleo-real"))
+    .map((f) => `testes/${f}`);
+}
 
 export default defineConfig(({ command, mode }) => {
   const web = mode === "web";
@@ -59,7 +71,7 @@ export default defineConfig(({ command, mode }) => {
     test: {
       environment: "jsdom",
       globals: true,
-      include: ["testes/**/*.test.{ts,tsx}"],
+      include: process.env.DORVANE_NUCLEO_WEB ? testesComONucleoReal() : [TESTES],
     },
   };
 });
