@@ -106,30 +106,6 @@ export function criarPonte(janela: Window = window): Ponte {
     return typeof r === "string" && r !== "" ? r : null;
   };
 
-  // Reads that the bridge chains run one after another, so records reach the
-  // caller in the order of their paths.
-  const lerEmOrdem = async (
-    caminhos: readonly string[],
-    aoRegistro: (a: ArquivoLido) => void,
-    aoFalha: (texto: string) => void,
-    ativo: () => boolean,
-    carregar?: Carregar,
-  ) => {
-    const pronto = carregar?.();
-    try {
-      for (const c of caminhos) {
-        try {
-          const a = await lerCaminho(c);
-          if (ativo()) aoRegistro(a);
-        } catch (e) {
-          if (ativo()) aoFalha(textoDaFalha(e));
-        }
-      }
-    } finally {
-      pronto?.();
-    }
-  };
-
   return {
     emDesktop,
 
@@ -304,7 +280,7 @@ export function criarPonte(janela: Window = window): Ponte {
           aoFalha(MSG_SOLTAR_SEM_XML);
           return;
         }
-        fila = fila.then(() => lerEmOrdem(xmls, aoRegistro, aoFalha, () => ativo, carregar));
+        fila = fila.then(() => lerEmOrdem(xmls, lerCaminho, aoRegistro, aoFalha, () => ativo, carregar));
       };
       janela.addEventListener("dorvane-soltar", aoSoltar);
       return () => {
@@ -336,7 +312,7 @@ export function criarPonte(janela: Window = window): Ponte {
       const aoAbrir = (e: Event) => {
         const caminho = (e as CustomEvent<unknown>).detail;
         if (typeof caminho !== "string") return;
-        fila = fila.then(() => lerEmOrdem([caminho], aoRepassado, aoFalha, () => ativo, carregar));
+        fila = fila.then(() => lerEmOrdem([caminho], lerCaminho, aoRepassado, aoFalha, () => ativo, carregar));
       };
       janela.addEventListener("abrir-xml", aoAbrir);
       return () => {
@@ -368,6 +344,32 @@ function escolherNoNavegador(janela: Window): Promise<ArquivoLido[]> {
     doc.body.appendChild(entrada);
     entrada.click();
   });
+}
+
+// Reads that a bridge chains run one after another, so records reach the
+// caller in the order of their files, and one that fails does not stop the
+// rest.
+async function lerEmOrdem<T>(
+  arquivos: readonly T[],
+  ler: (arquivo: T) => Promise<ArquivoLido>,
+  aoRegistro: (a: ArquivoLido) => void,
+  aoFalha: (texto: string) => void,
+  ativo: () => boolean,
+  carregar?: Carregar,
+): Promise<void> {
+  const pronto = carregar?.();
+  try {
+    for (const arquivo of arquivos) {
+      try {
+        const a = await ler(arquivo);
+        if (ativo()) aoRegistro(a);
+      } catch (e) {
+        if (ativo()) aoFalha(textoDaFalha(e));
+      }
+    }
+  } finally {
+    pronto?.();
+  }
 }
 
 // The bytes, never the text: the core tells UTF-8 from ISO-8859-1 as it does
@@ -402,21 +404,7 @@ function soltarNoNavegador(
       aoFalha(MSG_SOLTAR_SEM_XML);
       return;
     }
-    fila = fila.then(async () => {
-      const pronto = carregar?.();
-      try {
-        for (const f of xmls) {
-          try {
-            const a = await lerArquivoDoNavegador(f);
-            if (ativo) aoRegistro(a);
-          } catch (erro) {
-            if (ativo) aoFalha(textoDaFalha(erro));
-          }
-        }
-      } finally {
-        pronto?.();
-      }
-    });
+    fila = fila.then(() => lerEmOrdem(xmls, lerArquivoDoNavegador, aoRegistro, aoFalha, () => ativo, carregar));
   };
   janela.addEventListener("dragover", aoPassar);
   janela.addEventListener("drop", aoSoltar);
