@@ -103,7 +103,10 @@ void ServicosDoHost::exportarPdfDe(const std::string& xml, const std::string& pd
 }
 
 Conclusao ServicosDoHost::anotada(const std::string& caminho, Conclusao conclusao) {
-  // Every outcome is noted for the report of a hidden run.
+  // Every outcome is noted for the report of a hidden run. A window's page
+  // reports its own exports: noted there, every PDF of a large folder would
+  // stay in memory until the program ends.
+  if (!oculto_) return conclusao;
   return Conclusao([this, caminho, original = std::move(conclusao)](Resposta r) {
     relatorio_.registrar(caminho, r ? std::string() : r.error());
     original(std::move(r));

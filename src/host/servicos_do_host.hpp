@@ -66,7 +66,7 @@ class ServicosDoHost final : public Servicos {
   Resposta abrirLink(const std::string& url) override;
   Resposta abrirCaminho(const std::string& caminho) override;
 
-  // The answers of every PDF export so far.
+  // The answers of every PDF export so far, in a run without window.
   const RelatorioDoLote& relatorio() const { return relatorio_; }
 
  private:

@@ -130,3 +130,37 @@ void imprimirEmPdf(WebKitWebView* visao, const std::string& caminho, FimDoPdf fi
 }
 
 }  // namespace dorvane::plataforma::gtk
+
+// WebKit hands every print's page setup to the web process as a variant from
+// GTK's gtk_page_setup_to_gvariant, which in GTK 3.24 (up to .38 at least)
+// keeps an extra reference to each entry it copies from the paper size: about
+// 1.5 KB stayed in the program per PDF, steadily growing over a large folder.
+// This definition writes the same variant and keeps nothing; the program's
+// own symbols come first in the dynamic linker's lookup, so it serves WebKit
+// and GTK alike (the build exports it, `gtk_page_setup_to_gvariant` in
+// src/CMakeLists.txt).
+extern "C" GVariant* gtk_page_setup_to_gvariant(GtkPageSetup* setup) {
+  GVariantBuilder dicionario;
+  g_variant_builder_init(&dicionario, G_VARIANT_TYPE_VARDICT);
+  GVariant* papel =
+      g_variant_ref_sink(gtk_paper_size_to_gvariant(gtk_page_setup_get_paper_size(setup)));
+  GVariantIter entradas;
+  g_variant_iter_init(&entradas, papel);
+  while (GVariant* entrada = g_variant_iter_next_value(&entradas)) {
+    g_variant_builder_add_value(&dicionario, entrada);
+    g_variant_unref(entrada);
+  }
+  g_variant_unref(papel);
+  const auto margem = [&](const char* chave, double mm) {
+    g_variant_builder_add(&dicionario, "{sv}", chave, g_variant_new_double(mm));
+  };
+  margem("MarginTop", gtk_page_setup_get_top_margin(setup, GTK_UNIT_MM));
+  margem("MarginBottom", gtk_page_setup_get_bottom_margin(setup, GTK_UNIT_MM));
+  margem("MarginLeft", gtk_page_setup_get_left_margin(setup, GTK_UNIT_MM));
+  margem("MarginRight", gtk_page_setup_get_right_margin(setup, GTK_UNIT_MM));
+  auto* classe = static_cast<GEnumClass*>(g_type_class_ref(GTK_TYPE_PAGE_ORIENTATION));
+  if (const GEnumValue* v = g_enum_get_value(classe, gtk_page_setup_get_orientation(setup)))
+    g_variant_builder_add(&dicionario, "{sv}", "Orientation", g_variant_new_string(v->value_nick));
+  g_type_class_unref(classe);
+  return g_variant_builder_end(&dicionario);
+}
