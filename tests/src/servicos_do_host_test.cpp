@@ -73,8 +73,11 @@ class PlataformaFalsa final : public plataforma::Plataforma {
   void fecharSplash() override {}
   void emitir(JanelaId, std::string_view, const json&) override {}
   void imprimirPdf(JanelaId, const std::string&, plataforma::FimDoPdf) override {}
+  // Set: every form printed fails at once with this.
+  std::optional<std::string> falhaDaImpressao;
   unsigned imprimirFormularioPdf(const std::string&, std::string, std::string, const std::string&,
-                                 plataforma::FimDoPdf) override {
+                                 plataforma::FimDoPdf fim) override {
+    if (falhaDaImpressao) fim(tl::unexpected(*falhaDaImpressao));
     return 0;
   }
   void desistirDaImpressao(unsigned, const std::string&) override {}
@@ -260,6 +263,32 @@ TEST(ServicosDaPlataforma, OsSeletoresComecamOndeOUsuarioEstavaMesmoNaExecucaoSe
   (void)s.dialogoPasta(kJanela, "T");
   EXPECT_EQ(p.chamadas, (std::vector<std::string>{"dialogo_abrir(" + emTexto(notas / "jan") + ")",
                                                   "dialogo_pasta(T)"}));
+}
+
+// The report of a run without window says what became of each of its PDFs.
+// A window's page reports its own exports: the host keeps nothing of them,
+// or a folder of 10,000 files would leave 10,000 notes in memory.
+TEST(ServicosDoHost, SoUmaExecucaoSemJanelaGuardaOFimDeCadaPdf) {
+  const DadosIsolados dados;
+  const std::string xml = std::string(DORVANE_EXEMPLOS) + "/nfe-exemplo.xml";
+  const std::string pdf = (dados.raiz() / "nfe-exemplo.pdf").string();
+  Traco traco([] { return std::chrono::steady_clock::time_point{}; }, [](std::string_view) {});
+  Revelacao revelacao(false, traco, [] {});
+  for (const bool oculto : {true, false}) {
+    SCOPED_TRACE(oculto ? "hidden" : "window");
+    Execucao execucao;
+    execucao.oculto = oculto;
+    PlataformaFalsa p;
+    p.falhaDaImpressao = "falhou";
+    ServicosDoHost s(execucao, p, revelacao, "");
+    std::vector<Resposta> respostas;
+    s.exportarPdfDe(xml, pdf, Conclusao([&](const Resposta& r) { respostas.push_back(r); }));
+    ASSERT_EQ(respostas.size(), 1u);
+    EXPECT_EQ(respostas[0], Resposta(tl::unexpected(std::string("falhou"))));
+    const auto fim =
+        s.relatorio().concluir({{xml, pdf}}, [](const std::string&) { return "nunca pedido"; });
+    EXPECT_EQ(fim.linhas, std::vector<std::string>{xml + (oculto ? ": falhou" : ": nunca pedido")});
+  }
 }
 
 // The host's answers have the shapes the page's types are written from. The
