@@ -6,6 +6,7 @@
 // The host passes, as the initialization data ("(ssb)"), its page's origin,
 // the pass its command channel asks of every message, and whether an
 // automation session drives the view; without them nothing is exposed.
+#include <malloc.h>
 #include <webkit2/webkit-web-extension.h>
 
 #include <string>
@@ -67,8 +68,32 @@ JSCValue* lerDocumento(JSCValue* texto, gpointer) {
   return jsc_value_new_from_json(ctx, json->c_str());
 }
 
+// Laying out and painting a form goes through the C library's allocator
+// (fonts, shaping, raster buffers, the core itself), which keeps what is
+// freed inside its heap: over a folder export that shows thousands of forms
+// the page's process kept tens of MiB it no longer used. A few seconds after
+// a form is made, when its layout and painting are done, the free pages go
+// back to the system; a run gives them back every few seconds, and nothing
+// wakes the process once forms stop coming.
+constexpr guint kDevolverAposS = 2;
+bool devolucaoMarcada = false;
+
+void marcarDevolucao() {
+  if (devolucaoMarcada) return;
+  devolucaoMarcada = true;
+  g_timeout_add_seconds(
+      kDevolverAposS,
+      +[](gpointer) -> gboolean {
+        devolucaoMarcada = false;
+        malloc_trim(0);
+        return G_SOURCE_REMOVE;
+      },
+      nullptr);
+}
+
 JSCValue* renderizarDocumento(JSCValue* valor, gpointer) {
   JSCContext* ctx = jsc_context_get_current();
+  marcarDevolucao();
   const auto html = fachada::renderizarDocumento(jsonDe(valor));
   if (!html) return lancar(ctx, html.error());
   return jsc_value_new_string(ctx, html->c_str());

@@ -97,7 +97,9 @@ export async function executarLote(
   let mostrado = "";
   let palcoOcupado = false;
   let palcoLivreEm = -Infinity;
-  const exibicoes: Promise<void>[] = [];
+  // The stage shows one document at a time: only the latest showing can be
+  // pending, so a run of thousands keeps one promise, not one per showing.
+  let exibicao: Promise<void> = Promise.resolve();
 
   const mostrar = async (estagio: Palco, indice: number, origem: string, nome: string) => {
     try {
@@ -120,7 +122,7 @@ export async function executarLote(
     const nome = nomeDoCaminho(origem);
     if (palco && !palcoOcupado && agora() >= palcoLivreEm) {
       palcoOcupado = true;
-      exibicoes.push(mostrar(palco, indice, origem, nome));
+      exibicao = mostrar(palco, indice, origem, nome);
     }
     try {
       await ponte.exportarPdfDe(origem, destino);
@@ -137,7 +139,7 @@ export async function executarLote(
   };
   await Promise.all(Array.from({ length: Math.min(EM_PARALELO, trabalhos.length) }, trabalhador));
   // The screen goes once the stage is done with it.
-  await Promise.all(exibicoes);
+  await exibicao;
   const resultado: ResultadoExportacao = { gerados, falhas: falhas.filter((f): f is Falha => f !== undefined) };
   // Left over only by a cancel.
   if (proximo < trabalhos.length) resultado.naoIniciados = trabalhos.length - proximo;
