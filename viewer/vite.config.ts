@@ -69,6 +69,12 @@ export default defineConfig(({ command, mode }) => {
       sourcemap: false,
     },
     test: {
+      // Setting up jsdom costs each file about as much CPU as its tests: a
+      // file that uses no DOM says `// @vitest-environment node`, and each
+      // file runs in a fresh VM context of one long-lived worker, which loads
+      // Vitest and jsdom once rather than once per file (its modules, globals
+      // and DOM are still its own).
+      pool: "vmForks",
       environment: "jsdom",
       globals: true,
       include: process.env.DORVANE_NUCLEO_WEB ? testesComONucleoReal() : [TESTES],

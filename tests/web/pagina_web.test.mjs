@@ -12,7 +12,7 @@
 //   DORVANE_RAIZ      the project's root
 //   DORVANE_SAIDA_WEB optional: a folder where the screenshots and PDFs are kept
 import assert from "node:assert/strict";
-import { execFileSync, spawnSync } from "node:child_process";
+import { execFileSync, spawn } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
@@ -46,19 +46,31 @@ function nucleoNativo(funcao, argumentos) {
 const pdfinfo = (pdf) => execFileSync("pdfinfo", [pdf]).toString();
 const paginasDe = (pdf) => Number(/^Pages:\s+(\d+)/m.exec(pdfinfo(pdf))[1]);
 
-// The PDF WebKitGTK prints of the form, as the program prints it.
-function paginasNoWebKit(xml) {
-  const html = path.join(temp, `${path.basename(xml, ".xml")}-webkit.html`);
-  fs.writeFileSync(html, execFileSync(doc, ["html", xml], { maxBuffer: 1 << 28 }));
-  const r = spawnSync(
-    "xvfb-run",
-    ["-a", "/usr/bin/python3", path.join(raiz, "scripts", "conferir_formularios.py"), "imprimir", html],
-    {
-      encoding: "utf8",
-    },
-  );
-  assert.equal(r.status, 0, r.stderr);
-  return paginasDe(html.replace(/\.html$/, ".pdf"));
+// The PDFs WebKitGTK prints of the forms, as the program prints them: one
+// print process for them all (a display, GTK and a web process started once),
+// running while Chromium does its part. Answers each XML's page count.
+function paginasNoWebKit(xmls) {
+  const htmls = xmls.map((xml) => {
+    const html = path.join(temp, `${path.basename(xml, ".xml")}-webkit.html`);
+    fs.writeFileSync(html, execFileSync(doc, ["html", xml], { maxBuffer: 1 << 28 }));
+    return html;
+  });
+  return new Promise((ok, falha) => {
+    const impressao = spawn(
+      "xvfb-run",
+      ["-a", "/usr/bin/python3", path.join(raiz, "scripts", "conferir_formularios.py"), "imprimir", ...htmls],
+      { stdio: ["ignore", "ignore", "pipe"] },
+    );
+    let erro = "";
+    impressao.stderr.on("data", (d) => {
+      erro += d;
+    });
+    impressao.on("error", falha);
+    impressao.on("close", (status) => {
+      if (status !== 0) return falha(new Error(`impressão no WebKitGTK: ${status}\n${erro}`));
+      ok(new Map(xmls.map((xml, i) => [xml, paginasDe(htmls[i].replace(/\.html$/, ".pdf"))])));
+    });
+  });
 }
 
 let servidor;
@@ -235,12 +247,12 @@ describe("modo web no Chromium", () => {
   const exemplo = (nome) => path.join(raiz, "exemplos", nome);
   const casos = [
     // 1, 2 and 10 sheets in WebKitGTK.
-    ["NF-e de 1 página", () => exemplo("nfe-exemplo.xml")],
-    ["NF-e de 2 páginas", () => nfeComItens(20)],
-    ["NF-e de 10 páginas", () => nfeComItens(300)],
-    ["cupom NFC-e", () => exemplo("nfce-exemplo.xml")],
-    ["DACTE", () => exemplo("cte-exemplo.xml")],
-    ["DACTE de CT-e OS", () => exemplo("cteos-exemplo.xml")],
+    ["NF-e de 1 página", exemplo("nfe-exemplo.xml")],
+    ["NF-e de 2 páginas", nfeComItens(20)],
+    ["NF-e de 10 páginas", nfeComItens(300)],
+    ["cupom NFC-e", exemplo("nfce-exemplo.xml")],
+    ["DACTE", exemplo("cte-exemplo.xml")],
+    ["DACTE de CT-e OS", exemplo("cteos-exemplo.xml")],
   ];
   // Where the engines once parted: 50 items, and a receipt of 150.
   if (fs.existsSync(amostras)) {
@@ -248,16 +260,21 @@ describe("modo web no Chromium", () => {
       "nfe-proc-v310-50items_brdanfe_with_three_pages_authorized.xml",
       "nfce-proc-v400-150items-hom_DERIVED_from_brdanfe.xml",
     ]) {
-      casos.push([nome, () => path.join(amostras, nome)]);
+      casos.push([nome, path.join(amostras, nome)]);
     }
   }
-  for (const [nome, arquivoDe] of casos) {
+  let noWebKit;
+  before(() => {
+    noWebKit = paginasNoWebKit(casos.map(([, arquivo]) => arquivo));
+    // Awaited by each case; a failure is reported there.
+    noWebKit.catch(() => {});
+  });
+  for (const [nome, arquivo] of casos) {
     test(`páginas iguais às do WebKitGTK: ${nome}`, async () => {
-      const arquivo = arquivoDe();
       await carregarSite();
       await abrirPeloSeletor([arquivo]);
       const pdf = await imprimirPdf(path.basename(arquivo, ".xml"));
-      assert.equal(paginasDe(pdf), paginasNoWebKit(arquivo), `${nome}: Chromium x WebKitGTK`);
+      assert.equal(paginasDe(pdf), (await noWebKit).get(arquivo), `${nome}: Chromium x WebKitGTK`);
     });
   }
 

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { type Atalho, type Tecla, abaPorTecla, atalhoDaTecla } from "../src/estado/atalhos";
 
 const tecla = (key: string, mods: Partial<Tecla> = {}): Tecla => ({

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { compararVersoes, lerManifesto, verificarAtualizacao, type Buscar } from "../src/atualizacao/atualizacao";
 import type { Ponte } from "../src/contrato";
 import {

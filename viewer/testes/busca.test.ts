@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { trechosEncontrados } from "../src/estado/busca";
 
 const achados = (texto: string, busca: string) =>

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { BARRA_CHEIA, proximoEstadoDaBarra } from "../src/tela/layoutBarra";
 
 describe("o layout da barra de ferramentas", () => {

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { PIX } from "../src/ajustes";
 import { CODIGO_PIX, crc16, montarBrCode } from "../src/doacao/pix";
 

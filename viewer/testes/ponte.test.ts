@@ -451,5 +451,6 @@ describe("início da página", () => {
 describe.skipIf(SEM_NUCLEO)(`limite de tamanho ${SEM_NUCLEO ? AVISO_SEM_NUCLEO : ""}`, () => {
   it("a página recusa com a mesma mensagem do núcleo", () => {
     expect(motivoDe(nucleoReal(), "a".repeat(12 * 1024 * 1024 + 1))).toBe(MSG_ARQUIVO_GRANDE);
-  });
+    // 12 MB handed to the core and read by it takes seconds on a loaded machine.
+  }, 30_000);
 });

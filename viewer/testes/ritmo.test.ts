@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { medirRitmo, textoDoRitmo } from "../src/fluxos/ritmo";
 
 describe("ritmo da exportação", () => {

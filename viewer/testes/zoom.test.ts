@@ -1,3 +1,4 @@
+// @vitest-environment node
 import {
   type MedidasDaArea,
   type ModoZoom,

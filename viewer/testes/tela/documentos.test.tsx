@@ -27,7 +27,8 @@ describe.skipIf(SEM_NUCLEO)(`documents on screen ${SEM_NUCLEO ? AVISO_SEM_NUCLEO
     const area = document.querySelector(".conteudo.doc-zoom") as HTMLElement;
     expect(area.querySelector(folha)).not.toBeNull();
     expect(area.style.getPropertyValue("--doc-zoom")).toBe(Math.max(0.25, (240 - 16) / base).toFixed(3));
-  });
+    // A whole form laid out in the test's DOM takes seconds on a loaded machine.
+  }, 30_000);
 
   it("puts the real form on the export stage", async () => {
     const ponte = ponteFalsa();
