@@ -87,7 +87,7 @@ TEST(PaginaEmVariante, NaoGuardaNadaDeUmaImpressaoParaOutra) {
   const auto antes = mallinfo2().uordblks;
   serializar(2000);
   const auto depois = mallinfo2().uordblks;
-  EXPECT_LT(depois, antes + 64 * 1024) << "cresceu " << (depois - antes) << " bytes";
+  EXPECT_LT(depois, antes + 64UL * 1024) << "cresceu " << (depois - antes) << " bytes";
   g_object_unref(pagina);
 }
 
