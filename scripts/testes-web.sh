@@ -3,8 +3,8 @@
 # the native build and tests it: both cores give the same bytes
 # (web/paridade.test.mjs, under Node), the page's Vitest tests that use the
 # core on the wasm core, and the site end to end in headless Chromium
-# (tests/web/); then checks that Chromium prints the forms as WebKitGTK does (comparar_motores.sh,
-# skipped without chromium).
+# (tests/web/); then checks that Chromium prints the forms as WebKitGTK does
+# (comparar_motores.sh, skipped without chromium).
 # Usage: scripts/testes-web.sh [BUILD_DIR]   (default build/dev)
 set -euo pipefail
 cd "$(dirname "$0")/.."
