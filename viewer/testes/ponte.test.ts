@@ -292,61 +292,6 @@ describe("fontes dos formulários", () => {
   });
 });
 
-describe("figuras só da impressão", () => {
-  const FIGURA = "data:image/svg+xml,%3Csvg%3E%3C/svg%3E";
-  let folha: HTMLStyleElement;
-  beforeEach(() => {
-    // Named only for print, as the forms' item separators are.
-    folha = document.createElement("style");
-    folha.textContent = `@media print { tr { --separador: url("${FIGURA}"); } }`;
-    document.head.append(folha);
-  });
-  afterEach(() => {
-    folha.remove();
-    delete (HTMLImageElement.prototype as { decode?: unknown }).decode;
-  });
-
-  // Each decode the prints ask for: the picture's address and how it ends.
-  function vigiarDecodificacoes(resultado: () => Promise<void>) {
-    const pedidas: string[] = [];
-    // jsdom decodes nothing: the page's engine does.
-    Object.defineProperty(HTMLImageElement.prototype, "decode", {
-      configurable: true,
-      value(this: HTMLImageElement) {
-        pedidas.push(this.src);
-        return resultado();
-      },
-    });
-    return pedidas;
-  }
-
-  it("a exportação só começa com a figura pronta, carregada uma vez por página", async () => {
-    host = instalarHost();
-    let pronta!: () => void;
-    const decodificada = new Promise<void>((r) => (pronta = r));
-    const pedidas = vigiarDecodificacoes(() => decodificada);
-    const ponte = criarPonte();
-    const feito = ponte.exportarPdf("/x/a.pdf");
-    await new Promise((r) => setTimeout(r, 0));
-    expect(host.comandos).toEqual([]);
-    expect(pedidas).toEqual([FIGURA]);
-    pronta();
-    await feito;
-    await ponte.abrirDialogoImpressao("system");
-    expect(host.nomes()).toEqual(["exportar_pdf", "abrir_dialogo_impressao"]);
-    // The second print waited on the same picture, not a new one.
-    expect(pedidas).toEqual([FIGURA, FIGURA]);
-    expect(document.querySelectorAll("img")).toHaveLength(0);
-  });
-
-  it("uma figura que falha não impede a impressão", async () => {
-    host = instalarHost();
-    vigiarDecodificacoes(() => Promise.reject(new Error("figura corrompida")));
-    await criarPonte().abrirDialogoImpressao("system");
-    expect(host.nomes()).toEqual(["abrir_dialogo_impressao"]);
-  });
-});
-
 describe("título da página ao imprimir", () => {
   it("vale o nome limpo e volta depois da impressão", async () => {
     host = instalarHost();

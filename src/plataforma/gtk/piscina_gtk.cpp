@@ -103,35 +103,12 @@ void PiscinaGtk::comecar(unsigned trabalho, std::size_t indice, bool visaoNova) 
 // before, that text or image would be left out. So every face is loaded and
 // every image decoded, and any font still loading waited for, before the
 // print.
-//
-// The pictures only the print style sheet names (the item separators) are
-// asked for once the print has begun, and the print does not wait for them:
-// on a busy machine a receipt came out without its rules. So each view loads
-// them with its first job and keeps them in use for its life, and the print
-// finds them ready in WebKit's memory cache (which the document-viewer cache
-// model turns off). The window's page does the same before its prints.
-constexpr const char* kPreparar = R"js(
-document.title = titulo; document.body.innerHTML = corpo;
-const cargas = [];
-document.fonts.forEach((f) => cargas.push(f.load().catch(() => {})));
-for (const i of document.images) cargas.push(i.decode().catch(() => {}));
-if (!globalThis.figurasDaImpressao) {
-  const urls = new Set();
-  const ler = (regras) => {
-    for (const r of regras) {
-      if (r.cssRules) ler(r.cssRules);
-      if (!r.style) continue;
-      for (const m of r.style.cssText.matchAll(
-          /url\(\s*(?:"(data:image\/[^"]*)"|(data:image\/[^"')\s]*))\s*\)/g))
-        urls.add(m[1] ?? m[2]);
-    }
-  };
-  for (const f of document.styleSheets) ler(f.cssRules);
-  globalThis.figurasDaImpressao = [...urls].map((u) => Object.assign(new Image(), {src: u}));
-}
-for (const i of figurasDaImpressao) cargas.push(i.decode().catch(() => {}));
-await Promise.all(cargas); await document.fonts.ready;
-)js";
+constexpr const char* kPreparar =
+    "document.title = titulo; document.body.innerHTML = corpo;"
+    "const cargas = [];"
+    "document.fonts.forEach((f) => cargas.push(f.load().catch(() => {})));"
+    "for (const i of document.images) cargas.push(i.decode().catch(() => {}));"
+    "await Promise.all(cargas); await document.fonts.ready;";
 
 void PiscinaGtk::carregou(Lugar& lugar) {
   if (lugar.pronta) return;
@@ -235,9 +212,7 @@ void PiscinaGtk::criarVisao(Lugar& lugar) {
     webkit_website_data_manager_set_network_proxy_settings(
         dados.get(), WEBKIT_NETWORK_PROXY_MODE_NO_PROXY, nullptr);
     contexto_ = webkit_web_context_new_with_website_data_manager(dados.get());
-    // The smallest model that keeps the memory cache on: the print-only
-    // pictures must be found there (see kPreparar).
-    webkit_web_context_set_cache_model(contexto_, WEBKIT_CACHE_MODEL_DOCUMENT_BROWSER);
+    webkit_web_context_set_cache_model(contexto_, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   }
   WebKitSettings* ajustes = webkit_settings_new_with_settings(
       "enable-javascript-markup", FALSE, "enable-developer-extras", FALSE, "enable-page-cache",

@@ -21,7 +21,6 @@ import { type ArgumentosDe, comando, manipulador, servico } from "./canal";
 import type { Comandos, Servicos } from "./comandos";
 import { textoDaFalha } from "./falha";
 import { ehNomeXml, nomeDoCaminho, tituloDeImpressao, trocarParaPdf } from "./caminhos";
-import { carregarFigurasDaImpressao } from "./figuras";
 import { carregarFontes } from "./fontes";
 import { nomesGuardados } from "./armazenamento";
 
@@ -93,14 +92,12 @@ export function criarPonte(janela: Window = window): Ponte {
     conteudo: await lerArquivo(caminho),
     caminho,
   });
-  // Everything a print needs is in the page before it starts.
-  const prepararImpressao = (doc: Document) => Promise.all([carregarFontes(doc), carregarFigurasDaImpressao(doc)]);
   const exportarPdf = async (caminho: string) => {
-    await prepararImpressao(janela.document);
+    await carregarFontes(janela.document);
     await agir("exportar_pdf", { caminho });
   };
   const abrirDialogoImpressao = async (kind: string) => {
-    await prepararImpressao(janela.document);
+    await carregarFontes(janela.document);
     if (desktop()) await agir("abrir_dialogo_impressao", { kind });
     else janela.print();
   };
