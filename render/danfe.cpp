@@ -367,18 +367,24 @@ std::string estiloTabela(const TabelaItens& t) {
   return s;
 }
 
+// 3 px dashes 3 px apart in #999, as on screen, along a whole row.
+constexpr TracoDeItens kTracoItens{"traco-itens-danfe", 3, 3, 733, "#999"};
+
 // Items [inicio, fim) under the column titles; with none, the titles and the
-// filler row alone.
-Html itens(const TabelaItens& t, std::size_t inicio, std::size_t fim) {
+// filler row alone. The first sheet's also holds the path of the rows' rules.
+Html itens(const TabelaItens& t, std::size_t inicio, std::size_t fim, bool primeiraFolha) {
   Html ths;
   for (std::size_t i = 0; i < t.colunas.size(); ++i) {
-    ths += elemento("th", i == 1 ? "desc" : "", texto(t.colunas[i].cabecalho));
+    // The path the rows' rules draw goes once into the form.
+    const Html definicao = i == 0 && primeiraFolha ? definicaoDoTraco(kTracoItens) : Html{};
+    ths += elemento("th", i == 1 ? "desc" : "", definicao + texto(t.colunas[i].cabecalho));
   }
   Html linhas;
   for (std::size_t n = inicio; n < fim; ++n) {
     Html tr;
     for (std::size_t i = 0; i < t.colunas.size(); ++i) {
-      Html conteudo = texto(t.colunas[i].valores[n]);
+      Html conteudo = i == 0 ? tracoDaLinha(kTracoItens, n != inicio) : Html{};
+      conteudo += texto(t.colunas[i].valores[n]);
       if (i == 1 && !t.notas[n].empty()) conteudo += div("item-info", texto(t.notas[n]));
       tr += elemento("td", t.colunas[i].classe, conteudo);
     }
@@ -664,7 +670,7 @@ std::string renderizarDanfe(const model::DocumentoNfe& doc) {
     if (tem(kImposto)) folha += imposto(doc.totais);
     if (tem(kReforma)) folha += reforma::secaoDanfe(doc);
     if (tem(kTransp)) folha += transporte(doc.transporte);
-    folha += itens(tabela, f.de(kItens).inicio, f.de(kItens).fim);
+    folha += itens(tabela, f.de(kItens).inicio, f.de(kItens).fim, n == 0);
     if (tem(kIssqn)) folha += issqn(doc);
     if (tem(kAdic)) {
       const auto t = f.de(kAdic);

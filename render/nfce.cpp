@@ -100,6 +100,10 @@ std::string estiloDasColunas(const std::vector<std::array<std::string, 6>>& linh
   return estilo;
 }
 
+// The rule under each item row: 1 px dots 1 px apart in #999, as the
+// cells' dotted border on screen, along a whole row.
+constexpr TracoDeItens kTracoItens{"traco-itens-nfce", 1, 1, 302, "#999"};
+
 Html itens(const DocumentoNfe& doc) {
   std::vector<std::array<std::string, 6>> linhas;
   linhas.reserve(doc.itens.size());
@@ -109,14 +113,22 @@ Html itens(const DocumentoNfe& doc) {
                       model::formatarQuantidade(item.valorUnitario, 2, 4),
                       model::formatarMoeda(item.valorTotal)});
   }
+  // Every row's rule, the column titles' too, is drawn from its first cell;
+  // the first title's also holds the path they draw.
   Html cabecalho;
-  for (std::string_view t : kTitulos) cabecalho += elemento("th", {}, texto(t));
+  for (std::string_view t : kTitulos) {
+    const Html traco = cabecalho.vazio()
+                           ? definicaoDoTraco(kTracoItens) + tracoDaLinha(kTracoItens, false)
+                           : Html{};
+    cabecalho += elemento("th", {}, traco + texto(t));
+  }
   Html corpo;
   for (const auto& l : linhas) {
     Html celulas;
     for (std::size_t i = 0; i < l.size(); ++i) {
       const bool numero = i == 2 || i == 4 || i == 5;
-      celulas += elemento("td", numero ? "num" : "", texto(l[i]));
+      Html conteudo = i == 0 ? tracoDaLinha(kTracoItens, false) : Html{};
+      celulas += elemento("td", numero ? "num" : "", conteudo + texto(l[i]));
     }
     corpo += elemento("tr", {}, celulas);
   }

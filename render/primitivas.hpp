@@ -1,6 +1,6 @@
 // Building blocks shared by the three printed forms: labelled field box,
-// row, titled section, the Code 128 bar code of the access key and the QR
-// image.
+// row, titled section, the Code 128 bar code of the access key, the QR
+// image and the printed rule of item rows.
 #pragma once
 
 #include <optional>
@@ -41,6 +41,25 @@ Html CodigoBarras(std::string_view valor, int altura = 50);
 // code 10.8 mm high (`.barcode`), so a 1.6-unit module prints 0.254 mm: the
 // least a hand scanner reads on A4 is 0.25 mm and 10 mm.
 inline constexpr int kAlturaCodigoChave = 68;
+
+// The rule between printed item rows. Drawn as borders, a dashed or dotted
+// rule came out of the print as one rectangle per dash, thousands a page; as
+// one vector path it is a few bytes a row. The path is inline SVG, in the
+// form itself: a picture named by the style sheet would be loaded only once
+// the print had begun, and the print does not wait for it.
+struct TracoDeItens {
+  std::string_view id;   // the path's element id, one per form
+  int traco;             // px drawn
+  int vao;               // px blank
+  int comprimento;       // px: the printed row's width
+  std::string_view cor;  // CSS colour
+};
+// <svg class="tracos"> with the path, once in the form.
+Html definicaoDoTraco(const TracoDeItens& t);
+// <svg class="traco"> drawing the path along the bottom of the row that holds
+// it (and along its top too when `emCima`); the print style sheet stretches it
+// over the row, the screen one hides it.
+Html tracoDaLinha(const TracoDeItens& t, bool emCima);
 
 // <img class="qrcode" src="data:image/png;base64,..." width height alt="QR Code"/>
 // of `valor` (level M); nothing at all for an empty or unencodable text.

@@ -220,11 +220,20 @@ TEST(Folhas, DanfePorTamanho) {
     for (const auto& f : folhas) {
       ASSERT_EQ(porClasse(f, "secao-itens").size(), 1u);
       EXPECT_EQ(f.select_nodes(".//table[@class='itens']/thead/tr/th").size(), 12u);
-      for (const auto& td :
-           f.select_nodes(".//table[@class='itens']/tbody/tr[not(@class)]/td[1]")) {
-        codigos.push_back(textoTodo(td.node()));
+      const auto linhas = f.select_nodes(".//table[@class='itens']/tbody/tr[not(@class)]/td[1]");
+      for (std::size_t i = 0; i < linhas.size(); ++i) {
+        const auto td = linhas[i].node();
+        codigos.push_back(textoTodo(td));
+        // Each row's printed rule: along its bottom, and its top too but on
+        // the sheet's first row.
+        const auto traco = td.select_nodes("svg[@class='traco']");
+        ASSERT_EQ(traco.size(), 1u);
+        EXPECT_EQ(traco.first().node().select_nodes("use").size(), i == 0 ? 1u : 2u);
       }
       EXPECT_EQ(f.select_nodes(".//tr[@class='itens-filler']").size(), 1u);
+      // The path the rules draw, once in the form.
+      EXPECT_EQ(f.select_nodes(".//svg[@class='tracos']/defs/path[@id='traco-itens-danfe']").size(),
+                &f == &folhas.front() ? 1u : 0u);
     }
     ASSERT_EQ(codigos.size(), static_cast<std::size_t>(c.itens));
     for (int n = 0; n < c.itens; ++n) EXPECT_EQ(codigos[n], "P" + std::to_string(n + 1));

@@ -402,6 +402,15 @@ TEST(NfceItens, CabecalhoEUmaLinhaPorItemSemEnchimento) {
     descricoes.push_back(textoTodo(tr.child("td").next_sibling("td")));
   }
   EXPECT_EQ(descricoes, (std::vector<std::string>{"001 Arroz", "002 Feijão", "003 Café"}));
+  // Every row's printed rule, the titles' too, along its bottom only; the
+  // path they draw once in the form.
+  for (auto tr : tabela.select_nodes(".//tr")) {
+    const auto tracos = tr.node().first_child().select_nodes("svg[@class='traco']/use");
+    ASSERT_EQ(tracos.size(), 1u);
+    EXPECT_STREQ(tracos.first().node().attribute("href").value(), "#traco-itens-nfce");
+  }
+  EXPECT_EQ(f->doc.select_nodes("//svg[@class='tracos']/defs/path[@id='traco-itens-nfce']").size(),
+            1u);
 }
 
 // "--col-N:12.34mm" of the table's style, in mm; -1 when absent.
