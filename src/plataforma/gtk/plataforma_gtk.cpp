@@ -227,13 +227,12 @@ class PlataformaGtk final : public Plataforma {
   }
 
   void imprimirPdf(JanelaId j, const std::string& caminho, FimDoPdf fim) override;
-  unsigned imprimirFormularioPdf(const std::string& moldura, std::string titulo, std::string corpo,
+  unsigned imprimirFormularioPdf(PaginaDeFormulario pagina, std::string titulo, std::string corpo,
                                  const std::string& caminho, FimDoPdf fim) override {
     if (!piscina_)
       piscina_ = std::make_unique<gtk::PiscinaGtk>(
           host::tamanhoDaPiscina(std::thread::hardware_concurrency()));
-    return piscina_->imprimir(moldura, std::move(titulo), std::move(corpo), caminho,
-                              std::move(fim));
+    return piscina_->imprimir(pagina, std::move(titulo), std::move(corpo), caminho, std::move(fim));
   }
   void desistirDaImpressao(unsigned trabalho, const std::string& motivo) override {
     if (piscina_) piscina_->desistir(trabalho, motivo);
