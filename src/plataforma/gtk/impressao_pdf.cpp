@@ -127,8 +127,8 @@ void imprimirEmPdf(WebKitWebView* visao, const std::string& caminho, FimDoPdf fi
                    estado);
   webkit_print_operation_print(op);
   // The printer adds the file to the recent list only once it is written.
-  // Reading the desktop's list (often hundreds of entries, tens of
-  // milliseconds) waits until the web process is drawing the pages.
+  // Reading the desktop's list (often hundreds of entries, some 10 ms)
+  // waits until the web process is drawing the pages.
   esquecerNosRecentes(uri.get());
 }
 
