@@ -136,6 +136,11 @@ class PlataformaGtk final : public Plataforma {
       g_setenv("GDK_GL", "disable", FALSE);
       g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
       g_setenv("WEBKIT_WEB_RENDER_DEVICE_FILE", "/dev/null", FALSE);
+      // A new web view lays out a text view of its own, which waits for
+      // fontconfig to read the system's fonts; pango does that on a thread
+      // from its first font map. Made now, that thread runs while GTK
+      // connects to the display and the pool's view is made, not after.
+      pango_cairo_font_map_get_default();
     }
     return gtk_init_check(nullptr, nullptr) != FALSE;
   }
