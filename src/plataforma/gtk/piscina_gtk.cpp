@@ -125,10 +125,10 @@ void PiscinaGtk::preparar(Lugar& lugar) {
     Lugar* lugar;
     unsigned trabalho;
   };
-  static const std::string kTrocarEEsperar =
+  static const std::string trocarEEsperar =
       std::string(kTrocarFormulario) + std::string(kEsperarCargas);
   const bool naPagina = std::exchange(lugar.formularioNaPagina, false);
-  const std::string_view roteiro = naPagina ? kEsperarCargas : std::string_view(kTrocarEEsperar);
+  const std::string_view roteiro = naPagina ? kEsperarCargas : std::string_view(trocarEEsperar);
   auto& t = trabalhos_.at(lugar.trabalho);
   GVariantDict argumentos;
   g_variant_dict_init(&argumentos, nullptr);
