@@ -92,9 +92,10 @@ void ServicosDoHost::exportarPdfDe(const std::string& xml, const std::string& pd
   gravarPdf(pdf, anotada(pdf, std::move(conclusao)),
             [this, titulo = std::move(titulo), corpo = std::move(corpo)](
                 const std::string& temporario, plataforma::FimDoPdf fim) mutable {
-              const unsigned trabalho =
-                  plataforma_.imprimirFormularioPdf(render::paginaCom, std::move(titulo),
-                                                    std::move(corpo), temporario, std::move(fim));
+              // Every view loads the same page once; each job fills its body.
+              static const std::string moldura = render::paginaCom("", "");
+              const unsigned trabalho = plataforma_.imprimirFormularioPdf(
+                  moldura, std::move(titulo), std::move(corpo), temporario, std::move(fim));
               return std::function<void()>([this, trabalho] {
                 plataforma_.desistirDaImpressao(trabalho, std::string(kTempoEsgotado));
               });

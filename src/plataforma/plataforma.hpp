@@ -100,9 +100,6 @@ struct Chamadas {
 enum class TipoDialogoImpressao { Navegador, Sistema };
 
 using FimDoPdf = std::function<void(tl::expected<void, std::string>)>;
-// The standalone page of a form: the forms' stylesheet and fonts around
-// `corpo`, titled `titulo`.
-using PaginaDeFormulario = std::string (*)(std::string_view titulo, std::string_view corpo);
 
 class Plataforma {
  public:
@@ -152,12 +149,12 @@ class Plataforma {
   virtual void imprimirPdf(JanelaId janela, const std::string& caminho, FimDoPdf fim) = 0;
   // Prints a form to a PDF at `caminho` like `imprimirPdf`, in the print
   // pool: offscreen views, each in a web process of its own, that print at
-  // the same time, one job each; further jobs wait their turn. A new view
-  // loads `pagina` of its first job's form (`corpo`, the form's HTML, and
-  // `titulo`) once; each later job of that view puts its form in the body and
-  // its title in the page. Answers the job's id at once; `fim` runs once on
-  // the main thread.
-  virtual unsigned imprimirFormularioPdf(PaginaDeFormulario pagina, std::string titulo,
+  // the same time, one job each; further jobs wait their turn. A view loads
+  // `moldura` (a standalone page with the forms' stylesheet and fonts and an
+  // empty body, the same for every job) once; each job then puts `corpo`
+  // (the form's HTML) in its body and `titulo` in its title. Answers the
+  // job's id at once; `fim` runs once on the main thread.
+  virtual unsigned imprimirFormularioPdf(const std::string& moldura, std::string titulo,
                                          std::string corpo, const std::string& caminho,
                                          FimDoPdf fim) = 0;
   // Gives a job up: `fim` gets `motivo` at once, and a view that was

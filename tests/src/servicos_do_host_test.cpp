@@ -75,8 +75,8 @@ class PlataformaFalsa final : public plataforma::Plataforma {
   void imprimirPdf(JanelaId, const std::string&, plataforma::FimDoPdf) override {}
   // Set: every form printed fails at once with this.
   std::optional<std::string> falhaDaImpressao;
-  unsigned imprimirFormularioPdf(plataforma::PaginaDeFormulario, std::string, std::string,
-                                 const std::string&, plataforma::FimDoPdf fim) override {
+  unsigned imprimirFormularioPdf(const std::string&, std::string, std::string, const std::string&,
+                                 plataforma::FimDoPdf fim) override {
     if (falhaDaImpressao) fim(tl::unexpected(*falhaDaImpressao));
     return 0;
   }

@@ -107,6 +107,7 @@ void imprimirEmPdf(WebKitWebView* visao, const std::string& caminho, FimDoPdf fi
   gtk_page_setup_set_right_margin(pagina.get(), kMargemMm, GTK_UNIT_MM);
 
   soArquivo();
+  esquecerNosRecentes(uri.get());
   WebKitPrintOperation* op = webkit_print_operation_new(visao);
   webkit_print_operation_set_print_settings(op, ajustes.get());
   webkit_print_operation_set_page_setup(op, pagina.get());
@@ -126,10 +127,6 @@ void imprimirEmPdf(WebKitWebView* visao, const std::string& caminho, FimDoPdf fi
                    }),
                    estado);
   webkit_print_operation_print(op);
-  // The printer adds the file to the recent list only once it is written.
-  // Reading the desktop's list (often hundreds of entries, some 10 ms)
-  // waits until the web process is drawing the pages.
-  esquecerNosRecentes(uri.get());
 }
 
 }  // namespace dorvane::plataforma::gtk

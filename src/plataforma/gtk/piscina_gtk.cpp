@@ -41,10 +41,9 @@ struct PiscinaGtk::Lugar {
   std::size_t indice;
   GtkWidget* janela = nullptr;
   WebKitWebView* visao = nullptr;
-  unsigned trabalho = 0;            // 0: free
-  bool pronta = false;              // its page is loaded
-  bool imprimindo = false;          // the job's form is going in, or printing
-  bool formularioNaPagina = false;  // its page was made with the job's form
+  unsigned trabalho = 0;    // 0: free
+  bool pronta = false;      // the frame page is loaded
+  bool imprimindo = false;  // the job's form is going in, or printing
 };
 
 PiscinaGtk::PiscinaGtk(std::size_t lugares) : piscina_(lugares) {
@@ -59,9 +58,9 @@ PiscinaGtk::~PiscinaGtk() {
   if (contexto_ != nullptr) g_object_unref(contexto_);
 }
 
-unsigned PiscinaGtk::imprimir(PaginaDeFormulario pagina, std::string titulo, std::string corpo,
+unsigned PiscinaGtk::imprimir(const std::string& moldura, std::string titulo, std::string corpo,
                               std::string caminho, FimDoPdf fim) {
-  pagina_ = pagina;
+  moldura_ = moldura;
   if (ociosa_ != 0) g_source_remove(std::exchange(ociosa_, 0));
   const unsigned id = piscina_.entrar();
   trabalhos_.emplace(
@@ -99,14 +98,13 @@ void PiscinaGtk::comecar(unsigned trabalho, std::size_t indice, bool visaoNova) 
 }
 
 // The job's form goes into the body, as the page puts a document on its
-// stage, unless the view's page was made with it. A face of the forms' fonts
-// loads when text first asks for it, a turn after the layout did, and an
-// image decodes on its own time: printed before, that text or image would be
-// left out. So every face is loaded and every image decoded, and any font
-// still loading waited for, before the print.
-constexpr std::string_view kTrocarFormulario =
-    "document.title = titulo; document.body.innerHTML = corpo;";
-constexpr std::string_view kEsperarCargas =
+// stage. A face of the forms' fonts loads when text first asks for it, a
+// turn after the layout did, and an image decodes on its own time: printed
+// before, that text or image would be left out. So every face is loaded and
+// every image decoded, and any font still loading waited for, before the
+// print.
+constexpr const char* kPreparar =
+    "document.title = titulo; document.body.innerHTML = corpo;"
     "const cargas = [];"
     "document.fonts.forEach((f) => cargas.push(f.load().catch(() => {})));"
     "for (const i of document.images) cargas.push(i.decode().catch(() => {}));"
@@ -125,24 +123,18 @@ void PiscinaGtk::preparar(Lugar& lugar) {
     Lugar* lugar;
     unsigned trabalho;
   };
-  static const std::string trocarEEsperar =
-      std::string(kTrocarFormulario) + std::string(kEsperarCargas);
-  const bool naPagina = std::exchange(lugar.formularioNaPagina, false);
-  const std::string_view roteiro = naPagina ? kEsperarCargas : std::string_view(trocarEEsperar);
   auto& t = trabalhos_.at(lugar.trabalho);
   GVariantDict argumentos;
   g_variant_dict_init(&argumentos, nullptr);
-  if (!naPagina) {
-    g_variant_dict_insert(&argumentos, "titulo", "s", t.titulo.c_str());
-    g_variant_dict_insert(&argumentos, "corpo", "s", t.corpo.c_str());
-    // The view has its own copy now.
-    t.corpo = {};
-  }
+  g_variant_dict_insert(&argumentos, "titulo", "s", t.titulo.c_str());
+  g_variant_dict_insert(&argumentos, "corpo", "s", t.corpo.c_str());
+  // The view has its own copy now.
+  t.corpo = {};
   // WebKit neither sinks nor frees the arguments: left floating, each job's
   // form stayed in the program's memory.
   GVariant* valores = g_variant_ref_sink(g_variant_dict_end(&argumentos));
   webkit_web_view_call_async_javascript_function(
-      lugar.visao, roteiro.data(), gssize(roteiro.size()), valores, nullptr, nullptr, nullptr,
+      lugar.visao, kPreparar, -1, valores, nullptr, nullptr, nullptr,
       +[](GObject* visao, GAsyncResult* resultado, gpointer p) {
         const std::unique_ptr<Espera> espera(static_cast<Espera*>(p));
         GError* e = nullptr;
@@ -253,15 +245,10 @@ void PiscinaGtk::criarVisao(Lugar& lugar) {
                                             false);
                    }),
                    &lugar);
-  // The page with the stylesheet and its fonts, read once per view, comes
-  // with the first job's form in it: the web process parses and lays the
-  // page out once, and the job needs no script to fill it. Loading it
-  // launches the view's web process, which then starts while GTK sets up the
-  // window below.
-  auto& t = trabalhos_.at(lugar.trabalho);
-  lugar.formularioNaPagina = true;
-  webkit_web_view_load_html(lugar.visao, pagina_(t.titulo, std::exchange(t.corpo, {})).c_str(),
-                            nullptr);
+  // The page with the stylesheet and its fonts, read once per view. Loading
+  // it launches the view's web process, which then starts while GTK sets up
+  // the window below (in a run without window, the first one: its theme).
+  webkit_web_view_load_html(lugar.visao, moldura_.c_str(), nullptr);
   // Off screen and never mapped: laid out at the main window's size for the
   // print, but with no screen frames painted between jobs (a fifth of the
   // pool's CPU when the window was shown).

@@ -27,7 +27,7 @@ class PiscinaGtk {
   PiscinaGtk& operator=(const PiscinaGtk&) = delete;
 
   // Main thread only; see Plataforma::imprimirFormularioPdf.
-  unsigned imprimir(PaginaDeFormulario pagina, std::string titulo, std::string corpo,
+  unsigned imprimir(const std::string& moldura, std::string titulo, std::string corpo,
                     std::string caminho, FimDoPdf fim);
   void desistir(unsigned trabalho, const std::string& motivo);
 
@@ -43,10 +43,9 @@ class PiscinaGtk {
 
   void distribuir();
   void comecar(unsigned trabalho, std::size_t lugar, bool visaoNova);
-  // The view's page is in.
+  // The frame page is in.
   void carregou(Lugar& lugar);
-  // The job's form into the page (unless its page came with it), every font
-  // loaded, then the print.
+  // The job's form into the page, every font loaded, then the print.
   void preparar(Lugar& lugar);
   void imprimirPreparada(Lugar& lugar);
   // Ends the place's job with `r`; a view that failed is destroyed.
@@ -59,7 +58,7 @@ class PiscinaGtk {
   host::Piscina piscina_;
   std::vector<std::unique_ptr<Lugar>> lugares_;
   std::map<unsigned, Trabalho> trabalhos_;
-  PaginaDeFormulario pagina_ = nullptr;
+  std::string moldura_;
   WebKitWebContext* contexto_ = nullptr;  // made with the first view
   unsigned ociosa_ = 0;                   // the idle timer's source
 };

@@ -136,11 +136,6 @@ class PlataformaGtk final : public Plataforma {
       g_setenv("GDK_GL", "disable", FALSE);
       g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
       g_setenv("WEBKIT_WEB_RENDER_DEVICE_FILE", "/dev/null", FALSE);
-      // A new web view lays out a text view of its own, which waits for
-      // fontconfig to read the system's fonts; pango does that on a thread
-      // from its first font map. Made now, that thread runs while GTK
-      // connects to the display and the pool's view is made, not after.
-      pango_cairo_font_map_get_default();
     }
     return gtk_init_check(nullptr, nullptr) != FALSE;
   }
@@ -232,12 +227,13 @@ class PlataformaGtk final : public Plataforma {
   }
 
   void imprimirPdf(JanelaId j, const std::string& caminho, FimDoPdf fim) override;
-  unsigned imprimirFormularioPdf(PaginaDeFormulario pagina, std::string titulo, std::string corpo,
+  unsigned imprimirFormularioPdf(const std::string& moldura, std::string titulo, std::string corpo,
                                  const std::string& caminho, FimDoPdf fim) override {
     if (!piscina_)
       piscina_ = std::make_unique<gtk::PiscinaGtk>(
           host::tamanhoDaPiscina(std::thread::hardware_concurrency()));
-    return piscina_->imprimir(pagina, std::move(titulo), std::move(corpo), caminho, std::move(fim));
+    return piscina_->imprimir(moldura, std::move(titulo), std::move(corpo), caminho,
+                              std::move(fim));
   }
   void desistirDaImpressao(unsigned trabalho, const std::string& motivo) override {
     if (piscina_) piscina_->desistir(trabalho, motivo);
