@@ -1,7 +1,10 @@
 #!/bin/sh
 # Started by WebKitWebDriver in place of the program: runs it and keeps its
-# exit status in $DORVANE_STATUS, which the driver cannot report.
+# exit status in $DORVANE_STATUS, which the driver cannot report. The file
+# appears whole, by rename: the tests take its existence for the end, and an
+# open-then-write could be read empty in between.
 "$DORVANE" "$@"
 status=$?
-echo "$status" > "$DORVANE_STATUS"
+echo "$status" > "$DORVANE_STATUS.tmp"
+mv -f "$DORVANE_STATUS.tmp" "$DORVANE_STATUS"
 exit "$status"
