@@ -42,11 +42,15 @@ const clicar = (seletor) =>
 const rotulos = () =>
   pagina.executar("return [...document.querySelectorAll('.aba .aba-rotulo')].map(e => e.textContent);");
 // The notice's own text (its lines are kept on screen by white-space: pre-line).
-const aviso = () =>
-  pagina.executar(
+// A WebDriver error answers with an object: named, with what the program wrote.
+const aviso = async () => {
+  const r = await pagina.executar(
     "const a = document.querySelector('.aviso'); " +
       "return a && [...a.childNodes].filter(n => n.nodeType === 3).map(n => n.data).join('');",
   );
+  if (r !== null && typeof r !== "string") throw new Error(`WebDriver: ${JSON.stringify(r)}\n${driver.saida}`);
+  return r;
+};
 
 // xprop's quoted text: octal escapes for bytes outside ASCII, a backslash
 // before quotes and backslashes; the bytes are UTF-8.
