@@ -21,6 +21,7 @@
 #include "src/plataforma/gtk/splash_gtk.hpp"
 #include "src/plataforma/plataforma.hpp"
 #include "src/regras/origem.hpp"
+#include "src/regras/placa_de_video.hpp"
 #include "src/regras/vigia.hpp"
 
 namespace dorvane::plataforma {
@@ -131,8 +132,10 @@ class PlataformaGtk final : public Plataforma {
     // also asks EGL for the GPU's render node to hand its web processes,
     // loading the GL driver here after all: a node that names no device
     // gives them none, as on a machine without GPU, and they draw in memory.
-    if (!acessivel) {
-      g_setenv("NO_AT_BRIDGE", "1", FALSE);
+    if (!acessivel) g_setenv("NO_AT_BRIDGE", "1", FALSE);
+    // Without a GPU the window draws in memory too (see criarJanela), and
+    // GL would only be Mesa's software rasterizer loaded into every process.
+    if (!acessivel || !host::temPlacaDeVideo()) {
       g_setenv("GDK_GL", "disable", FALSE);
       g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
       g_setenv("WEBKIT_WEB_RENDER_DEVICE_FILE", "/dev/null", FALSE);
@@ -382,6 +385,11 @@ void PlataformaGtk::criarJanela() {
   WebKitSettings* ajustes = webkit_settings_new_with_settings(
       "enable-developer-extras", FALSE, "javascript-can-open-windows-automatically", FALSE,
       "enable-back-forward-navigation-gestures", FALSE, nullptr);
+  // Without a GPU, GL would be software: the page draws faster and in less
+  // memory without it, as the pool's views do.
+  if (!host::temPlacaDeVideo())
+    webkit_settings_set_hardware_acceleration_policy(ajustes,
+                                                     WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   visao_ = WEBKIT_WEB_VIEW(g_object_new(
       WEBKIT_TYPE_WEB_VIEW, "web-context", ctx.get(), "user-content-manager", conteudo.get(),
       "settings", ajustes, "is-controlled-by-automation", gboolean(opcoes_.automacao), nullptr));
