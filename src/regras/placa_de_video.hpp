@@ -1,8 +1,9 @@
 // Whether the machine has a GPU the web views can draw with. WebKit draws
 // the window's page with GL whatever the machine: without a GPU that is
-// Mesa's software rasterizer, which costs the page's process CPU and keeps
-// its textures and compiled shaders in its own memory (about 110 MiB more,
-// and a folder export a quarter slower, than drawing without GL).
+// Mesa's software rasterizer, which takes the page's process CPU and keeps
+// its textures and compiled shaders in that process's memory (about 100 MiB
+// more than drawing without GL, and a folder export at two thirds of the
+// speed).
 #pragma once
 
 #include <filesystem>
