@@ -367,8 +367,8 @@ std::string estiloTabela(const TabelaItens& t) {
   return s;
 }
 
-// 3 px dashes 3 px apart in #999, as on screen, along a whole row.
-constexpr TracoDeItens kTracoItens{"traco-itens-danfe", 3, 3, 733, "#999"};
+// 3 px dashes 3 px apart, as on screen, along a whole row.
+constexpr TracoDeItens kTracoItens{"traco-itens-danfe", 3, 3, 733};
 
 // Items [inicio, fim) under the column titles; with none, the titles and the
 // filler row alone. The first sheet's also holds the path of the rows' rules.

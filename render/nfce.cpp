@@ -100,9 +100,9 @@ std::string estiloDasColunas(const std::vector<std::array<std::string, 6>>& linh
   return estilo;
 }
 
-// The rule under each item row: 1 px dots 1 px apart in #999, as the
-// cells' dotted border on screen, along a whole row.
-constexpr TracoDeItens kTracoItens{"traco-itens-nfce", 1, 1, 302, "#999"};
+// The rule under each item row: 1 px dots 1 px apart, as the cells' dotted
+// border on screen, along a whole row.
+constexpr TracoDeItens kTracoItens{"traco-itens-nfce", 1, 1, 302};
 
 Html itens(const DocumentoNfe& doc) {
   std::vector<std::array<std::string, 6>> linhas;

@@ -48,13 +48,13 @@ inline constexpr int kAlturaCodigoChave = 68;
 // form itself: a picture named by the style sheet would be loaded only once
 // the print had begun, and the print does not wait for it.
 struct TracoDeItens {
-  std::string_view id;   // the path's element id, one per form
-  int traco;             // px drawn
-  int vao;               // px blank
-  int comprimento;       // px: the printed row's width
-  std::string_view cor;  // CSS colour
+  std::string_view id;  // the path's element id, one per form
+  int traco;            // px drawn
+  int vao;              // px blank
+  int comprimento;      // px: the printed row's width
 };
-// <svg class="tracos"> with the path, once in the form.
+// <svg class="tracos"> with the path, once in the form; each row's picture
+// gives it its colour (the style sheet's).
 Html definicaoDoTraco(const TracoDeItens& t);
 // <svg class="traco"> drawing the path along the bottom of the row that holds
 // it (and along its top too when `emCima`); the print style sheet stretches it

@@ -23,10 +23,9 @@ std::string caminho(const TracoDeItens& t) {
 
 Html definicaoDoTraco(const TracoDeItens& t) {
   const std::string d = caminho(t);
-  return elemento(
-      "svg", "tracos",
-      elemento("defs", {}, elementoVazio("path", {}, {{"id", t.id}, {"d", d}, {"stroke", t.cor}})),
-      {{"aria-hidden", "true"}});
+  return elemento("svg", "tracos",
+                  elemento("defs", {}, elementoVazio("path", {}, {{"id", t.id}, {"d", d}})),
+                  {{"aria-hidden", "true"}});
 }
 
 Html tracoDaLinha(const TracoDeItens& t, bool emCima) {
