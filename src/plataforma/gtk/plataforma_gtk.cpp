@@ -135,7 +135,7 @@ class PlataformaGtk final : public Plataforma {
     if (!acessivel) g_setenv("NO_AT_BRIDGE", "1", FALSE);
     // Without a GPU the window draws in memory too (see criarJanela), and
     // GL would only be Mesa's software rasterizer loaded into every process.
-    if (!acessivel || !host::temPlacaDeVideo()) {
+    if (!acessivel || !comGpu_) {
       g_setenv("GDK_GL", "disable", FALSE);
       g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
       g_setenv("WEBKIT_WEB_RENDER_DEVICE_FILE", "/dev/null", FALSE);
@@ -332,6 +332,8 @@ class PlataformaGtk final : public Plataforma {
   // The drop asked for the dragged URI list, which has not arrived yet.
   bool soltando_ = false;
   const std::string ficha_ = novaFicha();
+  // Whether the window composites with GL: only on a GPU, never software.
+  const bool comGpu_ = host::temPlacaDeVideo();
 };
 
 WebKitWebContext* PlataformaGtk::criarContexto() {
@@ -387,7 +389,7 @@ void PlataformaGtk::criarJanela() {
       "enable-back-forward-navigation-gestures", FALSE, nullptr);
   // Without a GPU, GL would be software: the page draws faster and in less
   // memory without it, as the pool's views do.
-  if (!host::temPlacaDeVideo())
+  if (!comGpu_)
     webkit_settings_set_hardware_acceleration_policy(ajustes,
                                                      WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   visao_ = WEBKIT_WEB_VIEW(g_object_new(
