@@ -379,11 +379,14 @@ Html itens(const TabelaItens& t, std::size_t inicio, std::size_t fim, bool prime
     const Html definicao = i == 0 && primeiraFolha ? definicaoDoTraco(kTracoItens) : Html{};
     ths += elemento("th", i == 1 ? "desc" : "", definicao + texto(t.colunas[i].cabecalho));
   }
+  // A sheet's first row has no rule above it.
+  const Html tracoDaPrimeira = tracoDaLinha(kTracoItens, false);
+  const Html tracoDasOutras = tracoDaLinha(kTracoItens, true);
   Html linhas;
   for (std::size_t n = inicio; n < fim; ++n) {
     Html tr;
     for (std::size_t i = 0; i < t.colunas.size(); ++i) {
-      Html conteudo = i == 0 ? tracoDaLinha(kTracoItens, n != inicio) : Html{};
+      Html conteudo = i == 0 ? (n == inicio ? tracoDaPrimeira : tracoDasOutras) : Html{};
       conteudo += texto(t.colunas[i].valores[n]);
       if (i == 1 && !t.notas[n].empty()) conteudo += div("item-info", texto(t.notas[n]));
       tr += elemento("td", t.colunas[i].classe, conteudo);

@@ -115,19 +115,18 @@ Html itens(const DocumentoNfe& doc) {
   }
   // Every row's rule, the column titles' too, is drawn from its first cell;
   // the first title's also holds the path they draw.
+  const Html traco = tracoDaLinha(kTracoItens, false);
   Html cabecalho;
   for (std::string_view t : kTitulos) {
-    const Html traco = cabecalho.vazio()
-                           ? definicaoDoTraco(kTracoItens) + tracoDaLinha(kTracoItens, false)
-                           : Html{};
-    cabecalho += elemento("th", {}, traco + texto(t));
+    const Html primeiro = cabecalho.vazio() ? definicaoDoTraco(kTracoItens) + traco : Html{};
+    cabecalho += elemento("th", {}, primeiro + texto(t));
   }
   Html corpo;
   for (const auto& l : linhas) {
     Html celulas;
     for (std::size_t i = 0; i < l.size(); ++i) {
       const bool numero = i == 2 || i == 4 || i == 5;
-      Html conteudo = i == 0 ? tracoDaLinha(kTracoItens, false) : Html{};
+      Html conteudo = i == 0 ? traco : Html{};
       celulas += elemento("td", numero ? "num" : "", conteudo + texto(l[i]));
     }
     corpo += elemento("tr", {}, celulas);
