@@ -5,7 +5,8 @@
 # exemplos/nfe-exemplo.xml repeated), for NF-e of the item counts that put
 # the blocks under the item table at a sheet's end, for an NF-e with 6,000
 # characters of additional information, for a CT-e with 60 components and
-# long observations, for an NF-e and an NFC-e of extreme item rows, and for
+# long observations, for an NF-e and an NFC-e of extreme item rows, for each
+# sample with long unbroken words in its free texts, and for
 # an NFC-e of 90 items of three lines, writes into the output folder:
 #   NOME.html   the page `dorvane-doc html` prints
 #   NOME.json   the document `dorvane-doc json` prints
@@ -19,8 +20,9 @@
 # table's column titles, that no item row (of the DANFE or of the receipt)
 # is split and every item and component prints once, that the DANFE's sections and its receipt stub
 # stay whole (the stub once, at the bottom of the last sheet; the additional
-# data may continue on the next sheet), and that each extreme value prints
-# as one whole word. Exits 1 when a check fails. The PNGs are for the eye:
+# data may continue on the next sheet), that each extreme value prints
+# as one whole word, and that a long word prints whole inside its box without
+# shrinking the form. Exits 1 when a check fails. The PNGs are for the eye:
 # header frame, section order, column rules, receipt at the top left.
 #
 # Uso: scripts/conferir-formularios.sh [DORVANE_DOC] [PASTA_DE_SAIDA]
@@ -59,7 +61,7 @@ fi
 mkdir -p "$saida"
 saida="$(cd "$saida" && pwd)"
 rm -f "$saida"/*.html "$saida"/*.json "$saida"/*.pdf "$saida"/*.png "$saida"/*.xml \
-  "$saida"/*.valores
+  "$saida"/*.valores "$saida"/*.palavras
 
 "$py" "$ajudante" itens "$raiz/exemplos/nfe-exemplo.xml" 300 "$saida/nfe-300-itens.xml"
 "$py" "$ajudante" itens "$raiz/exemplos/nfe-exemplo.xml" 41 "$saida/nfe-41-itens.xml"
@@ -69,6 +71,9 @@ rm -f "$saida"/*.html "$saida"/*.json "$saida"/*.pdf "$saida"/*.png "$saida"/*.x
 "$py" "$ajudante" extremos "$raiz/exemplos/nfce-exemplo.xml" "$saida/nfce-extremos.xml"
 "$py" "$ajudante" itens "$raiz/exemplos/nfce-exemplo.xml" 90 "$saida/nfce-linhas-longas.xml" \
   "Pao frances integral com gergelim e castanhas selecionadas embalagem economica tamanho familia"
+for tipo in nfe nfce cte cteos; do
+  "$py" "$ajudante" palavras "$raiz/exemplos/$tipo-exemplo.xml" "$saida/$tipo-palavras-longas.xml"
+done
 # With 12 to 17 items the blocks under the item table (additional data,
 # receipt stub) reach the end of page 1 one after another; with 45 and 46
 # they reach the end of page 2.
@@ -82,7 +87,8 @@ done
 nomes=()
 for xml in "$raiz"/exemplos/*.xml "$saida"/nfe-300-itens.xml "$saida"/nfe-41-itens.xml \
   "$saida"/nfe-adicionais-longos.xml "$saida"/cte-60-componentes.xml "$saida"/nfe-extremos.xml \
-  "$saida"/nfce-extremos.xml "$saida"/nfce-linhas-longas.xml "${gerados[@]}"; do
+  "$saida"/nfce-extremos.xml "$saida"/nfce-linhas-longas.xml "$saida"/*-palavras-longas.xml \
+  "${gerados[@]}"; do
   nome="$(basename "$xml" .xml)"
   "$doc" html "$xml" >"$saida/$nome.html"
   "$doc" json "$xml" >"$saida/$nome.json"

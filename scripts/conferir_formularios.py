@@ -13,6 +13,12 @@
   conferir_formularios.py extremos MODELO.xml SAIDA.xml
       writes an NF-e or NFC-e whose items are the extreme rows of EXTREMOS
       and SAIDA.valores, the formatted values that must print as whole words
+  conferir_formularios.py palavras MODELO.xml SAIDA.xml
+      writes MODELO with long unbroken words (a link, a PIX copy-and-paste
+      code, a boleto line) in every free text it has: names, addresses,
+      item descriptions, additional information, the fisco's notes and the
+      CT-e's observations, and SAIDA.palavras with the words, which must
+      print whole (broken inside their box, never clipped)
   conferir_formularios.py imprimir PAGINA.html...
       loads each page in WebKitGTK and prints it, like the viewer does, to a
       PDF next to it (PAGINA.pdf): "Print to File" printer, A4 portrait, the
@@ -160,6 +166,43 @@ def gerar_extremos(modelo, saida):
     with open(os.path.splitext(saida)[0] + ".valores", "w", encoding="utf-8") as f:
         cupom = "<mod>65</mod>" in texto
         f.write("\n".join(VALORES_EXTREMOS_CUPOM if cupom else VALORES_EXTREMOS) + "\n")
+
+
+# Words no line breaker can split at a space: what issuers paste into the
+# free texts.
+PALAVRAS_LONGAS = [
+    "https://www.exemplo.com.br/rastreamento/pedido/2024/0001234567890/"
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyz",
+    "00020126580014BR.GOV.BCB.PIX0136123e4567-e12b-12d1-a456-426655440000"
+    "5204000053039865802BR5913FULANODETAL6008BRASILIA62070503***63041D3D",
+    "34191790010104351004791020150008291070026000",
+]
+
+
+def gerar_palavras(modelo, saida):
+    with open(modelo, encoding="utf-8") as f:
+        texto = f.read()
+    url, pix, boleto = PALAVRAS_LONGAS
+    trocas = [
+        ("xNome", "NomeSemEspacos" + boleto), ("xLgr", "Rua" + boleto),
+        ("xBairro", "Bairro" + boleto[:30]), ("xProd", "Produto " + url),
+        ("infCpl", "Pague com PIX: " + pix + " ou acesse " + url),
+        ("infAdFisco", "Fisco " + boleto + boleto), ("xObs", "Pague: " + pix + " " + url),
+        ("xTexto", url), ("xDescServ", "Servico " + url), ("proPred", url),
+        ("xOutCat", boleto), ("xCaracAd", boleto), ("xCaracSer", boleto), ("xCpl", boleto),
+        ("natOp", "Venda" + boleto),
+    ]
+    for tag, valor in trocas:
+        # parties' names, not the CT-e's value components
+        texto = re.sub(f"(<Comp>\\s*)?<{tag}>[^<]*</{tag}>",
+                       lambda m, t=tag, v=valor: m.group(0) if m.group(1) else f"<{t}>{v}</{t}>",
+                       texto)
+    if "<infAdic>" in texto and "<infAdFisco>" not in texto:
+        texto = texto.replace("<infAdic>", f"<infAdic><infAdFisco>Fisco {boleto}</infAdFisco>", 1)
+    with open(saida, "w", encoding="utf-8") as f:
+        f.write(texto)
+    with open(os.path.splitext(saida)[0] + ".palavras", "w", encoding="utf-8") as f:
+        f.write("\n".join(PALAVRAS_LONGAS) + "\n")
 
 
 # ---- Printing ----------------------------------------------------------------
@@ -547,6 +590,32 @@ def conferir_valores(pasta, nome, por_pagina):
     return [f"valores partidos: {partidos}"] if partidos else []
 
 
+def sem_espacos(texto):
+    return "".join(texto.split())
+
+
+def conferir_palavras(pasta, nome, pdf, doc):
+    """Each word listed in NOME.palavras prints whole, though broken across
+    lines, and an A4 form keeps its width: a word wider than its box used to
+    shrink the whole form to fit the paper."""
+    arquivo = os.path.join(pasta, nome + ".palavras")
+    if not os.path.exists(arquivo):
+        return []
+    with open(arquivo, encoding="utf-8") as f:
+        palavras = [p for p in f.read().splitlines() if p]
+    # pdftotext joins a line that ends in a hyphen to the next without it
+    tudo = sem_espacos(texto_pdf(pdf)).replace("-", "")
+    obs = [f"palavra cortada: {p[:20]}…" for p in palavras if p.replace("-", "") not in tudo]
+    if doc["tipo"] in ("nfe", "cte"):
+        caixas = subprocess.run(["pdftotext", "-bbox", "-f", "1", "-l", "1", pdf, "-"],
+                                check=True, capture_output=True, text=True).stdout
+        direita = max((float(x) for x in re.findall(r'xMax="([\d.]+)"', caixas)), default=0)
+        # the right block of the header frame ends near the sheet's 202 mm
+        if direita < 180 * 72 / 25.4:
+            obs.append(f"formulário encolhido: o texto acaba em {direita * 25.4 / 72:.0f} mm")
+    return obs
+
+
 # The sheet's bottom edge on the paper: 8 mm margin + 279 mm, in points.
 FUNDO_FOLHA = (8 + 279) * 72 / 25.4
 
@@ -584,8 +653,10 @@ def conferir_pdf(pasta, nome, sufixo=".pdf"):
 
     texto = texto_pdf(pdf)
     chave = " ".join(re.findall(r"\d{1,4}", doc["chave"]))
-    procurados = [chave, " ".join(doc["emitente"]["nome"].split()), TITULOS[doc["tipo"]]]
-    faltam = [p for p in procurados if p not in texto]
+    faltam = [p for p in [chave, TITULOS[doc["tipo"]]] if p not in texto]
+    # the name may be a long word broken across lines
+    if sem_espacos(doc["emitente"]["nome"]) not in sem_espacos(texto):
+        faltam.append(doc["emitente"]["nome"])
     if faltam:
         obs.append("sem texto: " + "; ".join(faltam))
 
@@ -594,6 +665,7 @@ def conferir_pdf(pasta, nome, sufixo=".pdf"):
     obs_paginas = (conferir_paginas(doc, por_pagina, corridos) +
                    conferir_valores(pasta, nome, por_pagina))
     obs_paginas += conferir_preenchimento(doc, pdf, total)
+    obs_paginas += conferir_palavras(pasta, nome, pdf, doc)
     obs += obs_paginas
     ok = a4 and not faltam and not obs_paginas
     return total, (nome, str(total), "sim" if a4 else "não", "não" if faltam else "sim",
@@ -721,6 +793,9 @@ def main(argv):
         return 0
     if len(argv) >= 4 and argv[1] == "extremos":
         gerar_extremos(argv[2], argv[3])
+        return 0
+    if len(argv) >= 4 and argv[1] == "palavras":
+        gerar_palavras(argv[2], argv[3])
         return 0
     if len(argv) >= 3 and argv[1] == "imprimir":
         return imprimir(argv[2:])
