@@ -478,6 +478,9 @@ constexpr double kLarguraNomeEmitente = 194.0 * 2 / 5 - 12 * kPx;
 constexpr double kFonteAdicionais = 7.5;
 constexpr double kLarguraAdicionais = 194.0 * 2 / 3 - 11 * kPx;
 constexpr double kColunaAdicionaisMinima = 60 * kPx;
+// What the additional data may take of the first sheet when the items
+// continue on the next: the rest follows the last item.
+constexpr double kAdicionaisNaPrimeira = 70.0;
 constexpr double kAlturaCanhoto = (7 + 6 + 6 + 1 + 4 + 9.2 + 13.1) * kPx;
 constexpr double kFonteCanhoto = 7.5;
 constexpr double kLarguraCanhoto = 194.0 - (96 + 11) * kPx;
@@ -562,11 +565,16 @@ struct TextoEmLinhas {
   }
 };
 
-Html dadosAdicionais(std::string_view info) {
+// The additional data on the first sheet; `continuacao` for the lines that
+// did not fit there, after the items of the following sheets, where the
+// section takes the sheet's free height when no items are left to do so.
+Html dadosAdicionais(std::string_view info, bool continuacao = false, bool cresce = false) {
   auto rotulo = [](std::string_view t) { return elemento("span", "campo-rotulo", texto(t)); };
-  return Secao("DADOS ADICIONAIS", "",
-               div("dados-adic", div("dados-adic-col", rotulo("INFORMAÇÕES COMPLEMENTARES") +
-                                                           elemento("p", "", texto(info))) +
+  return Secao("DADOS ADICIONAIS", cresce ? "dados-adic-cresce" : "",
+               div("dados-adic", div("dados-adic-col",
+                                     rotulo(continuacao ? "INFORMAÇÕES COMPLEMENTARES (CONTINUAÇÃO)"
+                                                        : "INFORMAÇÕES COMPLEMENTARES") +
+                                         elemento("p", "", texto(info))) +
                                      div("dados-adic-col", rotulo("RESERVADO AO FISCO"))));
 }
 
@@ -586,23 +594,15 @@ std::string renderizarDanfe(const model::DocumentoNfe& doc) {
 
   // The flow of parts, in the order of the form; the items section and
   // everything above it (header frame, notice, operation lines) are on
-  // every sheet and make its head.
-  enum Parte : std::size_t {
-    kDest,
-    kDup,
-    kImposto,
-    kReforma,
-    kTransp,
-    kItens,
-    kIssqn,
-    kAdic,
-    kCanhoto
-  };
+  // every sheet and make its head. The first sheet also carries, at its
+  // foot, the ISSQN, the additional data and the receipt stub; additional
+  // lines that do not fit there continue after the last items.
+  enum Parte : std::size_t { kDest, kDup, kImposto, kReforma, kTransp, kItens, kAdic };
   const model::Situacao situacao = model::situacaoDe(doc);
   folhas::Entrada e;
   e.cabeca = alturaCabecalho(doc) + alturaAvisosFolha(situacao) + alturaOperacao(doc) +
              kTituloSecao + tabela.alturaTitulos + kFimSecao;
-  e.partes.resize(kCanhoto + 1);
+  e.partes.resize(kAdic + 1);
   e.partes[kDest].fatias = {alturaDestinatario(doc)};
   if (!doc.duplicatas.empty()) e.partes[kDup].fatias = {alturaDuplicatas(doc)};
   e.partes[kImposto].fatias = {kTituloSecao + kLinhaCampos + kLinhaDestaque + kFimSecao};
@@ -612,39 +612,48 @@ std::string renderizarDanfe(const model::DocumentoNfe& doc) {
   }
   e.partes[kTransp].fatias = {alturaTransporte(doc.transporte)};
   e.partes[kItens].fatias = tabela.alturaLinhas;
-  if (l.issqn) {
-    e.partes[kIssqn].fatias = {kTituloSecao + linhaDeCampos({{doc.emitente.im, 0, 3}, {}, {}, {}}) +
-                               kFimSecao};
-  }
-  {
-    // A text shorter than the column's minimum height is one slice of that
-    // height; a longer one is split between its lines.
-    auto& p = e.partes[kAdic];
-    const double linha = alturas::linha(kFonteAdicionais);
-    p.cabeca = kTituloSecao + (6 + 9.2 + 2) * kPx + kFimSecao;
-    const double texto = static_cast<double>(adicionais.inicios.size()) * linha;
-    if (texto + (9.2 + 2) * kPx <= kColunaAdicionaisMinima) {
-      p.cabeca = 0;
-      p.fatias = {kTituloSecao + kColunaAdicionaisMinima + 6 * kPx + kFimSecao};
-      adicionais.inicios.resize(1);
-    } else {
-      p.fatias.assign(adicionais.inicios.size(), linha);
-    }
-  }
+
+  const double issqnAltura =
+      l.issqn ? kTituloSecao + linhaDeCampos({{doc.emitente.im, 0, 3}, {}, {}, {}}) + kFimSecao : 0;
   const std::string canhotoTexto = doc.emitente.nome + doc.destinatario.nome +
                                    enderecoCanhoto(doc.destinatario.endereco) +
                                    "RECEBEMOS DE OS PRODUTOS E/OU SERVIÇOS CONSTANTES DA NOTA "
                                    "FISCAL ELETRÔNICA Nº 000.000.000. EMISSÃO: 00/00/0000 VALOR "
                                    "TOTAL: " +
                                    formatarMoeda(doc.totais.valorTotal) + " DESTINATÁRIO:  - ";
-  // The stub closes the additional data: it goes with their last line, so
-  // a sheet never holds the stub alone.
-  e.partes[kAdic].fatias.back() +=
+  const double canhotoAltura =
       kAlturaCanhoto + static_cast<double>(m::linhas(canhotoTexto, kLarguraCanhoto / kFolgaLargura,
                                                      kFonteCanhoto, true)) *
                            alturas::linha(kFonteCanhoto);
-  e.partes[kCanhoto].fatias = {0};
-  e.partes[kAdic].inteira = folhas::soma(e.partes[kAdic]) <= folhas::kParteCurta;
+
+  // The additional data's section: its title, label and paddings around the
+  // lines, and at least the column's minimum height.
+  const double linhaAdic = alturas::linha(kFonteAdicionais);
+  const double caixaAdic = kTituloSecao + (6 + 9.2 + 2) * kPx + kFimSecao;
+  const double minimoAdic = kTituloSecao + kColunaAdicionaisMinima + 6 * kPx + kFimSecao;
+  auto alturaAdic = [&](std::size_t linhas) {
+    return std::max(minimoAdic, caixaAdic + static_cast<double>(linhas) * linhaAdic);
+  };
+  const std::size_t linhasAdic = adicionais.inicios.size();
+  double antesDosItens = e.cabeca;
+  for (std::size_t p = kDest; p < kItens; ++p) antesDosItens += folhas::soma(e.partes[p]);
+  const double livre =
+      e.altura - antesDosItens - folhas::soma(e.partes[kItens]) - issqnAltura - canhotoAltura;
+  std::size_t naPrimeira = linhasAdic;
+  if (alturaAdic(linhasAdic) > livre) {
+    // With every item on the first sheet the text takes the rest of it;
+    // when the items continue anyway it takes up to a fixed share.
+    const double espaco = livre >= minimoAdic ? livre : kAdicionaisNaPrimeira;
+    const auto cabem = static_cast<std::size_t>(std::max(0.0, (espaco - caixaAdic) / linhaAdic));
+    naPrimeira = std::min(linhasAdic, std::max<std::size_t>(cabem, 1));
+  }
+  e.pePrimeira = issqnAltura + alturaAdic(naPrimeira) + canhotoAltura;
+  {
+    auto& p = e.partes[kAdic];
+    p.cabeca = caixaAdic;
+    p.fatias.assign(linhasAdic - naPrimeira, linhaAdic);
+    p.inteira = folhas::soma(p) <= folhas::kParteCurta;
+  }
 
   const auto plano = folhas::dividir(e);
   const std::size_t total = plano.size();
@@ -673,15 +682,18 @@ std::string renderizarDanfe(const model::DocumentoNfe& doc) {
     if (tem(kImposto)) folha += imposto(doc.totais);
     if (tem(kReforma)) folha += reforma::secaoDanfe(doc);
     if (tem(kTransp)) folha += transporte(doc.transporte);
-    folha += itens(tabela, f.de(kItens).inicio, f.de(kItens).fim, n == 0);
-    if (tem(kIssqn)) folha += issqn(doc);
+    const bool comItens = n == 0 || tem(kItens);
+    if (comItens) folha += itens(tabela, f.de(kItens).inicio, f.de(kItens).fim, n == 0);
+    if (n == 0) {
+      if (l.issqn) folha += issqn(doc);
+      folha +=
+          dadosAdicionais(adicionais.linhas(0, naPrimeira)) + div("canhoto-sep") + canhoto(doc);
+    }
     if (tem(kAdic)) {
       const auto t = f.de(kAdic);
-      folha += dadosAdicionais(adicionais.inicios.size() == 1 && t.inicio == 0
-                                   ? std::string_view(adicionais.texto)
-                                   : adicionais.linhas(t.inicio, t.fim));
+      folha += dadosAdicionais(adicionais.linhas(naPrimeira + t.inicio, naPrimeira + t.fim), true,
+                               !comItens);
     }
-    if (tem(kCanhoto)) folha += div("canhoto-sep") + canhoto(doc);
     todas += elemento("div", "danfe folha-a4", folha);
   }
   if (total == 1) return todas.str();

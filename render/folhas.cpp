@@ -11,7 +11,7 @@ Trecho Folha::de(std::size_t parte) const {
 
 std::vector<Folha> dividir(const Entrada& entrada) {
   std::vector<Folha> folhas(1);
-  double usado = entrada.cabeca;
+  double usado = entrada.cabeca + entrada.pePrimeira;
   bool vazia = true;  // no slice on the current sheet yet
   for (std::size_t p = 0; p < entrada.partes.size(); ++p) {
     const Parte& parte = entrada.partes[p];

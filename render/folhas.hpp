@@ -39,6 +39,9 @@ struct Entrada {
   double altura = kAlturaFolha - kMargemEstimativa;
   double cabeca = 0;  // on every sheet
   std::vector<Parte> partes;
+  // Kept free at the foot of the first sheet for the blocks the form draws
+  // there whatever the flow holds (the DANFE's additional data and stub).
+  double pePrimeira = 0;
 };
 
 // Slices [inicio, fim) of part `parte`.

@@ -19,7 +19,7 @@
 # page count), the header frame, the grouped key and (DANFE) the item
 # table's column titles, that no item row (of the DANFE or of the receipt)
 # is split and every item and component prints once, that the DANFE's sections and its receipt stub
-# stay whole (the stub once, at the bottom of the last sheet; the additional
+# stay whole (the stub once, at the foot of the first sheet under the additional
 # data may continue on the next sheet), that each extreme value prints
 # as one whole word, and that a long word prints whole inside its box without
 # shrinking the form. Exits 1 when a check fails. The PNGs are for the eye:

@@ -491,8 +491,11 @@ def conferir_paginas(doc, por_pagina, corridos):
         for n, t in enumerate(por_pagina, 1):
             procurados = [f"FOLHA {n}/{total}", "IDENTIFICAÇÃO DO EMITENTE", "CHAVE DE ACESSO"]
             if doc["tipo"] == "nfe":
-                procurados += ["DADOS DOS PRODUTOS / SERVIÇOS", "QUANT", "NCM/SH",
-                               "CFOP", "NATUREZA DA OPERAÇÃO"]
+                procurados.append("NATUREZA DA OPERAÇÃO")
+                # a sheet after the last items holds only the rest of the
+                # additional data
+                if n == 1 or "(CONTINUAÇÃO)" not in t:
+                    procurados += ["DADOS DOS PRODUTOS / SERVIÇOS", "QUANT", "NCM/SH", "CFOP"]
             faltam = [p for p in procurados if p not in t]
             if chave not in corridos[n - 1]:
                 faltam.append(chave)
@@ -561,10 +564,12 @@ def conferir_paginas(doc, por_pagina, corridos):
                 faltas.append(f"'{bloco[0]}' partido: páginas {onde}")
         if paginas_com(por_pagina, "DESTINATÁRIO / REMETENTE") != [1]:
             faltas.append("destinatário fora da folha 1")
-        if paginas_com(por_pagina, "RECEBEMOS DE") != [total]:
-            faltas.append("canhoto fora da última folha")
+        if paginas_com(por_pagina, "RECEBEMOS DE") != [1]:
+            faltas.append("canhoto fora da folha 1")
+        # on sheet 1, and what did not fit there after the last items
         adicionais = paginas_com(por_pagina, "DADOS ADICIONAIS")
-        if not adicionais or adicionais != list(range(adicionais[0], total + 1)):
+        resto = adicionais[1:]
+        if adicionais[:1] != [1] or (resto and resto != list(range(resto[0], total + 1))):
             faltas.append(f"dados adicionais nas páginas {adicionais}")
         for n in adicionais:
             t = por_pagina[n - 1]
@@ -620,18 +625,17 @@ def conferir_palavras(pasta, nome, pdf, doc):
 FUNDO_FOLHA = (8 + 279) * 72 / 25.4
 
 
-def conferir_preenchimento(doc, pdf, ultima):
-    """The DANFE's last sheet fills its page: the items section takes the
+def conferir_preenchimento(doc, pdf):
+    """The DANFE's first sheet fills its page: the items section takes the
     free height, so the receipt stub ends at the bottom of the sheet and not
     right under the last item."""
     if doc["tipo"] != "nfe":
         return []
-    saida = subprocess.run(["pdftotext", "-bbox", "-f", str(ultima), "-l", str(ultima), pdf,
-                            "-"],
+    saida = subprocess.run(["pdftotext", "-bbox", "-f", "1", "-l", "1", pdf, "-"],
                            check=True, capture_output=True, text=True).stdout
     fundos = [float(y) for y in re.findall(r'yMax="([\d.]+)">RECEBIMENTO<', saida)]
     if not fundos:
-        return [f"canhoto ausente da página {ultima}"]
+        return ["canhoto ausente da página 1"]
     if max(fundos) < FUNDO_FOLHA - 40:
         return [f"canhoto a {FUNDO_FOLHA - max(fundos):.0f} pt do fim da folha"]
     return []
@@ -664,7 +668,7 @@ def conferir_pdf(pasta, nome, sufixo=".pdf"):
     corridos = [texto_pdf_corrido(pdf, p) for p in range(1, total + 1)]
     obs_paginas = (conferir_paginas(doc, por_pagina, corridos) +
                    conferir_valores(pasta, nome, por_pagina))
-    obs_paginas += conferir_preenchimento(doc, pdf, total)
+    obs_paginas += conferir_preenchimento(doc, pdf)
     obs_paginas += conferir_palavras(pasta, nome, pdf, doc)
     obs += obs_paginas
     ok = a4 and not faltam and not obs_paginas

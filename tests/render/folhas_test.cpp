@@ -69,6 +69,8 @@ TEST(Folhas, DivideOFluxoEmFolhas) {
       // A slice taller than a sheet stands alone and nothing is lost.
       {"FatiaMaiorQueAFolha", {100, 20, {{{10, 500, 10}}}}, "0:0-0 / 0:1-1 / 0:2-2"},
       {"ParteVaziaNaoOcupaLugar", {100, 20, {{{}}, {{80}}}}, "1:0-0"},
+      // The first sheet's foot is kept free; the sheets after have no foot.
+      {"PeDaPrimeiraFolha", {100, 20, {{{10, 10, 10, 10, 10}}}, 50}, "0:0-2 / 0:3-4"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -215,9 +217,14 @@ TEST(Folhas, DanfePorTamanho) {
     verificarCabecalhos(folhas, chave);
 
     // Items once each, in order, across the sheets; column titles and the
-    // filler row on every sheet.
+    // filler row on every sheet that has items, and on the first. A sheet
+    // after the last items holds the rest of the additional data.
     std::vector<std::string> codigos;
     for (const auto& f : folhas) {
+      if (&f != &folhas.front() && porClasse(f, "secao-itens").empty()) {
+        EXPECT_EQ(porClasse(f, "dados-adic-cresce").size(), 1u);
+        continue;
+      }
       ASSERT_EQ(porClasse(f, "secao-itens").size(), 1u);
       EXPECT_EQ(f.select_nodes(".//table[@class='itens']/thead/tr/th").size(), 12u);
       const auto linhas = f.select_nodes(".//table[@class='itens']/tbody/tr[not(@class)]/td[1]");
@@ -239,7 +246,7 @@ TEST(Folhas, DanfePorTamanho) {
     for (int n = 0; n < c.itens; ++n) EXPECT_EQ(codigos[n], "P" + std::to_string(n + 1));
 
     // Parties, invoice, tax and transport on sheet 1 only; the receipt stub
-    // once, at the end of the last sheet.
+    // once, at the end of the first sheet, under the additional data.
     for (const char* t : {"DESTINATÁRIO / REMETENTE", "FATURA / DUPLICATAS", "CÁLCULO DO IMPOSTO",
                           "TRANSPORTADOR / VOLUMES TRANSPORTADOS"}) {
       const std::string xp = std::string(".//section[h2='") + t + "']";
@@ -249,9 +256,10 @@ TEST(Folhas, DanfePorTamanho) {
       }
     }
     for (std::size_t n = 0; n < folhas.size(); ++n) {
-      EXPECT_EQ(porClasse(folhas[n], "canhoto").size(), n + 1 == folhas.size() ? 1u : 0u);
+      EXPECT_EQ(porClasse(folhas[n], "canhoto").size(), n == 0 ? 1u : 0u);
     }
-    EXPECT_TRUE(temClasseNo(folhas.back().last_child(), "canhoto"));
+    EXPECT_TRUE(temClasseNo(folhas.front().last_child(), "canhoto"));
+    EXPECT_EQ(folhas.front().select_nodes(".//section[h2='DADOS ADICIONAIS']").size(), 1u);
 
     // The additional text, continued or not, is all there once.
     std::string adicionais;
