@@ -17,18 +17,26 @@ inline constexpr double kLarguraFolha = 194.0;
 // Estimated widths grow by this factor (kerning, hinting, rounding).
 inline constexpr double kFolgaLargura = 1.05;
 
-// A row of field boxes: padding, the label's line, the value's line, rule.
-inline constexpr double kValor = 13.1 * kPx;  // one line of a value (8.5pt)
-inline constexpr double kLinhaCampos = (4 + 9.2 + 1) * kPx + kValor;
-inline constexpr double kLinhaDestaque = (4 + 9.2 + 15.4 + 1) * kPx;
-inline constexpr double kTituloSecao = 13 * kPx;
+// The forms' line height, a number as the stylesheet gives it
+// (--entrelinha), which the build reads from there.
+inline constexpr double kEntrelinha = DORVANE_ENTRELINHA;
+
+// One line of text at `pt` points: print lays lines out in whole pixels, the
+// line height cut down (base.css), in WebKit and in Chromium alike.
+constexpr double linha(double pt, double entrelinha = kEntrelinha) {
+  return static_cast<double>(static_cast<long long>(pt * 96.0 / 72.0 * entrelinha)) * kPx;
+}
+
+// A row of field boxes: padding, the label's line (6pt), the value's line
+// (8.5pt, 10pt when highlighted), rule.
+inline constexpr double kValor = linha(8.5);
+inline constexpr double kRotulo = linha(6);
+inline constexpr double kLinhaCampos = (4 + 1) * kPx + kRotulo + kValor;
+inline constexpr double kLinhaDestaque = (4 + 1) * kPx + kRotulo + linha(10);
+// A section's title (6.5pt, padding and rule) and its closing rule.
+inline constexpr double kTituloSecao = (2 + 1) * kPx + linha(6.5);
 inline constexpr double kFimSecao = 1 * kPx;
 inline constexpr double kAviso = (12.3 + 6 + 1) * kPx;
-
-// One line of text at `pt` points with the forms' line-height.
-inline double linha(double pt) {
-  return pt * metricas::kMmPorPt * 1.15;
-}
 
 // How a row shares its width: fixed boxes keep theirs (mm), the rest is
 // split by flex shares (a plain box 1, a "cresce" box 3).

@@ -10,6 +10,7 @@
 #include "model/formatar.hpp"
 #include "render/alturas_a4.hpp"
 #include "render/avisos.hpp"
+#include "render/bloco.hpp"
 #include "render/folhas.hpp"
 #include "render/formulario_a4.hpp"
 #include "render/formularios.hpp"
@@ -391,7 +392,7 @@ Html itens(const TabelaItens& t, std::size_t inicio, std::size_t fim, bool prime
       if (i == 1 && !t.notas[n].empty()) conteudo += div("item-info", texto(t.notas[n]));
       tr += elemento("td", t.colunas[i].classe, conteudo);
     }
-    linhas += elemento("tr", "", tr);
+    linhas += elemento("tr", "", tr, {{"data-altura", comprimentoCss(t.alturaLinhas[n], 2, "")}});
   }
 
   // One empty cell per column: the filler row stretches to the bottom of the
@@ -401,10 +402,12 @@ Html itens(const TabelaItens& t, std::size_t inicio, std::size_t fim, bool prime
   linhas += elemento("tr", "itens-filler", vazias);
 
   const std::string estilo = estiloTabela(t);
-  Html tabela =
-      elemento("table", "itens",
-               elemento("thead", "", elemento("tr", "", ths)) + elemento("tbody", "", linhas),
-               {{"style", estilo}});
+  Html tabela = elemento(
+      "table", "itens",
+      elemento("thead", "",
+               elemento("tr", "", ths, {{"data-altura", comprimentoCss(t.alturaTitulos, 2, "")}})) +
+          elemento("tbody", "", linhas),
+      {{"style", estilo}});
   return Secao("DADOS DOS PRODUTOS / SERVIÇOS", "secao-itens", div("itens-wrap", tabela));
 }
 
@@ -471,9 +474,9 @@ Html canhoto(const model::DocumentoNfe& doc) {
 
 // Heights of the fixed blocks, from the stylesheet (CSS px): a row of field
 // boxes is its padding, the label's line, the value's line and its rule.
-// The header frame with a one-line issuer name; a longer name adds lines.
-constexpr double kCabecalhoBase = 132 * kPx;
-constexpr double kLinhaNomeEmitente = 12 * m::kMmPorPt * 1.15;
+// The key block, the tallest of the header frame's fixed blocks, with the
+// frame's rule.
+constexpr double kCabecalhoFixo = 128 * kPx;
 constexpr double kLarguraNomeEmitente = 194.0 * 2 / 5 - 12 * kPx;
 constexpr double kFonteAdicionais = 7.5;
 constexpr double kLarguraAdicionais = 194.0 * 2 / 3 - 11 * kPx;
@@ -481,11 +484,14 @@ constexpr double kColunaAdicionaisMinima = 60 * kPx;
 // What the additional data may take of the first sheet when the items
 // continue on the next: the rest follows the last item.
 constexpr double kAdicionaisNaPrimeira = 70.0;
-constexpr double kAlturaCanhoto = (7 + 6 + 6 + 1 + 4 + 9.2 + 13.1) * kPx;
+// The cutting line above the stub: its rule and margins.
+constexpr double kSeparadorCanhoto = 7 * kPx;
+constexpr double kAlturaCanhoto = kSeparadorCanhoto + (6 + 6 + 1 + 4) * kPx + kRotulo + kValor;
 constexpr double kFonteCanhoto = 7.5;
 constexpr double kLarguraCanhoto = 194.0 - (96 + 11) * kPx;
 
-// The issuer's block grows with a name or address lines that wrap.
+// The header frame is as high as its tallest block: the key block, or the
+// issuer's when its name or address lines wrap.
 double alturaCabecalho(const model::DocumentoNfe& doc) {
   const auto& e = doc.emitente.endereco;
   const auto nome = m::linhas(doc.emitente.nome, kLarguraNomeEmitente / kFolgaLargura, 12, true);
@@ -493,8 +499,11 @@ double alturaCabecalho(const model::DocumentoNfe& doc) {
                                kLarguraNomeEmitente / kFolgaLargura, 8) +
                      m::linhas(formatarCep(e.cep) + " " + e.municipio + " - " + e.uf,
                                kLarguraNomeEmitente / kFolgaLargura, 8);
-  return kCabecalhoBase + static_cast<double>(nome - 1) * kLinhaNomeEmitente +
-         static_cast<double>(ender - 2) * linha(8);
+  // paddings, margins and rule around the label, the name and the address
+  // lines, the phone's line the last of them
+  const double emitente = (8 + 6 + 4 + 1) * kPx + linha(6) + static_cast<double>(nome) * linha(12) +
+                          static_cast<double>(ender + 1) * linha(8);
+  return std::max(kCabecalhoFixo, emitente);
 }
 
 // The rows of the operation and registration lines and of the sections
@@ -503,8 +512,11 @@ double alturaOperacao(const model::DocumentoNfe& doc) {
   const std::string protocolo =
       doc.protocolo ? doc.protocolo->numero + "  " + formatarDataHora(doc.protocolo->dataHora)
                     : "—";
-  return linhaDeCampos({{doc.naturezaOperacao, 0, 3}, {protocolo, 0, 3}}) +
-         linhaDeCampos({{formatarIE(doc.emitente.ie)}, {}, {"", 40}});
+  return linhaDeCampos({{doc.naturezaOperacao, 0, 3}, {protocolo, 0, 3}});
+}
+
+double alturaInscricoes(const model::DocumentoNfe& doc) {
+  return linhaDeCampos({{formatarIE(doc.emitente.ie)}, {}, {"", 40}});
 }
 
 double alturaDestinatario(const model::DocumentoNfe& doc) {
@@ -599,9 +611,14 @@ std::string renderizarDanfe(const model::DocumentoNfe& doc) {
   // lines that do not fit there continue after the last items.
   enum Parte : std::size_t { kDest, kDup, kImposto, kReforma, kTransp, kItens, kAdic };
   const model::Situacao situacao = model::situacaoDe(doc);
+  const std::string marca = "\x01";  // stands for the sheet number, below
   folhas::Entrada e;
-  e.cabeca = alturaCabecalho(doc) + alturaAvisosFolha(situacao) + alturaOperacao(doc) +
-             kTituloSecao + tabela.alturaTitulos + kFimSecao;
+  const Bloco cabeca[] = {{cabecalho(doc, marca), alturaCabecalho(doc)},
+                          {avisosFolha(situacao), alturaAvisosFolha(situacao)},
+                          {linhaOperacao(doc), alturaOperacao(doc)},
+                          {linhaInscricoes(doc), alturaInscricoes(doc)}};
+  e.cabeca = kTituloSecao + tabela.alturaTitulos + kFimSecao;
+  for (const auto& b : cabeca) e.cabeca += b.altura;
   e.partes.resize(kAdic + 1);
   e.partes[kDest].fatias = {alturaDestinatario(doc)};
   if (!doc.duplicatas.empty()) e.partes[kDup].fatias = {alturaDuplicatas(doc)};
@@ -627,10 +644,11 @@ std::string renderizarDanfe(const model::DocumentoNfe& doc) {
                            alturas::linha(kFonteCanhoto);
 
   // The additional data's section: its title, label and paddings around the
-  // lines, and at least the column's minimum height.
+  // lines and at least the column's minimum height (its padding included).
+  // The label is inline: its line is as high as the column's 8pt text.
   const double linhaAdic = alturas::linha(kFonteAdicionais);
-  const double caixaAdic = kTituloSecao + (6 + 9.2 + 2) * kPx + kFimSecao;
-  const double minimoAdic = kTituloSecao + kColunaAdicionaisMinima + 6 * kPx + kFimSecao;
+  const double caixaAdic = kTituloSecao + (3 + 3 + 2) * kPx + linha(8) + kFimSecao;
+  const double minimoAdic = kTituloSecao + kColunaAdicionaisMinima + kFimSecao;
   auto alturaAdic = [&](std::size_t linhas) {
     return std::max(minimoAdic, caixaAdic + static_cast<double>(linhas) * linhaAdic);
   };
@@ -660,11 +678,11 @@ std::string renderizarDanfe(const model::DocumentoNfe& doc) {
   // The head is drawn once (bar code included); the sheets differ only in
   // the sheet number, which a marker stands for. A document whose values
   // hold the marker character gets each head drawn whole.
-  auto cabecaCom = [&doc, &situacao](const std::string& folha) {
-    return cabecalho(doc, folha) + avisosFolha(situacao) + linhaOperacao(doc) +
-           linhaInscricoes(doc);
+  auto cabecaCom = [&](const std::string& folha) {
+    Html h = marcado(folha == marca ? cabeca[0] : Bloco{cabecalho(doc, folha), cabeca[0].altura});
+    for (std::size_t i = 1; i < std::size(cabeca); ++i) h += marcado(cabeca[i]);
+    return h;
   };
-  const std::string marca = "\x01";
   const Html modelo = cabecaCom(marca);
   const std::string& c = modelo.str();
   const std::size_t onde = c.find(marca);
@@ -677,22 +695,29 @@ std::string renderizarDanfe(const model::DocumentoNfe& doc) {
     Html folha = unica ? Html::confiavel(c.substr(0, onde)) + texto(numero) +
                              Html::confiavel(c.substr(onde + marca.size()))
                        : cabecaCom(numero);
-    if (tem(kDest)) folha += destinatario(doc, l);
-    if (tem(kDup)) folha += duplicatas(doc);
-    if (tem(kImposto)) folha += imposto(doc.totais);
-    if (tem(kReforma)) folha += reforma::secaoDanfe(doc);
-    if (tem(kTransp)) folha += transporte(doc.transporte);
+    auto parte = [&](std::size_t p, Html html) {
+      if (tem(p)) folha += marcado({std::move(html), folhas::soma(e.partes[p])});
+    };
+    parte(kDest, destinatario(doc, l));
+    parte(kDup, duplicatas(doc));
+    parte(kImposto, imposto(doc.totais));
+    parte(kReforma, reforma::secaoDanfe(doc));
+    parte(kTransp, transporte(doc.transporte));
     const bool comItens = n == 0 || tem(kItens);
     if (comItens) folha += itens(tabela, f.de(kItens).inicio, f.de(kItens).fim, n == 0);
     if (n == 0) {
-      if (l.issqn) folha += issqn(doc);
-      folha +=
-          dadosAdicionais(adicionais.linhas(0, naPrimeira)) + div("canhoto-sep") + canhoto(doc);
+      if (l.issqn) folha += marcado({issqn(doc), issqnAltura});
+      folha += marcado({dadosAdicionais(adicionais.linhas(0, naPrimeira)), alturaAdic(naPrimeira)});
+      folha += div("canhoto-sep") + marcado({canhoto(doc), canhotoAltura - kSeparadorCanhoto});
     }
     if (tem(kAdic)) {
       const auto t = f.de(kAdic);
-      folha += dadosAdicionais(adicionais.linhas(naPrimeira + t.inicio, naPrimeira + t.fim), true,
-                               !comItens);
+      const auto linhas = static_cast<double>(t.fim - t.inicio);
+      Bloco resto{dadosAdicionais(adicionais.linhas(naPrimeira + t.inicio, naPrimeira + t.fim),
+                                  true, !comItens),
+                  caixaAdic + linhas * linhaAdic};
+      // grown to the sheet's foot, its height is not its own
+      folha += comItens ? marcado(resto) : resto.html;
     }
     todas += elemento("div", "danfe folha-a4", folha);
   }

@@ -22,7 +22,10 @@
 # stay whole (the stub once, at the foot of the first sheet under the additional
 # data may continue on the next sheet), that each extreme value prints
 # as one whole word, and that a long word prints whole inside its box without
-# shrinking the form. Exits 1 when a check fails. The PNGs are for the eye:
+# shrinking the form; then that every block's estimated height (data-altura)
+# is not below the height WebKitGTK lays it out at, and that a form's
+# estimates together are at most 8 % above, on these pages and on every
+# sample of ../shared/fixtures. Exits 1 when a check fails. The PNGs are for the eye:
 # header frame, section order, column rules, receipt at the top left.
 #
 # Uso: scripts/conferir-formularios.sh [DORVANE_DOC] [PASTA_DE_SAIDA]
@@ -105,5 +108,31 @@ for nome in "${nomes[@]}"; do
   fi
 done
 
+# Each block's estimated height against the height WebKit lays it out at,
+# on these pages and on every sample of the shared corpus when it is there
+# (in CI it must be).
+medidos=("${nomes[@]}")
+corpus="$raiz/../shared/fixtures"
+if [[ -d "$corpus" ]]; then
+  for xml in "$corpus"/*.xml; do
+    nome="corpus-$(basename "$xml" .xml)"
+    if "$doc" html "$xml" >"$saida/$nome.html" 2>/dev/null; then
+      medidos+=("$nome")
+    else
+      rm -f "$saida/$nome.html"
+    fi
+  done
+elif [[ -n "${CI:-}" ]]; then
+  echo "falta o corpus de amostras em $corpus" >&2
+  exit 1
+fi
+paginas=()
+for nome in "${medidos[@]}"; do paginas+=("$saida/$nome.html"); done
+xvfb-run -a "$py" "$ajudante" medir "${paginas[@]}"
+
 echo "Saída em $saida"
-"$py" "$ajudante" conferir "$saida" "${nomes[@]}"
+status=0
+"$py" "$ajudante" conferir "$saida" "${nomes[@]}" || status=1
+echo "Alturas estimadas contra as medidas:"
+"$py" "$ajudante" alturas "$saida" "${medidos[@]}" || status=1
+exit "$status"

@@ -210,7 +210,10 @@ def gerar_palavras(modelo, saida):
 MARGEM_MM = 8.0
 
 
-def imprimir(paginas):
+def percorrer(paginas, com_a_pagina, prazo_por_pagina=20):
+    """Loads each page in a WebKitGTK view and, once its fonts are in, calls
+    com_a_pagina(visao, caminho, pronto), which calls pronto(erro=None) when
+    it is done with the page. Answers the failures."""
     import gi
     gi.require_version("Gtk", "3.0")
     gi.require_version("WebKit2", "4.1")
@@ -253,15 +256,37 @@ def imprimir(paginas):
                 v.call_async_javascript_function_finish(resultado)
             except GLib.Error as e:
                 falhas.append(f"{estado['atual']}: {e.message}")
-            GLib.timeout_add(300, imprimir_atual)
+            GLib.timeout_add(300, lambda: com_a_pagina(visao, estado["atual"], terminar))
 
         visao.call_async_javascript_function(
             "const cargas = []; document.fonts.forEach((f) => cargas.push(f.load().catch(() => {})));"
             " await Promise.all(cargas); await document.fonts.ready;", -1, None, None, None, None,
             fontes_prontas)
 
-    def imprimir_atual():
-        pdf = os.path.splitext(estado["atual"])[0] + ".pdf"
+    visao.connect("load-changed", carregou)
+    def falhou_carga(_visao, _evento, uri, erro):
+        # "finished" still follows; it skips to the next page.
+        falhas.append(f"{uri}: {erro.message}")
+        estado["falhou"] = True
+        return True
+
+    visao.connect("load-failed", falhou_carga)
+    # A print or a load that never ends must not hang the check.
+    GLib.timeout_add_seconds(60 + prazo_por_pagina * len(pendentes),
+                            lambda: (falhas.append("tempo esgotado"), Gtk.main_quit()))
+    GLib.idle_add(proxima)
+    Gtk.main()
+    return falhas
+
+
+def imprimir(paginas):
+    import gi
+    gi.require_version("Gtk", "3.0")
+    gi.require_version("WebKit2", "4.1")
+    from gi.repository import GLib, Gtk, WebKit2
+
+    def imprimir_atual(visao, caminho, terminar):
+        pdf = os.path.splitext(caminho)[0] + ".pdf"
         if os.path.exists(pdf):
             os.remove(pdf)
         ajustes = Gtk.PrintSettings()
@@ -287,22 +312,82 @@ def imprimir(paginas):
         op.print_()
         return False
 
-    visao.connect("load-changed", carregou)
-    def falhou_carga(_visao, _evento, uri, erro):
-        # "finished" still follows; it skips to the next page.
-        falhas.append(f"{uri}: {erro.message}")
-        estado["falhou"] = True
-        return True
-
-    visao.connect("load-failed", falhou_carga)
-    # A print or a load that never ends must not hang the check.
-    GLib.timeout_add_seconds(60 + 20 * len(pendentes),
-                            lambda: (falhas.append("tempo esgotado"), Gtk.main_quit()))
-    GLib.idle_add(proxima)
-    Gtk.main()
+    falhas = percorrer(paginas, imprimir_atual)
     for f in falhas:
         print(f"falha ao imprimir: {f}", file=sys.stderr)
     return 1 if falhas else 0
+
+
+# Each block that carries its estimated height (data-altura, mm), as WebKit
+# lays it out: [class, estimate, measured height in mm].
+MEDIR_BLOCOS = """
+const mm = 25.4 / 96;
+return JSON.stringify([...document.querySelectorAll("[data-altura]")].map((e) => [
+  (e.getAttribute("class") || e.tagName.toLowerCase()) +
+    (e.firstElementChild?.tagName === "H2" ? " " + e.firstElementChild.textContent : ""),
+  Number(e.dataset.altura),
+  e.getBoundingClientRect().height * mm]));
+"""
+
+
+def medir(paginas):
+    """Writes PAGINA.alturas.json next to each page: its blocks' estimated
+    and laid-out heights."""
+    from gi.repository import GLib
+
+    def medir_atual(visao, caminho, terminar):
+        def medido(v, resultado):
+            try:
+                valor = v.call_async_javascript_function_finish(resultado).to_string()
+            except GLib.Error as e:
+                terminar(erro=e.message)
+                return
+            with open(os.path.splitext(caminho)[0] + ".alturas.json", "w") as f:
+                f.write(valor)
+            terminar()
+
+        visao.call_async_javascript_function(MEDIR_BLOCOS, -1, None, None, None, None, medido)
+        return False
+
+    falhas = percorrer(paginas, medir_atual, prazo_por_pagina=5)
+    for f in falhas:
+        print(f"falha ao medir: {f}", file=sys.stderr)
+    return 1 if falhas else 0
+
+
+# No estimate may be lower than its block's height (the sheet would overflow
+# onto another page); together a form's estimates may exceed its blocks'
+# heights only by a little (room lost on every sheet). One block alone may be
+# a line higher: the estimates break lines with wider advances than WebKit's
+# hinted ones, so a text that just fits may count a line more.
+FOLGA_ALTURA_MM = 0.15
+EXCESSO_DO_FORMULARIO = 1.08
+
+
+def conferir_alturas(pasta, nomes):
+    """Each block's estimate against its laid-out height; prints the faults
+    and answers how many there were."""
+    faltas = 0
+    for nome in nomes:
+        caminho = os.path.join(pasta, nome + ".alturas.json")
+        if not os.path.exists(caminho):
+            print(f"{nome}: sem medidas")
+            faltas += 1
+            continue
+        with open(caminho, encoding="utf-8") as f:
+            blocos = json.load(f)
+        for classe, estimada, medida in blocos:
+            if estimada + FOLGA_ALTURA_MM < medida:
+                print(f"{nome}: {classe}: estimada {estimada:.2f} mm, abaixo da medida"
+                      f" {medida:.2f} mm")
+                faltas += 1
+        estimadas = sum(b[1] for b in blocos)
+        medidas = sum(b[2] for b in blocos)
+        if estimadas > medidas * EXCESSO_DO_FORMULARIO:
+            print(f"{nome}: estimativas somam {estimadas:.1f} mm, {estimadas / medidas - 1:.0%}"
+                  f" acima dos {medidas:.1f} mm medidos")
+            faltas += 1
+    return faltas
 
 
 def imprimir_chromium(paginas, sufixo=".chromium.pdf"):
@@ -803,6 +888,10 @@ def main(argv):
         return 0
     if len(argv) >= 3 and argv[1] == "imprimir":
         return imprimir(argv[2:])
+    if len(argv) >= 3 and argv[1] == "medir":
+        return medir(argv[2:])
+    if len(argv) >= 4 and argv[1] == "alturas":
+        return 1 if conferir_alturas(argv[2], argv[3:]) else 0
     if len(argv) >= 3 and argv[1] == "imprimir-chromium":
         return imprimir_chromium(argv[2:])
     if len(argv) >= 4 and argv[1] == "motores":
