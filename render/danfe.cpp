@@ -411,13 +411,14 @@ Html itens(const TabelaItens& t, std::size_t inicio, std::size_t fim, bool prime
   return Secao("DADOS DOS PRODUTOS / SERVIÇOS", "secao-itens", div("itens-wrap", tabela));
 }
 
-Html issqn(const model::DocumentoNfe& doc) {
+Bloco issqn(const model::DocumentoNfe& doc) {
   const auto& t = doc.totais;
-  return Secao("CÁLCULO DO ISSQN", "",
-               Linha({Campo("INSCRIÇÃO MUNICIPAL", doc.emitente.im, kCresce),
-                      Campo("VALOR TOTAL DOS SERVIÇOS", formatarMoeda(t.valorServicos), kNum),
-                      Campo("BASE DE CÁLCULO DO ISSQN", formatarMoeda(t.bcIssqn), kNum),
-                      Campo("VALOR DO ISSQN", formatarMoeda(t.valorIssqn), kNum)}));
+  return secaoDeBlocos(
+      "CÁLCULO DO ISSQN", "",
+      {camposEmLinha({{"INSCRIÇÃO MUNICIPAL", doc.emitente.im, Largura::Cresce},
+                      {"VALOR TOTAL DOS SERVIÇOS", formatarMoeda(t.valorServicos), {}, true},
+                      {"BASE DE CÁLCULO DO ISSQN", formatarMoeda(t.bcIssqn), {}, true},
+                      {"VALOR DO ISSQN", formatarMoeda(t.valorIssqn), {}, true}})});
 }
 
 // Fiscal information first, then the issuer's text, referenced keys and the
@@ -630,8 +631,7 @@ std::string renderizarDanfe(const model::DocumentoNfe& doc) {
   e.partes[kTransp].fatias = {alturaTransporte(doc.transporte)};
   e.partes[kItens].fatias = tabela.alturaLinhas;
 
-  const double issqnAltura =
-      l.issqn ? kTituloSecao + linhaDeCampos({{doc.emitente.im, 0, 3}, {}, {}, {}}) + kFimSecao : 0;
+  const Bloco blocoIssqn = l.issqn ? issqn(doc) : Bloco{};
   const std::string canhotoTexto = doc.emitente.nome + doc.destinatario.nome +
                                    enderecoCanhoto(doc.destinatario.endereco) +
                                    "RECEBEMOS DE OS PRODUTOS E/OU SERVIÇOS CONSTANTES DA NOTA "
@@ -656,7 +656,7 @@ std::string renderizarDanfe(const model::DocumentoNfe& doc) {
   double antesDosItens = e.cabeca;
   for (std::size_t p = kDest; p < kItens; ++p) antesDosItens += folhas::soma(e.partes[p]);
   const double livre =
-      e.altura - antesDosItens - folhas::soma(e.partes[kItens]) - issqnAltura - canhotoAltura;
+      e.altura - antesDosItens - folhas::soma(e.partes[kItens]) - blocoIssqn.altura - canhotoAltura;
   std::size_t naPrimeira = linhasAdic;
   if (alturaAdic(linhasAdic) > livre) {
     // With every item on the first sheet the text takes the rest of it;
@@ -665,7 +665,7 @@ std::string renderizarDanfe(const model::DocumentoNfe& doc) {
     const auto cabem = static_cast<std::size_t>(std::max(0.0, (espaco - caixaAdic) / linhaAdic));
     naPrimeira = std::min(linhasAdic, std::max<std::size_t>(cabem, 1));
   }
-  e.pePrimeira = issqnAltura + alturaAdic(naPrimeira) + canhotoAltura;
+  e.pePrimeira = blocoIssqn.altura + alturaAdic(naPrimeira) + canhotoAltura;
   {
     auto& p = e.partes[kAdic];
     p.cabeca = caixaAdic;
@@ -706,7 +706,7 @@ std::string renderizarDanfe(const model::DocumentoNfe& doc) {
     const bool comItens = n == 0 || tem(kItens);
     if (comItens) folha += itens(tabela, f.de(kItens).inicio, f.de(kItens).fim, n == 0);
     if (n == 0) {
-      if (l.issqn) folha += marcado({issqn(doc), issqnAltura});
+      folha += marcado(blocoIssqn);
       folha += marcado({dadosAdicionais(adicionais.linhas(0, naPrimeira)), alturaAdic(naPrimeira)});
       folha += div("canhoto-sep") + marcado({canhoto(doc), canhotoAltura - kSeparadorCanhoto});
     }
