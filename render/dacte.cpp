@@ -5,8 +5,6 @@
 // the operation lines; the source documents, the components and the
 // observations continue from sheet to sheet.
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <cstddef>
 #include <initializer_list>
 #include <optional>
@@ -143,7 +141,7 @@ Html cabecalho(const model::DocumentoCte& doc, const std::string& folha) {
 
   Html resto = div("dacte-autenticidade",
                    texto("Consulta de autenticidade no portal nacional do CT-e, no site da Sefaz "
-                         "Autorizadora, ou em http://www.cte.fazenda.gov.br/portal"));
+                         "autorizadora, ou em http://www.cte.fazenda.gov.br/portal"));
   if (!doc.qrCode.empty()) resto += div("dacte-qr", ImagemQr(doc.qrCode, 92));
 
   const bool os = model::ehCteOs(doc);
@@ -463,7 +461,9 @@ constexpr double kTitulosTabela = (6 * 4.0 / 3 * 1.15 + 3) * kPx;
 constexpr double kFonteObs = 7.5;
 constexpr double kLarguraObs = 194.0 - 8 * kPx;
 // The stub above the first header: its text, one row of boxes, the cut line.
-constexpr double kCanhoto = 2 * (6.5 * 4.0 / 3 * 1.15) * kPx + 5 * kPx + kLinhaCampos + 7 * kPx;
+// Its text holds one line, and its boxes start from their labels' widths, so
+// none wraps.
+constexpr double kCanhoto = (6.5 * 4.0 / 3 * 1.15) * kPx + 5 * kPx + kLinhaCampos + 7 * kPx;
 // The identification column of the source documents, and one row of them
 // (7pt, no padding).
 constexpr double kLarguraDocumento = 194.0 * 0.34;
@@ -644,10 +644,6 @@ std::string renderizarDacte(const model::DocumentoCte& doc) {
       plano.back().trechos.front().parte == kFisco) {
     e.partes[kFisco].fatias.clear();
     plano = folhas::dividir(e);
-  }
-  if (std::getenv("DACTE_DEBUG")) {
-    std::fprintf(stderr, "cabeca %.1f altura %.1f\n", e.cabeca, e.altura);
-    for (std::size_t i = 0; i < e.partes.size(); ++i) std::fprintf(stderr, "parte %zu %.1f\n", i, folhas::soma(e.partes[i]));
   }
   const std::size_t total = plano.size();
   Html todas;
