@@ -555,9 +555,7 @@ std::string renderizarDacte(const model::DocumentoCte& doc) {
     kReforma,
     kReferenciados,
     kDocs,
-    kObs,
-    kModal,
-    kFisco
+    kObs
   };
   const std::optional<model::Parte>* partes[] = {&doc.remetente, &doc.destinatario, &doc.expedidor,
                                                  &doc.recebedor, &doc.dadosTomador};
@@ -574,7 +572,7 @@ std::string renderizarDacte(const model::DocumentoCte& doc) {
                  {{doc.protocolo->numero + "  " + formatarDataHora(doc.protocolo->dataHora), 0, 3},
                   {situacaoTexto}})
            : 0);
-  e.partes.resize(kFisco + 1);
+  e.partes.resize(kObs + 1);
   // The stub stands above the first header: a part of the first sheet.
   if (!os) e.partes[kCanhotoTopo].fatias = {kCanhoto};
   for (std::size_t i = 0; i < 5; ++i) {
@@ -625,25 +623,30 @@ std::string renderizarDacte(const model::DocumentoCte& doc) {
       p.fatias.push_back(static_cast<double>(linhas) * kLinhaDocumento);
     }
   }
+  // The observations' lines; the modal's block and the fisco's box stand
+  // under the last one, in its slice, so they never reach a sheet without a
+  // line of the text above them.
+  const double modal = alturaModal(doc.dadosModal);
   {
     auto& p = e.partes[kObs];
     p.cabeca = kTituloSecao + kFimSecao;
     p.fatias.assign(inicios.size(), kFonteObs * m::kMmPorPt * 1.15);
+    p.fatias.back() += modal + alturaFisco(doc);
   }
-  if (const double modal = alturaModal(doc.dadosModal); modal > 0) {
-    e.partes[kModal].fatias = {modal};
-  }
-  e.partes[kFisco].fatias = {alturaFisco(doc)};
-
   for (auto i : {kDocs, kComp, kObs})
     e.partes[i].inteira = folhas::soma(e.partes[i]) <= folhas::kParteCurta;
   auto plano = folhas::dividir(e);
-  // The fisco's empty box never takes a sheet of its own: without notes it is
-  // left out where it alone would overflow the last sheet.
-  if (doc.observacoesFisco.empty() && plano.back().trechos.size() == 1 &&
-      plano.back().trechos.front().parte == kFisco) {
-    e.partes[kFisco].fatias.clear();
-    plano = folhas::dividir(e);
+  // The fisco's empty box never costs a sheet: without notes it is left out
+  // where the form would need one more sheet for it.
+  bool comFisco = true;
+  if (doc.observacoesFisco.empty() && plano.size() > 1) {
+    auto semFisco = e;
+    semFisco.partes[kObs].fatias.back() -= alturaFisco(doc);
+    semFisco.partes[kObs].inteira = folhas::soma(semFisco.partes[kObs]) <= folhas::kParteCurta;
+    if (auto outro = folhas::dividir(semFisco); outro.size() < plano.size()) {
+      comFisco = false;
+      plano = std::move(outro);
+    }
   }
   const std::size_t total = plano.size();
   Html todas;
@@ -693,8 +696,10 @@ std::string renderizarDacte(const model::DocumentoCte& doc) {
       folha += Secao("OBSERVAÇÕES", n + 1 == total ? "dacte-obs-cresce" : "",
                      elemento("p", "obs", texto(total == 1 ? std::string_view(obs) : trecho)));
     }
-    if (tem(kModal)) folha += dadosDoModal(doc);
-    if (tem(kFisco)) folha += fisco(doc);
+    if (n + 1 == total) {
+      folha += dadosDoModal(doc);
+      if (comFisco) folha += fisco(doc);
+    }
     todas += elemento("div", "dacte folha-a4", folha);
   }
   if (total == 1) return todas.str();

@@ -670,6 +670,30 @@ TEST_P(Dacte, Formulario) {
   teste::verificarTextos(doc, caso.textos, caso.ausentes);
 }
 
+// However much the observations hold, the modal's block and the fisco's box
+// never stand on a sheet without a line of them, and the fisco's empty box
+// never costs a sheet: it is drawn where it fits.
+TEST(DacteFolhas, RodapeFicaComAsObservacoes) {
+  int comFisco = 0, semFisco = 0;
+  for (int linhas = 1; linhas <= 120; linhas += 1) {
+    SCOPED_TRACE(linhas);
+    model::DocumentoCte cte = conhecimentoBase();
+    cte.observacoes.clear();
+    for (int i = 0; i < linhas; ++i) cte.observacoes += "Linha " + std::to_string(i) + "\n";
+    auto lido = teste::lerFragmento(render::renderizarDacte(cte));
+    ASSERT_TRUE(lido->resultado);
+    const auto raiz = lido->doc.document_element();
+    const auto ultima = temClasseNo(raiz, "folhas") ? raiz.last_child() : raiz;
+    EXPECT_NE(ultima.select_node("section/p[@class='obs']").node().text().as_string(),
+              std::string())
+        << blocos(ultima);
+    const bool temFisco = static_cast<bool>(primeiroPorClasse(ultima, "dacte-fisco"));
+    (temFisco ? comFisco : semFisco) += 1;
+  }
+  EXPECT_GT(comFisco, 0);
+  EXPECT_GT(semFisco, 0);
+}
+
 std::string nomeDoCaso(const ::testing::TestParamInfo<Caso>& p) {
   return p.param.nome;
 }
