@@ -583,13 +583,14 @@ std::string renderizarDacte(const model::DocumentoCte& doc) {
     e.partes[kServico].fatias = {kTituloSecao + linhaDeCampos({{s.descricao, 0, 3}, {}, {}}) +
                                  kFimSecao};
   }
-  // The quantities' labels may take two lines.
+  // Labels keep one line: they do not wrap, and a DACTE box is at least as
+  // wide as its label (dacte.css).
   if (!os) {
     e.partes[kCarga].fatias = {
         kTituloSecao +
         linhaDeCampos(
             {{}, {doc.carga.produtoPredominante, 0, 3}, {doc.carga.outrasCaracteristicas, 0, 3}}) +
-        kLinhaCampos + 9.2 * kPx + kFimSecao};
+        kLinhaCampos + kFimSecao};
   }
   {
     // One slice per component, then the total line; a name may wrap.
@@ -604,7 +605,7 @@ std::string renderizarDacte(const model::DocumentoCte& doc) {
   }
   e.partes[kIcms].fatias = {kTituloSecao + kLinhaDestaque + kFimSecao};
   if (doc.ibsCbs) {
-    e.partes[kReforma].fatias = {kTituloSecao + 2 * (kLinhaCampos + 9.2 * kPx) + kFimSecao};
+    e.partes[kReforma].fatias = {kTituloSecao + 2 * kLinhaCampos + kFimSecao};
   }
   if (const double referenciados = alturaReferenciados(doc); referenciados > 0) {
     e.partes[kReferenciados].fatias = {referenciados};
