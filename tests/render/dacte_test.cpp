@@ -109,8 +109,7 @@ const std::string kTomador = "TOMADOR DO SERVIÇO";
 // The stub above the header frame.
 const std::string kInicio = "dacte-canhoto | canhoto-sep | cabecalho";
 // The values and taxes before the source documents, the modal's data under
-// the observations; the fisco's box ("secao", no title) closes the sheet
-// where it fits.
+// the observations.
 const std::string kFinal =
     "DADOS DA CARGA | COMPONENTES DO VALOR DA PRESTAÇÃO | INFORMAÇÕES RELATIVAS AO ICMS | "
     "DOCUMENTOS ORIGINÁRIOS | OBSERVAÇÕES | DADOS DO MODAL RODOVIÁRIO";
@@ -367,7 +366,7 @@ std::vector<Caso> casos() {
              d.recebedor.reset();
            },
        .blocos = kInicio + " | linha | linha | linha | REMETENTE | DESTINATÁRIO | " + kTomador +
-                 " | " + kFinal + " | secao",
+                 " | " + kFinal,
        .caixas = {{".dacte-fisco", "USO EXCLUSIVO DO EMISSOR DO CT-E", " ", ""},
                   {".dacte-fisco", "RESERVADO AO FISCO", "", ""}}},
 
@@ -378,8 +377,7 @@ std::vector<Caso> casos() {
              d.destinatario.reset();
              d.expedidor.reset();
            },
-       .blocos = kInicio + " | linha | linha | linha | RECEBEDOR | " + kTomador + " | " + kFinal +
-                 " | secao"},
+       .blocos = kInicio + " | linha | linha | linha | RECEBEDOR | " + kTomador + " | " + kFinal},
 
       // A CT-e OS: its own title, no stub, the taker from its own group (named
       // in the operation line too), the service and its documents, no load,
@@ -416,7 +414,7 @@ std::vector<Caso> casos() {
        .blocos = "cabecalho | linha | linha | linha | TOMADOR DO SERVIÇO | "
                  "INFORMAÇÕES DA PRESTAÇÃO DO SERVIÇO | COMPONENTES DO VALOR DA PRESTAÇÃO | "
                  "INFORMAÇÕES RELATIVAS AO ICMS | DOCUMENTOS ORIGINÁRIOS | OBSERVAÇÕES | " +
-                 kModal + " | secao",
+                 kModal,
        .caixas = {{"", "TOMADOR DO SERVIÇO", "VIAGENS PF", ""},
                   {kTomador, "NOME / RAZÃO SOCIAL", "VIAGENS PF", ""},
                   {kTomador, "CNPJ / CPF", "012.345.678-90", ""},
@@ -450,7 +448,7 @@ std::vector<Caso> casos() {
            },
        .blocos = "cabecalho | linha | linha | linha | " + kPartes +
                  " | COMPONENTES DO VALOR DA PRESTAÇÃO | INFORMAÇÕES RELATIVAS AO ICMS | "
-                 "OBSERVAÇÕES | secao",
+                 "OBSERVAÇÕES",
        .textos = {{"dacte-tipos", "TIPO DO CT-E: Normal\nTIPO DO SERVIÇO: Normal"}}},
 
       {.nome = "SemTomadorNemDocumentosNemModal",
@@ -463,7 +461,7 @@ std::vector<Caso> casos() {
        .blocos = kInicio +
                  " | linha | linha | linha | REMETENTE | DESTINATÁRIO | EXPEDIDOR | RECEBEDOR | "
                  "DADOS DA CARGA | COMPONENTES DO VALOR DA PRESTAÇÃO | "
-                 "INFORMAÇÕES RELATIVAS AO ICMS | OBSERVAÇÕES | secao",
+                 "INFORMAÇÕES RELATIVAS AO ICMS | OBSERVAÇÕES",
        .textos = {{"dacte-tipos", "TIPO DO CT-E: Normal\nTIPO DO SERVIÇO: Normal"}},
        .ausentes = {"dacte-docs", "//h2[starts-with(., 'DADOS DO MODAL')]"}},
 
@@ -664,7 +662,11 @@ TEST_P(Dacte, Formulario) {
 
   verificarEstrutura(doc);
   if (!caso.blocos.empty()) {
-    EXPECT_EQ(blocos(doc.document_element()), caso.blocos);
+    // The fisco's box (a section without title) closes the sheet where it
+    // fits, which the room left decides: RodapeFicaComAsObservacoes looks at it.
+    std::string b = blocos(doc.document_element());
+    if (b.ends_with(" | secao")) b.resize(b.size() - 8);
+    EXPECT_EQ(b, caso.blocos);
   }
   teste::verificarCaixas(doc.document_element(), caso.caixas);
   teste::verificarTextos(doc, caso.textos, caso.ausentes);
