@@ -3,7 +3,8 @@
 // its page. Each block is its own function. A document that does not fit one
 // sheet is split into sheets (render/folhas), each with the header frame and
 // the operation lines; the source documents, the components and the
-// observations continue from sheet to sheet.
+// observations continue from sheet to sheet, and the last sheet ends with the
+// modal's block and the issuer's and fisco's boxes under the observations.
 #include <algorithm>
 #include <cstddef>
 #include <initializer_list>
