@@ -454,7 +454,8 @@ namespace m = metricas;
 using namespace alturas;
 
 // The header frame: its middle block (title, number, sheet, types) sets the
-// height, or the QR image under the key when there is one.
+// height (153 px printed), or the key's column when it holds the QR image
+// under the authenticity text (212 px printed).
 constexpr double kCabecalhoSemQr = 160 * kPx;
 constexpr double kCabecalhoComQr = 212 * kPx;
 constexpr double kLinhaTabela = (7 * 4.0 / 3 * 1.15 + 3) * kPx;
