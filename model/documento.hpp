@@ -149,15 +149,30 @@ struct DocumentoOriginario {
   std::string grupo{}, modelo{}, descricao{}, chave{}, numero{}, serie{}, dataEmissao{}, valor{};
 };
 
-// What the XML carries for its transport mode (infModal), one group each.
+// One dangerous good of the air modal (aereo/peri): its UN number, the
+// packages and the total quantity with its unit code (uniAP) as written.
+struct PerigosoAereo {
+  std::string onu{}, embalagens{}, quantidade{}, unidade{};
+};
+
+// What the XML carries for its transport mode (infModal), one group each;
+// codes as written (the form labels them).
 struct DadosModal {
-  std::string rntrc{};                                        // rodo
-  std::string minuta{}, oca{}, classeTarifa{};                // aereo
-  std::string navio{}, afrmm{};                               // aquav
-  std::string fluxo{};                                        // ferrov
-  std::string inicio{}, fim{};                                // duto
-  std::string cotm{};                                         // multimodal
-  std::string taf{}, registroEstadual{}, placa{}, ufPlaca{};  // rodoOS (placa also rodo/veic)
+  std::string rntrc{};  // rodo
+  // aereo: the tariff is tarifa/CL, cTar and vTar; `dimensoes` natCarga/xDime.
+  std::string minuta{}, oca{}, previsaoEntrega{}, classeTarifa{}, codigoTarifa{}, valorTarifa{},
+      dimensoes{};
+  std::vector<std::string> manuseio{};     // aereo/natCarga/cInfManu
+  std::vector<PerigosoAereo> perigosos{};  // aereo/peri
+  std::string navio{}, afrmm{}, baseAfrmm{}, viagem{}, direcao{}, irin{}, tipoNavegacao{};  // aquav
+  std::vector<std::string> balsas{};                 // aquav/balsa/xBalsa
+  std::string fluxo{}, tipoTrafego{}, valorFrete{};  // ferrov (valorFrete: trafMut/vFrete)
+  std::string inicio{}, fim{}, valorTarifaDuto{};    // duto
+  // multimodal: indNegociavel, and the insurance of seg.
+  std::string cotm{}, negociavel{}, seguradora{}, cnpjSeguradora{}, apolice{}, averbacao{};
+  // rodoOS (placa also rodo/veic); the charter of infFretamento.
+  std::string taf{}, registroEstadual{}, placa{}, ufPlaca{}, renavam{}, tipoFretamento{},
+      dataViagem{};
 };
 
 // The service of a CT-e OS (infServico).
@@ -183,7 +198,13 @@ struct DocumentoCte {
   DadosModal dadosModal;
   Servico servico;
   std::vector<std::string> ufsPercurso;
-  std::string observacoes;
+  // ObsCont ("campo: texto") and xObs, one line each; ObsFisco the same, for
+  // the fisco's box. Indentation runs are collapsed.
+  std::string observacoes, observacoesFisco;
+  // The CT-e this one complements (infCteComp/chCTe, up to ten), substitutes
+  // (infCTeNorm/infCteSub/chCte) or annuls (infCteAnu/chCte, 3.00).
+  std::vector<std::string> ctesComplementados;
+  std::string cteSubstituido, cteAnulado;
   std::optional<Protocolo> protocolo, cancelamento;
   std::string qrCode;
   std::optional<IbsCbs> ibsCbs;     // imp/IBSCBS: a CT-e's IBS/CBS is its totals

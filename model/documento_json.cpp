@@ -179,14 +179,46 @@ constexpr CampoTexto<DocumentoOriginario> kDocumentoOriginario[] = {
     {"dataEmissao", &DocumentoOriginario::dataEmissao},
     {"valor", &DocumentoOriginario::valor}};
 
-constexpr CampoTexto<DadosModal> kModal[] = {
-    {"rntrc", &DadosModal::rntrc}, {"minuta", &DadosModal::minuta},
-    {"oca", &DadosModal::oca},     {"classeTarifa", &DadosModal::classeTarifa},
-    {"navio", &DadosModal::navio}, {"afrmm", &DadosModal::afrmm},
-    {"fluxo", &DadosModal::fluxo}, {"inicio", &DadosModal::inicio},
-    {"fim", &DadosModal::fim},     {"cotm", &DadosModal::cotm},
-    {"taf", &DadosModal::taf},     {"registroEstadual", &DadosModal::registroEstadual},
-    {"placa", &DadosModal::placa}, {"ufPlaca", &DadosModal::ufPlaca}};
+// "manuseio", "perigosos" and "balsas" follow these.
+constexpr CampoTexto<DadosModal> kModal[] = {{"rntrc", &DadosModal::rntrc},
+                                             {"minuta", &DadosModal::minuta},
+                                             {"oca", &DadosModal::oca},
+                                             {"previsaoEntrega", &DadosModal::previsaoEntrega},
+                                             {"classeTarifa", &DadosModal::classeTarifa},
+                                             {"codigoTarifa", &DadosModal::codigoTarifa},
+                                             {"valorTarifa", &DadosModal::valorTarifa},
+                                             {"dimensoes", &DadosModal::dimensoes},
+                                             {"navio", &DadosModal::navio},
+                                             {"afrmm", &DadosModal::afrmm},
+                                             {"baseAfrmm", &DadosModal::baseAfrmm},
+                                             {"viagem", &DadosModal::viagem},
+                                             {"direcao", &DadosModal::direcao},
+                                             {"irin", &DadosModal::irin},
+                                             {"tipoNavegacao", &DadosModal::tipoNavegacao},
+                                             {"fluxo", &DadosModal::fluxo},
+                                             {"tipoTrafego", &DadosModal::tipoTrafego},
+                                             {"valorFrete", &DadosModal::valorFrete},
+                                             {"inicio", &DadosModal::inicio},
+                                             {"fim", &DadosModal::fim},
+                                             {"valorTarifaDuto", &DadosModal::valorTarifaDuto},
+                                             {"cotm", &DadosModal::cotm},
+                                             {"negociavel", &DadosModal::negociavel},
+                                             {"seguradora", &DadosModal::seguradora},
+                                             {"cnpjSeguradora", &DadosModal::cnpjSeguradora},
+                                             {"apolice", &DadosModal::apolice},
+                                             {"averbacao", &DadosModal::averbacao},
+                                             {"taf", &DadosModal::taf},
+                                             {"registroEstadual", &DadosModal::registroEstadual},
+                                             {"placa", &DadosModal::placa},
+                                             {"ufPlaca", &DadosModal::ufPlaca},
+                                             {"renavam", &DadosModal::renavam},
+                                             {"tipoFretamento", &DadosModal::tipoFretamento},
+                                             {"dataViagem", &DadosModal::dataViagem}};
+
+constexpr CampoTexto<PerigosoAereo> kPerigoso[] = {{"onu", &PerigosoAereo::onu},
+                                                   {"embalagens", &PerigosoAereo::embalagens},
+                                                   {"quantidade", &PerigosoAereo::quantidade},
+                                                   {"unidade", &PerigosoAereo::unidade}};
 
 constexpr CampoTexto<Servico> kServico[] = {{"descricao", &Servico::descricao},
                                             {"quantidade", &Servico::quantidade}};
@@ -305,9 +337,16 @@ Json paraJson(const DocumentoCte& d) {
   r["carga"]["quantidades"] = listaDeRegistros(d.carga.quantidades, kQuantidade);
   r["documentos"] = listaDeRegistros(d.documentos, kDocumentoOriginario);
   r["dadosModal"] = registro(d.dadosModal, kModal);
+  r["dadosModal"]["manuseio"] = d.dadosModal.manuseio;
+  r["dadosModal"]["perigosos"] = listaDeRegistros(d.dadosModal.perigosos, kPerigoso);
+  r["dadosModal"]["balsas"] = d.dadosModal.balsas;
   r["servico"] = registro(d.servico, kServico);
   r["ufsPercurso"] = d.ufsPercurso;
   r["observacoes"] = d.observacoes;
+  r["observacoesFisco"] = d.observacoesFisco;
+  r["ctesComplementados"] = d.ctesComplementados;
+  r["cteSubstituido"] = d.cteSubstituido;
+  r["cteAnulado"] = d.cteAnulado;
   r["protocolo"] = paraJson(d.protocolo);
   r["cancelamento"] = paraJson(d.cancelamento);
   r["qrCode"] = d.qrCode;
@@ -450,10 +489,18 @@ DocumentoCte cteDe(const Json& j) {
   d.carga = deRegistro(carga, kCarga);
   d.carga.quantidades = registrosDe(carga, "quantidades", kQuantidade);
   d.documentos = registrosDe(j, "documentos", kDocumentoOriginario);
-  d.dadosModal = deRegistro(campo(j, "dadosModal"), kModal);
+  const auto& modal = campo(j, "dadosModal");
+  d.dadosModal = deRegistro(modal, kModal);
+  d.dadosModal.manuseio = textosDe(modal, "manuseio");
+  d.dadosModal.perigosos = registrosDe(modal, "perigosos", kPerigoso);
+  d.dadosModal.balsas = textosDe(modal, "balsas");
   d.servico = deRegistro(campo(j, "servico"), kServico);
   d.ufsPercurso = textosDe(j, "ufsPercurso");
   d.observacoes = texto(j, "observacoes");
+  d.observacoesFisco = texto(j, "observacoesFisco");
+  d.ctesComplementados = textosDe(j, "ctesComplementados");
+  d.cteSubstituido = texto(j, "cteSubstituido");
+  d.cteAnulado = texto(j, "cteAnulado");
   d.protocolo = protocoloDe(campo(j, "protocolo"));
   d.cancelamento = protocoloDe(campo(j, "cancelamento"));
   d.qrCode = texto(j, "qrCode");

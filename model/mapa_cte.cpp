@@ -24,17 +24,49 @@ std::string codigoDoTomador(const Valor& ide) {
       {ide["toma3"]["toma"], ide["toma03"]["toma"], ide["toma4"]["toma"], ide["tomador"]});
 }
 
-// One "campo: texto" line per ObsCont, then xObs, joined by line feeds.
-std::string textoDeObservacoes(const Valor& compl_) {
+// The text with each run of white space made one space, except a single line
+// break alone, which the issuer meant: a break with indentation around it, or
+// blank lines, came from how the XML was laid out.
+std::string colapsarEspacos(std::string_view texto) {
   std::string r;
-  auto linha = [&r](const std::string& t) {
-    if (!r.empty()) r += '\n';
-    r += t;
+  r.reserve(texto.size());
+  std::size_t quebras = 0, brancos = 0;
+  auto fecharRun = [&r, &quebras, &brancos] {
+    if (quebras + brancos > 0) r += quebras == 1 && brancos == 0 ? '\n' : ' ';
+    quebras = brancos = 0;
   };
-  for (const auto& obs : comoLista(compl_["ObsCont"])) {
+  for (std::size_t pos = 0; pos < texto.size();) {
+    const std::size_t inicio = pos;
+    const char32_t c = lerUtf8(texto, pos);
+    if (c == '\r' || c == '\n') {
+      if (c == '\r' && pos < texto.size() && texto[pos] == '\n') ++pos;
+      ++quebras;
+    } else if (ehEspaco(c)) {
+      ++brancos;
+    } else {
+      fecharRun();
+      r.append(texto.substr(inicio, pos - inicio));
+    }
+  }
+  return std::string(aparar(r));
+}
+
+// One "campo: texto" line per ObsCont (or ObsFisco), then each xObs, joined
+// by line feeds.
+std::string textoDeObservacoes(const Valor& compl_, std::string_view grupo, bool comXObs) {
+  std::string r;
+  auto linha = [&r](std::string_view t) {
+    const std::string limpo = colapsarEspacos(t);
+    if (limpo.empty()) return;
+    if (!r.empty()) r += '\n';
+    r += limpo;
+  };
+  for (const auto& obs : comoLista(compl_[grupo])) {
     linha(obs["@_xCampo"].texto() + ": " + obs["xTexto"].texto());
   }
-  if (auto xObs = compl_["xObs"].texto(); !xObs.empty()) linha(xObs);
+  if (comXObs) {
+    for (const auto& xObs : comoLista(compl_["xObs"])) linha(xObs.texto());
+  }
   return r;
 }
 
@@ -89,10 +121,61 @@ std::vector<DocumentoOriginario> lerDocumentos(const Valor& norm) {
   return r;
 }
 
+std::vector<std::string> textos(const Valor& lista) {
+  std::vector<std::string> r;
+  for (const auto& v : comoLista(lista)) {
+    if (auto t = v.texto(); !t.empty()) r.push_back(std::move(t));
+  }
+  return r;
+}
+
+void lerAereo(const Valor& aereo, DadosModal& m) {
+  m.minuta = aereo["nMinu"].texto();
+  m.oca = aereo["nOCA"].texto();
+  m.previsaoEntrega = aereo["dPrevAereo"].texto();
+  m.classeTarifa = aereo["tarifa"]["CL"].texto();
+  m.codigoTarifa = aereo["tarifa"]["cTar"].texto();
+  m.valorTarifa = aereo["tarifa"]["vTar"].texto();
+  m.dimensoes = aereo["natCarga"]["xDime"].texto();
+  m.manuseio = textos(aereo["natCarga"]["cInfManu"]);
+  for (const auto& p : comoLista(aereo["peri"])) {
+    m.perigosos.push_back({.onu = p["nONU"].texto(),
+                           .embalagens = p["qTotEmb"].texto(),
+                           .quantidade = p["infTotAP"]["qTotProd"].texto(),
+                           .unidade = p["infTotAP"]["uniAP"].texto()});
+  }
+}
+
+void lerAquaviario(const Valor& aquav, DadosModal& m) {
+  m.navio = aquav["xNavio"].texto();
+  m.afrmm = aquav["vAFRMM"].texto();
+  m.baseAfrmm = aquav["vPrest"].texto();
+  m.viagem = aquav["nViag"].texto();
+  m.direcao = aquav["direc"].texto();
+  m.irin = aquav["irin"].texto();
+  m.tipoNavegacao = aquav["tpNav"].texto();
+  for (const auto& b : comoLista(aquav["balsa"])) {
+    if (auto nome = b["xBalsa"].texto(); !nome.empty()) m.balsas.push_back(std::move(nome));
+  }
+}
+
+// The insurance sits in multimodal/seg; some files put seg beside the
+// multimodal group, or the policy inside infSeg.
+void lerMultimodal(const Valor& infModal, DadosModal& m) {
+  const auto multimodal = infModal["multimodal"];
+  m.cotm = multimodal["COTM"].texto();
+  m.negociavel = multimodal["indNegociavel"].texto();
+  const auto seg = multimodal["seg"].existe() ? multimodal["seg"] : infModal["seg"];
+  const auto infSeg = seg["infSeg"];
+  m.seguradora = infSeg["xSeg"].texto();
+  m.cnpjSeguradora = infSeg["CNPJ"].texto();
+  m.apolice = primeiroNaoVazio({seg["nApol"], infSeg["nApol"]});
+  m.averbacao = primeiroNaoVazio({seg["nAver"], infSeg["nAver"]});
+}
+
 DadosModal lerModal(const Valor& infModal) {
   const auto rodo = infModal["rodo"];
-  const auto aereo = infModal["aereo"];
-  const auto aquav = infModal["aquav"];
+  const auto ferrov = infModal["ferrov"];
   const auto duto = infModal["duto"];
   const auto rodoOS = infModal["rodoOS"];
   // A CT-e OS names one vehicle; an older road CT-e may list several.
@@ -100,19 +183,22 @@ DadosModal lerModal(const Valor& infModal) {
   const auto veiculo = veiculos.empty() ? Valor() : veiculos.front();
   DadosModal m;
   m.rntrc = rodo["RNTRC"].texto();
-  m.minuta = aereo["nMinu"].texto();
-  m.oca = aereo["nOCA"].texto();
-  m.classeTarifa = aereo["tarifa"]["CL"].texto();
-  m.navio = aquav["xNavio"].texto();
-  m.afrmm = aquav["vAFRMM"].texto();
-  m.fluxo = infModal["ferrov"]["fluxo"].texto();
+  lerAereo(infModal["aereo"], m);
+  lerAquaviario(infModal["aquav"], m);
+  m.fluxo = ferrov["fluxo"].texto();
+  m.tipoTrafego = ferrov["tpTraf"].texto();
+  m.valorFrete = ferrov["trafMut"]["vFrete"].texto();
   m.inicio = duto["dIni"].texto();
   m.fim = duto["dFim"].texto();
-  m.cotm = infModal["multimodal"]["COTM"].texto();
+  m.valorTarifaDuto = duto["vTar"].texto();
+  lerMultimodal(infModal, m);
   m.taf = rodoOS["TAF"].texto();
   m.registroEstadual = rodoOS["NroRegEstadual"].texto();
   m.placa = veiculo["placa"].texto();
   m.ufPlaca = veiculo["UF"].texto();
+  m.renavam = veiculo["RENAVAM"].texto();
+  m.tipoFretamento = rodoOS["infFretamento"]["tpFretamento"].texto();
+  m.dataViagem = rodoOS["infFretamento"]["dhViagem"].texto();
   return m;
 }
 
@@ -183,7 +269,15 @@ DocumentoCte mapearCte(const Valor& topo) {
   for (const auto& p : comoLista(ide["infPercurso"])) {
     if (auto uf = p["UFPer"].texto(); !uf.empty()) d.ufsPercurso.push_back(uf);
   }
-  d.observacoes = textoDeObservacoes(inf["compl"]);
+  d.observacoes = textoDeObservacoes(inf["compl"], "ObsCont", true);
+  d.observacoesFisco = textoDeObservacoes(inf["compl"], "ObsFisco", false);
+  for (const auto& comp : comoLista(inf["infCteComp"])) {
+    if (auto chave = comp["chCTe"].texto(); !chave.empty()) {
+      d.ctesComplementados.push_back(std::move(chave));
+    }
+  }
+  d.cteSubstituido = norm["infCteSub"]["chCte"].texto();
+  d.cteAnulado = inf["infCteAnu"]["chCte"].texto();
   d.qrCode = std::string(aparar(supl["qrCodCTe"].texto()));
   d.ibsCbs = lerIbsCbs(inf["imp"]["IBSCBS"]);
   d.valorTotalDocumento = inf["imp"]["vTotDFe"].texto();

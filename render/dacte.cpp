@@ -3,7 +3,8 @@
 // its page. Each block is its own function. A document that does not fit one
 // sheet is split into sheets (render/folhas), each with the header frame and
 // the operation lines; the source documents, the components and the
-// observations continue from sheet to sheet.
+// observations continue from sheet to sheet, and the last sheet ends with the
+// modal's block and the issuer's and fisco's boxes under the observations.
 #include <algorithm>
 #include <cstddef>
 #include <initializer_list>
@@ -82,6 +83,19 @@ constexpr Rotulo kOutrosDocumentos[] = {{"00", "Declaração"},
                                         {"65", "NFC-e"},
                                         {"99", "Outros"}};
 
+// aereo/peri/infTotAP/uniAP.
+constexpr Rotulo kUnidadesPerigosos[] = {
+    {"1", "KG"}, {"2", "KG G"}, {"3", "LITROS"}, {"4", "TI"}, {"5", "UNIDADES"}};
+
+// aquav/direc, aquav/tpNav, ferrov/tpTraf, multimodal/indNegociavel,
+// rodoOS/infFretamento/tpFretamento.
+constexpr Rotulo kDirecoes[] = {{"N", "Norte"}, {"L", "Leste"}, {"S", "Sul"}, {"O", "Oeste"}};
+constexpr Rotulo kNavegacoes[] = {{"0", "Interior"}, {"1", "Cabotagem"}};
+constexpr Rotulo kTrafegos[] = {
+    {"0", "Próprio"}, {"1", "Mútuo"}, {"2", "Rodoferroviário"}, {"3", "Rodoviário"}};
+constexpr Rotulo kNegociavel[] = {{"0", "Não negociável"}, {"1", "Negociável"}};
+constexpr Rotulo kFretamentos[] = {{"1", "Eventual"}, {"2", "Contínuo"}};
+
 std::string_view rotuloModal(std::string_view modal) {
   return rotuloDe(kModais, modal);
 }
@@ -119,15 +133,17 @@ Html cabecalho(const model::DocumentoCte& doc, const std::string& folha) {
   ender +=
       texto("CNPJ " + formatarCnpjCpf(emitente.documento) + " — IE " + formatarIE(emitente.ie));
 
-  Html nf = div("danfe-nf", texto("Nº " + doc.numero) + quebra() + texto("SÉRIE " + doc.serie) +
-                                quebra() + texto("MODAL: ") + texto(rotuloModal(doc.modal)) +
-                                quebra() + texto(folha));
+  Html nf = div("danfe-nf", texto("MODELO " + doc.modelo + "  SÉRIE " + doc.serie) + quebra() +
+                                texto("Nº " + doc.numero) + quebra() + texto("MODAL: ") +
+                                texto(rotuloModal(doc.modal)) + quebra() + texto(folha));
   Html tipos = texto("TIPO DO CT-E: ") + texto(rotuloDe(kTiposCte, doc.tipoCte)) + quebra() +
                texto("TIPO DO SERVIÇO: ") + texto(rotuloDe(kTiposServico, doc.tipoServico));
   if (!doc.dadosModal.rntrc.empty()) tipos += quebra() + texto("RNTRC: " + doc.dadosModal.rntrc);
 
-  Html qr;
-  if (!doc.qrCode.empty()) qr = div("dacte-qr", ImagemQr(doc.qrCode, 92));
+  Html resto = div("dacte-autenticidade",
+                   texto("Consulta de autenticidade no portal nacional do CT-e, no site da Sefaz "
+                         "autorizadora, ou em http://www.cte.fazenda.gov.br/portal"));
+  if (!doc.qrCode.empty()) resto += div("dacte-qr", ImagemQr(doc.qrCode, 92));
 
   const bool os = model::ehCteOs(doc);
   return a4::cabecalho(
@@ -137,7 +153,7 @@ Html cabecalho(const model::DocumentoCte& doc, const std::string& folha) {
                            "Outros Serviços"
                          : "Documento Auxiliar do Conhecimento de Transporte Eletrônico",
                       nf + div("dacte-tipos", tipos)),
-      a4::blocoChave(doc.chave, qr));
+      a4::blocoChave(doc.chave, resto));
 }
 
 // The receipt stub the receiver signs, at the top of the sheet. A CT-e OS
@@ -147,7 +163,7 @@ Html canhoto(const model::DocumentoCte& doc) {
              div("dacte-canhoto-texto",
                  texto("DECLARO QUE RECEBI OS VOLUMES DESTE CONHECIMENTO EM PERFEITO ESTADO PELO "
                        "QUE DOU POR CUMPRIDO O PRESENTE CONTRATO DE TRANSPORTE")) +
-                 Linha({Campo("NOME", std::nullopt), Campo("RG / CPF", std::nullopt),
+                 Linha({Campo("NOME", std::nullopt, kCresce), Campo("RG / CPF", std::nullopt),
                         Campo("ASSINATURA / CARIMBO", std::nullopt, kCresce),
                         Campo("CHEGADA DATA/HORA", std::nullopt),
                         Campo("SAÍDA DATA/HORA", std::nullopt),
@@ -176,6 +192,13 @@ Html parte(std::string_view titulo, const model::Parte& p, bool comFone = false)
 Html tomador(const model::DocumentoCte& doc) {
   if (!doc.dadosTomador) return {};
   return parte("TOMADOR DO SERVIÇO", *doc.dadosTomador, true);
+}
+
+// The taker named in the operation line: by its role, or by name when the
+// document gives no role (a CT-e OS names its taker alone).
+std::string tomadorNaLinha(const model::DocumentoCte& doc) {
+  if (doc.tomador.empty() && doc.dadosTomador) return doc.dadosTomador->nome;
+  return std::string(rotuloDe(kTomadores, doc.tomador));
 }
 
 // The service of a CT-e OS: what it is, how much, and the states crossed.
@@ -256,32 +279,139 @@ Html documentosOriginarios(const model::DocumentoCte& doc, std::size_t inicio, s
                elemento("thead", "", elemento("tr", "", cabeca)) + elemento("tbody", "", corpo)));
 }
 
+// One box of the modal's block.
+struct CaixaModal {
+  std::string_view rotulo;
+  std::string valor;
+};
+
+std::string juntar(const std::vector<std::string>& textos, std::string_view separador) {
+  std::string r;
+  for (const auto& t : textos) r += (r.empty() ? "" : std::string(separador)) + t;
+  return r;
+}
+
+// Each dangerous good of the air modal: "ONU 1234 — 15 EMB. — 300 KG".
+std::string perigosos(const model::DadosModal& m) {
+  std::vector<std::string> r;
+  for (const auto& p : m.perigosos) {
+    std::string quantidade = formatarQuantidade(p.quantidade, 0, 4);
+    if (!quantidade.empty() && !p.unidade.empty()) {
+      quantidade += " " + std::string(rotuloDe(kUnidadesPerigosos, p.unidade));
+    }
+    const std::string embalagens = p.embalagens.empty() ? "" : p.embalagens + " EMB.";
+    r.push_back(juntarPresentes({comPrefixo("ONU ", p.onu), embalagens, quantidade}, " — "));
+  }
+  return juntar(r, "; ");
+}
+
+// The boxes the XML fills for its transport mode, in the form's order (a
+// document carries one modal's group, so the others add nothing).
+std::vector<CaixaModal> caixasDoModal(const model::DadosModal& m) {
+  std::vector<CaixaModal> r;
+  auto caixa = [&r](std::string_view rotulo, std::string valor) {
+    if (!valor.empty()) r.push_back({rotulo, std::move(valor)});
+  };
+  auto rotulado = [](const auto& tabela, const std::string& codigo) {
+    return std::string(rotuloDe(tabela, codigo));
+  };
+  caixa("RNTRC DA EMPRESA", m.rntrc);
+  caixa("AUTORIZAÇÃO DE FRETAMENTO (TAF)", m.taf);
+  caixa("Nº DO REGISTRO ESTADUAL", m.registroEstadual);
+  caixa("PLACA DO VEÍCULO", m.placa);
+  caixa("UF DO VEÍCULO", m.ufPlaca);
+  caixa("RENAVAM", m.renavam);
+  caixa("TIPO DE FRETAMENTO", rotulado(kFretamentos, m.tipoFretamento));
+  caixa("DATA/HORA DA VIAGEM", formatarDataHora(m.dataViagem));
+  caixa("Nº DA MINUTA", m.minuta);
+  caixa("Nº OCA", m.oca);
+  caixa("PREVISÃO DE ENTREGA", formatarData(m.previsaoEntrega));
+  caixa("DIMENSÕES (CM)", m.dimensoes);
+  caixa("CLASSE DA TARIFA", m.classeTarifa);
+  caixa("CÓDIGO DA TARIFA", m.codigoTarifa);
+  caixa("VALOR DA TARIFA", formatarMoeda(m.valorTarifa));
+  caixa("INFORMAÇÕES DE MANUSEIO", juntar(m.manuseio, ", "));
+  caixa("NAVIO", m.navio);
+  caixa("Nº DA VIAGEM", m.viagem);
+  caixa("DIREÇÃO", rotulado(kDirecoes, m.direcao));
+  caixa("IRIN", m.irin);
+  caixa("TIPO DE NAVEGAÇÃO", rotulado(kNavegacoes, m.tipoNavegacao));
+  caixa("BASE DE CÁLCULO DO AFRMM", formatarMoeda(m.baseAfrmm));
+  caixa("VALOR DO AFRMM", formatarMoeda(m.afrmm));
+  caixa("BALSAS", juntar(m.balsas, ", "));
+  caixa("TIPO DE TRÁFEGO", rotulado(kTrafegos, m.tipoTrafego));
+  caixa("FLUXO FERROVIÁRIO", m.fluxo);
+  caixa("VALOR DO FRETE (TRÁFEGO MÚTUO)", formatarMoeda(m.valorFrete));
+  if (!m.inicio.empty() || !m.fim.empty()) {
+    caixa("PERÍODO", formatarData(m.inicio) + " a " + formatarData(m.fim));
+  }
+  caixa("VALOR DA TARIFA", formatarMoeda(m.valorTarifaDuto));
+  caixa("Nº DO COTM", m.cotm);
+  caixa("NEGOCIÁVEL", rotulado(kNegociavel, m.negociavel));
+  caixa("SEGURADORA", m.seguradora);
+  caixa("CNPJ DA SEGURADORA", formatarCnpjCpf(m.cnpjSeguradora));
+  caixa("Nº DA APÓLICE", m.apolice);
+  caixa("Nº DA AVERBAÇÃO", m.averbacao);
+  return r;
+}
+
+// Boxes to a row of the modal's block; the dangerous goods take a row of
+// their own.
+constexpr std::size_t kCaixasPorLinha = 4;
+
 // What the XML carries for its transport mode; no block when it carries
 // nothing.
 Html dadosDoModal(const model::DocumentoCte& doc) {
-  const auto& m = doc.dadosModal;
-  std::vector<Html> campos;
-  auto campo = [&campos](std::string_view rotulo, const std::string& valor) {
-    if (!valor.empty()) campos.push_back(Campo(rotulo, valor));
-  };
-  campo("RNTRC DA EMPRESA", m.rntrc);
-  campo("TERMO DE AUTORIZAÇÃO DE FRETAMENTO (TAF)", m.taf);
-  campo("Nº DO REGISTRO ESTADUAL", m.registroEstadual);
-  campo("PLACA DO VEÍCULO", m.placa);
-  campo("UF DO VEÍCULO", m.ufPlaca);
-  campo("Nº DA MINUTA", m.minuta);
-  campo("Nº OCA", m.oca);
-  campo("CLASSE DA TARIFA", m.classeTarifa);
-  campo("NAVIO", m.navio);
-  campo("VALOR DO AFRMM", formatarMoeda(m.afrmm));
-  campo("FLUXO FERROVIÁRIO", m.fluxo);
-  if (!m.inicio.empty() || !m.fim.empty()) {
-    campo("PERÍODO", formatarData(m.inicio) + " a " + formatarData(m.fim));
+  const auto caixas = caixasDoModal(doc.dadosModal);
+  const std::string artigos = perigosos(doc.dadosModal);
+  if (caixas.empty() && artigos.empty()) return {};
+  Html linhas;
+  for (std::size_t i = 0; i < caixas.size(); i += kCaixasPorLinha) {
+    std::vector<Html> linha;
+    for (std::size_t k = i; k < std::min(i + kCaixasPorLinha, caixas.size()); ++k) {
+      linha.push_back(Campo(caixas[k].rotulo, caixas[k].valor));
+    }
+    linhas += Linha(linha);
   }
-  campo("Nº DO COTM", m.cotm);
-  if (campos.empty()) return {};
-  return Secao("DADOS DO MODAL " + std::string(rotuloDe(kModaisMaiusculos, doc.modal)), "",
-               Linha(campos));
+  if (!artigos.empty()) linhas += Linha({Campo("ARTIGOS PERIGOSOS", artigos)});
+  return Secao("DADOS DO MODAL " + std::string(rotuloDe(kModaisMaiusculos, doc.modal)), "", linhas);
+}
+
+// The CT-e this one complements, substitutes or annuls: a key per box, two to
+// a row.
+std::vector<CaixaModal> caixasReferenciadas(const model::DocumentoCte& doc) {
+  std::vector<CaixaModal> r;
+  for (const auto& chave : doc.ctesComplementados) {
+    r.push_back({"CHAVE DO CT-E COMPLEMENTADO", formatarChave(chave)});
+  }
+  if (!doc.cteSubstituido.empty()) {
+    r.push_back({"CHAVE DO CT-E SUBSTITUÍDO", formatarChave(doc.cteSubstituido)});
+  }
+  if (!doc.cteAnulado.empty()) {
+    r.push_back({"CHAVE DO CT-E ANULADO", formatarChave(doc.cteAnulado)});
+  }
+  return r;
+}
+
+Html ctesReferenciados(const model::DocumentoCte& doc) {
+  const auto caixas = caixasReferenciadas(doc);
+  if (caixas.empty()) return {};
+  Html linhas;
+  for (std::size_t i = 0; i < caixas.size(); i += 2) {
+    std::vector<Html> linha = {Campo(caixas[i].rotulo, caixas[i].valor)};
+    linha.push_back(i + 1 < caixas.size() ? Campo(caixas[i + 1].rotulo, caixas[i + 1].valor)
+                                          : Campo("", std::nullopt));
+    linhas += Linha(linha);
+  }
+  return Secao("CT-E REFERENCIADO", "", linhas);
+}
+
+// The issuer's own box and the fisco's, side by side at the foot of the last
+// sheet; the fisco's holds the ObsFisco notes.
+Html fisco(const model::DocumentoCte& doc) {
+  return Secao("", "dacte-fisco",
+               Linha({Campo("USO EXCLUSIVO DO EMISSOR DO CT-E", std::nullopt),
+                      Campo("RESERVADO AO FISCO", model::normalizarTexto(doc.observacoesFisco))}));
 }
 
 // Components [inicio, fim) of the list whose last entry is the total line.
@@ -324,15 +454,18 @@ namespace m = metricas;
 using namespace alturas;
 
 // The header frame: its middle block (title, number, sheet, types) sets the
-// height, or the QR image under the key when there is one.
+// height (153 px printed), or the key's column when it holds the QR image
+// under the authenticity text (212 px printed).
 constexpr double kCabecalhoSemQr = 160 * kPx;
-constexpr double kCabecalhoComQr = 190 * kPx;
+constexpr double kCabecalhoComQr = 212 * kPx;
 constexpr double kLinhaTabela = (7 * 4.0 / 3 * 1.15 + 3) * kPx;
 constexpr double kTitulosTabela = (6 * 4.0 / 3 * 1.15 + 3) * kPx;
 constexpr double kFonteObs = 7.5;
 constexpr double kLarguraObs = 194.0 - 8 * kPx;
 // The stub above the first header: its text, one row of boxes, the cut line.
-constexpr double kCanhoto = 2 * (6.5 * 4.0 / 3 * 1.15) * kPx + 5 * kPx + kLinhaCampos + 7 * kPx;
+// Its text holds one line, and its boxes start from their labels' widths, so
+// none wraps.
+constexpr double kCanhoto = (6.5 * 4.0 / 3 * 1.15) * kPx + 5 * kPx + kLinhaCampos + 7 * kPx;
 // The identification column of the source documents, and one row of them
 // (7pt, no padding).
 constexpr double kLarguraDocumento = 194.0 * 0.34;
@@ -356,6 +489,48 @@ double alturaParte(const model::Parte& p, bool comFone) {
   return kTituloSecao + identificacao + linhaEndereco + kFimSecao;
 }
 
+// Rows of `porLinha` boxes, each as tall as its value that wraps most (the
+// estimate takes four boxes to a row, the narrowest the form draws).
+double alturaDeCaixas(const std::vector<CaixaModal>& caixas, std::size_t porLinha) {
+  double r = 0;
+  for (std::size_t i = 0; i < caixas.size(); i += porLinha) {
+    auto valor = [&](std::size_t k) {
+      return i + k < std::min(i + porLinha, caixas.size()) ? std::string_view(caixas[i + k].valor)
+                                                           : std::string_view();
+    };
+    r += porLinha == 2 ? linhaDeCampos({{valor(0)}, {valor(1)}})
+                       : linhaDeCampos({{valor(0)}, {valor(1)}, {valor(2)}, {valor(3)}});
+  }
+  return r;
+}
+
+double alturaModal(const model::DadosModal& m) {
+  const auto caixas = caixasDoModal(m);
+  const std::string artigos = perigosos(m);
+  if (caixas.empty() && artigos.empty()) return 0;
+  return kTituloSecao + alturaDeCaixas(caixas, kCaixasPorLinha) +
+         (artigos.empty() ? 0 : linhaDeCampos({{artigos}})) + kFimSecao;
+}
+
+double alturaReferenciados(const model::DocumentoCte& doc) {
+  const auto caixas = caixasReferenciadas(doc);
+  if (caixas.empty()) return 0;
+  return kTituloSecao + alturaDeCaixas(caixas, 2) + kFimSecao;
+}
+
+// The fisco's row: its label, then the notes at 7 pt in half the width, at
+// least the box's own height (the style sheet's).
+constexpr double kAlturaMinimaFisco = 20 * kPx;
+double alturaFisco(const model::DocumentoCte& doc) {
+  const std::string notas = model::normalizarTexto(doc.observacoesFisco);
+  const double texto = notas.empty()
+                           ? 0
+                           : static_cast<double>(m::linhas(notas, (97.0 - 9 * kPx) / kFolgaLargura,
+                                                           7, false, true)) *
+                                 linha(7);
+  return (4 + 9.2 + 1) * kPx + std::max(kAlturaMinimaFisco, texto) + kFimSecao;
+}
+
 }  // namespace
 
 std::string renderizarDacte(const model::DocumentoCte& doc) {
@@ -364,7 +539,10 @@ std::string renderizarDacte(const model::DocumentoCte& doc) {
   const model::Situacao situacao = model::situacaoDe(doc);
   const std::string situacaoTexto =
       doc.protocolo ? situacaoDoProtocolo(*doc.protocolo, doc.cancelamento) : std::string();
+  const bool os = model::ehCteOs(doc);
 
+  // The blocks in the form's order: the values and taxes before the source
+  // documents; the modal's data and the fisco's box under the observations.
   enum Parte : std::size_t {
     kCanhotoTopo,
     kRem,
@@ -374,11 +552,11 @@ std::string renderizarDacte(const model::DocumentoCte& doc) {
     kTomador,
     kServico,
     kCarga,
-    kDocs,
     kComp,
     kIcms,
     kReforma,
-    kModal,
+    kReferenciados,
+    kDocs,
     kObs
   };
   const std::optional<model::Parte>* partes[] = {&doc.remetente, &doc.destinatario, &doc.expedidor,
@@ -389,7 +567,7 @@ std::string renderizarDacte(const model::DocumentoCte& doc) {
       linhaDeCampos({{doc.naturezaOperacao, 0, 3},
                      {doc.cfop},
                      {formatarDataHora(doc.dataEmissao)},
-                     {std::string(rotuloDe(kTomadores, doc.tomador))}}) +
+                     {tomadorNaLinha(doc)}}) +
       linhaDeCampos({{lugar(doc.origem), 0, 3}, {lugar(doc.destino), 0, 3}}) +
       (doc.protocolo
            ? linhaDeCampos(
@@ -398,7 +576,7 @@ std::string renderizarDacte(const model::DocumentoCte& doc) {
            : 0);
   e.partes.resize(kObs + 1);
   // The stub stands above the first header: a part of the first sheet.
-  if (!model::ehCteOs(doc)) e.partes[kCanhotoTopo].fatias = {kCanhoto};
+  if (!os) e.partes[kCanhotoTopo].fatias = {kCanhoto};
   for (std::size_t i = 0; i < 5; ++i) {
     if (*partes[i]) e.partes[kRem + i].fatias = {alturaParte(**partes[i], i == 4)};
   }
@@ -407,25 +585,14 @@ std::string renderizarDacte(const model::DocumentoCte& doc) {
     e.partes[kServico].fatias = {kTituloSecao + linhaDeCampos({{s.descricao, 0, 3}, {}, {}}) +
                                  kFimSecao};
   }
-  // The quantities' labels may take two lines.
-  e.partes[kCarga].fatias = {
-      kTituloSecao +
-      linhaDeCampos(
-          {{}, {doc.carga.produtoPredominante, 0, 3}, {doc.carga.outrasCaracteristicas, 0, 3}}) +
-      kLinhaCampos + 9.2 * kPx + kFimSecao};
-  if (!doc.documentos.empty()) {
-    // One slice per row of two documents; a long description wraps.
-    auto& p = e.partes[kDocs];
-    p.cabeca = kTituloSecao + kTitulosTabela + kFimSecao;
-    for (std::size_t i = 0; i < doc.documentos.size(); i += 2) {
-      std::size_t linhas = 1;
-      for (std::size_t k = i; k < std::min(i + 2, doc.documentos.size()); ++k) {
-        const auto& d = doc.documentos[k];
-        linhas = std::max(linhas, m::linhas(d.descricao + " Série " + d.serie + " Nº " + d.numero,
-                                            kLarguraDocumento / kFolgaLargura, 7));
-      }
-      p.fatias.push_back(static_cast<double>(linhas) * kLinhaDocumento);
-    }
+  // Labels keep one line: they do not wrap, and a DACTE box is at least as
+  // wide as its label (dacte.css).
+  if (!os) {
+    e.partes[kCarga].fatias = {
+        kTituloSecao +
+        linhaDeCampos(
+            {{}, {doc.carga.produtoPredominante, 0, 3}, {doc.carga.outrasCaracteristicas, 0, 3}}) +
+        kLinhaCampos + kFimSecao};
   }
   {
     // One slice per component, then the total line; a name may wrap.
@@ -440,21 +607,50 @@ std::string renderizarDacte(const model::DocumentoCte& doc) {
   }
   e.partes[kIcms].fatias = {kTituloSecao + kLinhaDestaque + kFimSecao};
   if (doc.ibsCbs) {
-    e.partes[kReforma].fatias = {kTituloSecao + 2 * (kLinhaCampos + 9.2 * kPx) + kFimSecao};
+    e.partes[kReforma].fatias = {kTituloSecao + 2 * kLinhaCampos + kFimSecao};
   }
-  if (const Html modal = dadosDoModal(doc); !modal.vazio()) {
-    // Labels of many boxes may take two lines.
-    e.partes[kModal].fatias = {kTituloSecao + kLinhaCampos + 9.2 * kPx + kFimSecao};
+  if (const double referenciados = alturaReferenciados(doc); referenciados > 0) {
+    e.partes[kReferenciados].fatias = {referenciados};
   }
+  if (!doc.documentos.empty()) {
+    // One slice per row of two documents; a long description wraps.
+    auto& p = e.partes[kDocs];
+    p.cabeca = kTituloSecao + kTitulosTabela + kFimSecao;
+    for (std::size_t i = 0; i < doc.documentos.size(); i += 2) {
+      std::size_t linhas = 1;
+      for (std::size_t k = i; k < std::min(i + 2, doc.documentos.size()); ++k) {
+        const auto& d = doc.documentos[k];
+        linhas = std::max(linhas, m::linhas(d.descricao + " Série " + d.serie + " Nº " + d.numero,
+                                            kLarguraDocumento / kFolgaLargura, 7));
+      }
+      p.fatias.push_back(static_cast<double>(linhas) * kLinhaDocumento);
+    }
+  }
+  // The observations' lines; the modal's block and the fisco's box stand
+  // under the last one, in its slice, so they never reach a sheet without a
+  // line of the text above them.
+  const double modal = alturaModal(doc.dadosModal);
   {
     auto& p = e.partes[kObs];
     p.cabeca = kTituloSecao + kFimSecao;
     p.fatias.assign(inicios.size(), kFonteObs * m::kMmPorPt * 1.15);
+    p.fatias.back() += modal + alturaFisco(doc);
   }
-
   for (auto i : {kDocs, kComp, kObs})
     e.partes[i].inteira = folhas::soma(e.partes[i]) <= folhas::kParteCurta;
-  const auto plano = folhas::dividir(e);
+  auto plano = folhas::dividir(e);
+  // The fisco's empty box never costs a sheet: without notes it is left out
+  // where the form would need one more sheet for it.
+  bool comFisco = true;
+  if (doc.observacoesFisco.empty() && plano.size() > 1) {
+    auto semFisco = e;
+    semFisco.partes[kObs].fatias.back() -= alturaFisco(doc);
+    semFisco.partes[kObs].inteira = folhas::soma(semFisco.partes[kObs]) <= folhas::kParteCurta;
+    if (auto outro = folhas::dividir(semFisco); outro.size() < plano.size()) {
+      comFisco = false;
+      plano = std::move(outro);
+    }
+  }
   const std::size_t total = plano.size();
   Html todas;
   for (std::size_t n = 0; n < total; ++n) {
@@ -466,7 +662,7 @@ std::string renderizarDacte(const model::DocumentoCte& doc) {
     folha += avisosFolha(situacao);
     folha += Linha({Campo("NATUREZA DA OPERAÇÃO", doc.naturezaOperacao, kCresce),
                     Campo("CFOP", doc.cfop), Campo("EMISSÃO", formatarDataHora(doc.dataEmissao)),
-                    Campo("TOMADOR DO SERVIÇO", rotuloDe(kTomadores, doc.tomador))});
+                    Campo("TOMADOR DO SERVIÇO", tomadorNaLinha(doc))});
     folha += Linha({Campo("ORIGEM DA PRESTAÇÃO", lugar(doc.origem), kCresce),
                     Campo("DESTINO DA PRESTAÇÃO", lugar(doc.destino), kCresce)});
     if (doc.protocolo) {
@@ -482,13 +678,13 @@ std::string renderizarDacte(const model::DocumentoCte& doc) {
     if (tem(kTomador)) folha += tomador(doc);
     if (tem(kServico)) folha += servico(doc);
     if (tem(kCarga)) folha += carga(doc.carga);
-    if (tem(kDocs)) folha += documentosOriginarios(doc, f.de(kDocs).inicio, f.de(kDocs).fim);
     if (tem(kComp)) folha += componentes(doc, f.de(kComp).inicio, f.de(kComp).fim);
     if (tem(kIcms)) folha += icms(doc);
     if (tem(kReforma)) folha += reforma::secaoDacte(doc);
-    if (tem(kModal)) folha += dadosDoModal(doc);
-    // The last sheet always ends with the observations, which fill it; an
-    // earlier one carries them only when they continue there.
+    if (tem(kReferenciados)) folha += ctesReferenciados(doc);
+    if (tem(kDocs)) folha += documentosOriginarios(doc, f.de(kDocs).inicio, f.de(kDocs).fim);
+    // The last sheet always has the observations, which fill it; an earlier
+    // one carries them only when they continue there.
     const auto t = f.de(kObs);
     if (tem(kObs) || n + 1 == total) {
       std::string_view trecho;
@@ -502,6 +698,10 @@ std::string renderizarDacte(const model::DocumentoCte& doc) {
       }
       folha += Secao("OBSERVAÇÕES", n + 1 == total ? "dacte-obs-cresce" : "",
                      elemento("p", "obs", texto(total == 1 ? std::string_view(obs) : trecho)));
+    }
+    if (n + 1 == total) {
+      folha += dadosDoModal(doc);
+      if (comFisco) folha += fisco(doc);
     }
     todas += elemento("div", "dacte folha-a4", folha);
   }

@@ -6,8 +6,9 @@
 # the blocks under the item table at a sheet's end, for an NF-e with 6,000
 # characters of additional information, for a CT-e with 60 components and
 # long observations, for an NF-e and an NFC-e of extreme item rows, for each
-# sample with long unbroken words in its free texts, and for
-# an NFC-e of 90 items of three lines, writes into the output folder:
+# sample with long unbroken words in its free texts, for an NFC-e of 90 items
+# of three lines, and for a CT-e of each modal with every field filled
+# (tests/fixtures), writes into the output folder:
 #   NOME.html   the page `dorvane-doc html` prints
 #   NOME.json   the document `dorvane-doc json` prints
 #   NOME.pdf    the page printed by WebKitGTK, as the viewer prints it
@@ -87,11 +88,19 @@ for n in "${contagens[@]}"; do
   gerados+=("$saida/nfe-$n-itens.xml")
 done
 
+# A CT-e of each modal with every box of its block filled, the CT-e OS of
+# passengers and the complementary CT-e.
+conhecimentos=()
+for nome in cte-aereo-completo cte-aquaviario-completo cte-multimodal-seguro cte-ferroviario \
+  cte-dutoviario cte-complementar cteos-passageiros; do
+  conhecimentos+=("$raiz/tests/fixtures/$nome.xml")
+done
+
 nomes=()
 for xml in "$raiz"/exemplos/*.xml "$saida"/nfe-300-itens.xml "$saida"/nfe-41-itens.xml \
   "$saida"/nfe-adicionais-longos.xml "$saida"/cte-60-componentes.xml "$saida"/nfe-extremos.xml \
   "$saida"/nfce-extremos.xml "$saida"/nfce-linhas-longas.xml "$saida"/*-palavras-longas.xml \
-  "${gerados[@]}"; do
+  "${gerados[@]}" "${conhecimentos[@]}"; do
   nome="$(basename "$xml" .xml)"
   "$doc" html "$xml" >"$saida/$nome.html"
   "$doc" json "$xml" >"$saida/$nome.json"

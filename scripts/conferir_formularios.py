@@ -613,10 +613,14 @@ def conferir_paginas(doc, por_pagina, corridos):
             if impressos != len(itens):
                 faltas.append(f"{impressos} de {len(itens)} itens impressos")
     if doc["tipo"] == "cte" and doc.get("componentes"):
-        # Every component once, and the total line after the last.
+        # Every component once, and the total line after the last. A name is
+        # whole words followed by its value: "FRETAMENTO" in a label's "TIPO
+        # DE FRETAMENTO" is not the component.
         nomes = [c["nome"] for c in doc["componentes"]]
         tudo = " ".join(por_pagina)
-        ausentes = [n for n in nomes if len(re.findall(re.escape(n) + r"(?!\S)", tudo)) != 1]
+        ausentes = [n for n in nomes
+                    if len(re.findall(r"(?<!\S)" + re.escape(n) + r" [\d.]*,\d\d(?!\S)",
+                                      tudo)) != 1]
         if ausentes:
             faltas.append(f"componentes ausentes ou repetidos: {ausentes[:5]}")
     if doc["tipo"] == "cte" and doc.get("documentos"):

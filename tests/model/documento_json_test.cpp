@@ -48,6 +48,34 @@ TEST(DocumentoDeJson, GruposIbsCbsVoltamIguais) {
   }
 }
 
+// Each modal's data, the referenced CT-e and the fisco's notes go to the page
+// and come back whole.
+TEST(DocumentoDeJson, DadosDoCteVoltamIguais) {
+  const struct {
+    const char* nome;
+    const char* trecho;  // of the JSON: the field is written
+  } casos[] = {
+      {"cte-aereo-completo.xml", R"("perigosos":[{"onu":"1845","embalagens":"4")"},
+      {"cte-aereo-completo.xml", R"("observacoesFisco":"Regime especial: Processo 2024/000123)"},
+      {"cte-aereo-completo.xml",
+       R"("cteSubstituido":"35231212345678000199570010000004401000004409")"},
+      {"cte-aquaviario-completo.xml", R"("balsas":["Balsa Tapajós 1","Balsa Tapajós 2")"},
+      {"cte-multimodal-seguro.xml", R"("apolice":"AP-778899","averbacao":"AV-2024-0001")"},
+      {"cte-ferroviario.xml", R"("tipoTrafego":"1","valorFrete":"980.00")"},
+      {"cte-dutoviario.xml", R"("valorTarifaDuto":"3.7500")"},
+      {"cte-complementar.xml",
+       R"("ctesComplementados":["35231212345678000199570010000004401000004409",)"},
+      {"cteos-passageiros.xml", R"("renavam":"00123456789","tipoFretamento":"1")"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const auto xml = teste::lerArquivoDeTeste(std::string(DORVANE_FIXTURES) + "/" + c.nome);
+    confereIdaEVolta(xml);
+    const auto json = documentoParaJson(*lerDocumento(xml));
+    EXPECT_NE(json.find(c.trecho), std::string::npos) << json;
+  }
+}
+
 TEST(DocumentoDeJson, CadaArquivoDoCorpusVoltaIgual) {
   // The corpus holds the IBS/CBS groups kept as read, in their own order.
   if (!fs::is_directory(DORVANE_CORPUS)) GTEST_SKIP() << "no corpus at " << DORVANE_CORPUS;

@@ -115,6 +115,35 @@ TEST(MapaCte, CasosDeBorda) {
            "<xTexto>2</xTexto></ObsCont><ObsCont><xTexto>3</xTexto></ObsCont><xObs>Texto</xObs></"
            "compl>"),
        [](const DocumentoCte& d) { EXPECT_EQ(d.observacoes, "A: 1\nB: 2\n: 3\nTexto"); }},
+      // Each xObs is kept; a line break with indentation around it, or blank
+      // lines, came from the file's layout; a bare one the issuer meant stays.
+      {"observacoes repetidas e indentadas",
+       cte("<compl><xObs>Primeira linha\n            continua\t\taqui</xObs>"
+           "<xObs>Quebra\nproposital</xObs><xObs>Com linhas\n\n\nem branco</xObs>"
+           "<xObs>Com\r\nCRLF</xObs><ObsFisco xCampo=\"Regime\"><xTexto>  P   1 </xTexto>"
+           "</ObsFisco><ObsFisco xCampo=\"Usuário\"><xTexto>Op 7</xTexto></ObsFisco></compl>"),
+       [](const DocumentoCte& d) {
+         EXPECT_EQ(d.observacoes,
+                   "Primeira linha continua aqui\nQuebra\nproposital\nCom linhas em branco\n"
+                   "Com\nCRLF");
+         EXPECT_EQ(d.observacoesFisco, "Regime: P 1\nUsuário: Op 7");
+       }},
+      // 4.00 lists up to ten complemented CT-e; 3.00 names one, or the annulled.
+      {"ct-e complementados e substituido",
+       cte("<infCTeNorm><infCteSub><chCte>S1</chCte><indAlteraToma>1</indAlteraToma></infCteSub>"
+           "</infCTeNorm><infCteComp><chCTe>C1</chCTe></infCteComp><infCteComp><chCTe>C2</chCTe>"
+           "</infCteComp>"),
+       [](const DocumentoCte& d) {
+         EXPECT_EQ(d.ctesComplementados, (std::vector<std::string>{"C1", "C2"}));
+         EXPECT_EQ(d.cteSubstituido, "S1");
+         EXPECT_EQ(d.cteAnulado, "");
+       }},
+      {"ct-e anulado da versao 3.00",
+       cte("<infCteAnu><chCte>A1</chCte><dEmi>2019-01-02</dEmi></infCteAnu>"),
+       [](const DocumentoCte& d) {
+         EXPECT_EQ(d.cteAnulado, "A1");
+         EXPECT_TRUE(d.ctesComplementados.empty());
+       }},
       {"sem observacoes", cte("<compl/>"),
        [](const DocumentoCte& d) { EXPECT_EQ(d.observacoes, ""); }},
       {"partes vazias e so com atributos", cte("<rem/><dest a=\"1\"/><exped>  </exped>"),
@@ -289,16 +318,65 @@ TEST(MapaCte, DadosDeCadaModal) {
        "<veic><placa>DEF</placa></veic></rodo>",
        {.rntrc = "12345678", .placa = "ABC1020", .ufPlaca = "PR"}},
       {"aereo",
-       "<aereo><nMinu>T1</nMinu><nOCA>O2</nOCA><tarifa><CL>G</CL></tarifa></aereo>",
-       {.minuta = "T1", .oca = "O2", .classeTarifa = "G"}},
+       "<aereo><nMinu>T1</nMinu><nOCA>O2</nOCA><dPrevAereo>2024-01-25</dPrevAereo><natCarga>"
+       "<xDime>0120X0080X0060</xDime><cInfManu>02</cInfManu><cInfManu>06</cInfManu></natCarga>"
+       "<tarifa><CL>G</CL><cTar>123</cTar><vTar>12.50</vTar></tarifa><peri><nONU>1845</nONU>"
+       "<qTotEmb>4</qTotEmb><infTotAP><qTotProd>20.5000</qTotProd><uniAP>1</uniAP></infTotAP>"
+       "</peri><peri><nONU>3480</nONU><qTotEmb>2</qTotEmb><infTotAP><qTotProd>3</qTotProd>"
+       "<uniAP>5</uniAP></infTotAP></peri></aereo>",
+       {.minuta = "T1",
+        .oca = "O2",
+        .previsaoEntrega = "2024-01-25",
+        .classeTarifa = "G",
+        .codigoTarifa = "123",
+        .valorTarifa = "12.50",
+        .dimensoes = "0120X0080X0060",
+        .manuseio = {"02", "06"},
+        .perigosos = {{"1845", "4", "20.5000", "1"}, {"3480", "2", "3", "5"}}}},
       {"aquaviario",
-       "<aquav><vAFRMM>1200.00</vAFRMM><xNavio>N</xNavio></aquav>",
-       {.navio = "N", .afrmm = "1200.00"}},
-      {"ferroviario", "<ferrov><tpTraf>0</tpTraf><fluxo>F1</fluxo></ferrov>", {.fluxo = "F1"}},
+       "<aquav><vPrest>47.00</vPrest><vAFRMM>1200.00</vAFRMM><xNavio>N</xNavio><balsa>"
+       "<xBalsa>B1</xBalsa></balsa><balsa><xBalsa>B2</xBalsa></balsa><nViag>V1</nViag>"
+       "<direc>S</direc><irin>I9</irin><tpNav>0</tpNav></aquav>",
+       {.navio = "N",
+        .afrmm = "1200.00",
+        .baseAfrmm = "47.00",
+        .viagem = "V1",
+        .direcao = "S",
+        .irin = "I9",
+        .tipoNavegacao = "0",
+        .balsas = {"B1", "B2"}}},
+      {"ferroviario",
+       "<ferrov><tpTraf>1</tpTraf><trafMut><respFat>1</respFat><ferrEmi>1</ferrEmi>"
+       "<vFrete>980.00</vFrete></trafMut><fluxo>F1</fluxo></ferrov>",
+       {.fluxo = "F1", .tipoTrafego = "1", .valorFrete = "980.00"}},
       {"dutoviario",
-       "<duto><dIni>2024-01-01</dIni><dFim>2024-01-31</dFim></duto>",
-       {.inicio = "2024-01-01", .fim = "2024-01-31"}},
-      {"multimodal", "<multimodal><COTM>1234</COTM></multimodal>", {.cotm = "1234"}},
+       "<duto><vTar>3.75</vTar><dIni>2024-01-01</dIni><dFim>2024-01-31</dFim></duto>",
+       {.inicio = "2024-01-01", .fim = "2024-01-31", .valorTarifaDuto = "3.75"}},
+      {"multimodal com seguro",
+       "<multimodal><COTM>1234</COTM><indNegociavel>1</indNegociavel><seg><infSeg><xSeg>S</xSeg>"
+       "<CNPJ>33444555000172</CNPJ></infSeg><nApol>A1</nApol><nAver>V2</nAver></seg>"
+       "</multimodal>",
+       {.cotm = "1234",
+        .negociavel = "1",
+        .seguradora = "S",
+        .cnpjSeguradora = "33444555000172",
+        .apolice = "A1",
+        .averbacao = "V2"}},
+      // Written by some issuers: seg beside multimodal, the policy in infSeg.
+      {"multimodal com seguro ao lado",
+       "<multimodal><COTM>1</COTM><indNegociavel>0</indNegociavel></multimodal><seg><infSeg>"
+       "<xSeg>S</xSeg><nApol>A1</nApol><nAver>V2</nAver></infSeg></seg>",
+       {.cotm = "1", .negociavel = "0", .seguradora = "S", .apolice = "A1", .averbacao = "V2"}},
+      {"rodoviario os com fretamento",
+       "<rodoOS><TAF>32164</TAF><veic><placa>ABC1D23</placa><RENAVAM>00123456789</RENAVAM>"
+       "<UF>SP</UF></veic><infFretamento><tpFretamento>1</tpFretamento>"
+       "<dhViagem>2024-01-26T06:30:00-03:00</dhViagem></infFretamento></rodoOS>",
+       {.taf = "32164",
+        .placa = "ABC1D23",
+        .ufPlaca = "SP",
+        .renavam = "00123456789",
+        .tipoFretamento = "1",
+        .dataViagem = "2024-01-26T06:30:00-03:00"}},
       {"nenhum", "", {}},
   };
   for (const auto& c : casos) {

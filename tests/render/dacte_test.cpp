@@ -79,6 +79,12 @@ model::DocumentoCte conhecimentoBase() {
   return d;
 }
 
+// Room on the sheet for the taller blocks.
+void semExpedidorNemRecebedor(model::DocumentoCte& d) {
+  d.expedidor.reset();
+  d.recebedor.reset();
+}
+
 struct Caso {
   std::string nome;
   std::function<void(model::DocumentoCte&)> ajuste = [](model::DocumentoCte&) {};
@@ -98,12 +104,15 @@ const std::string kQuantidades =
     "//section[h2='DADOS DA CARGA']/div[@class='linha'][2]/div/span[@class='campo-rotulo']";
 const std::string kDocs = "//table[@class='dacte-docs']/tbody/tr/td";
 const std::string kModal = "DADOS DO MODAL RODOVIÁRIO";
+const std::string kAereo = "//section[h2='DADOS DO MODAL AÉREO']";
 const std::string kTomador = "TOMADOR DO SERVIÇO";
 // The stub above the header frame.
 const std::string kInicio = "dacte-canhoto | canhoto-sep | cabecalho";
+// The values and taxes before the source documents, the modal's data under
+// the observations.
 const std::string kFinal =
-    "DADOS DA CARGA | DOCUMENTOS ORIGINÁRIOS | COMPONENTES DO VALOR DA PRESTAÇÃO | "
-    "INFORMAÇÕES RELATIVAS AO ICMS | DADOS DO MODAL RODOVIÁRIO | OBSERVAÇÕES";
+    "DADOS DA CARGA | COMPONENTES DO VALOR DA PRESTAÇÃO | INFORMAÇÕES RELATIVAS AO ICMS | "
+    "DOCUMENTOS ORIGINÁRIOS | OBSERVAÇÕES | DADOS DO MODAL RODOVIÁRIO";
 const std::string kPartes = "REMETENTE | DESTINATÁRIO | EXPEDIDOR | RECEBEDOR | TOMADOR DO SERVIÇO";
 const std::string kChaveA = "3524 0111 2223 3300 0181 5500 1000 0012 3410 0001 2345";
 const std::string kChaveB = "3524 0111 2223 3300 0181 5500 1000 0012 3510 0001 2346";
@@ -173,7 +182,7 @@ std::vector<Caso> casos() {
                 "12.345.678/0001-99 — IE 123.456.789.012"},
                {"danfe-titulo", "DACTE"},
                {"danfe-sub", "Documento Auxiliar do Conhecimento de Transporte Eletrônico"},
-               {"danfe-nf", "Nº 000000123\nSÉRIE 1\nMODAL: Rodoviário\nFOLHA 1/1"},
+               {"danfe-nf", "MODELO 57  SÉRIE 1\nNº 000000123\nMODAL: Rodoviário\nFOLHA 1/1"},
                {"dacte-tipos", "TIPO DO CT-E: Normal\nTIPO DO SERVIÇO: Normal\nRNTRC: 12345678"},
                {"//div[@class='cab-danfe']/*[last()]/@class", "dacte-tipos"},
                {"dacte-canhoto-texto",
@@ -189,6 +198,9 @@ std::vector<Caso> casos() {
                {"//div[@class='cab-chave']/div[@class='dacte-qr']/img[@class='qrcode']/@width",
                 "92"},
                {"//div[@class='cab-chave']/*[last()]/@class", "dacte-qr"},
+               {"dacte-autenticidade",
+                "Consulta de autenticidade no portal nacional do CT-e, no site da Sefaz "
+                "autorizadora, ou em http://www.cte.fazenda.gov.br/portal"},
                {"//table[@class='itens']/thead/tr/th", "NOME|VALOR"},
                {"//table[@class='itens']/thead/tr/th[@class='desc']", "NOME"},
                {kComponentes,
@@ -201,57 +213,142 @@ std::vector<Caso> casos() {
 
       {.nome = "ModalForaDaTabela",
        .ajuste = [](auto& d) { d.modal = "07"; },
-       .textos = {{"danfe-nf", "Nº 000000123\nSÉRIE 1\nMODAL: 07\nFOLHA 1/1"}}},
+       .textos = {{"danfe-nf", "MODELO 57  SÉRIE 1\nNº 000000123\nMODAL: 07\nFOLHA 1/1"}}},
 
       {.nome = "ModalVazio",
        .ajuste = [](auto& d) { d.modal = ""; },
-       .textos = {{"danfe-nf", "Nº 000000123\nSÉRIE 1\nMODAL: \nFOLHA 1/1"}}},
+       .textos = {{"danfe-nf", "MODELO 57  SÉRIE 1\nNº 000000123\nMODAL: \nFOLHA 1/1"}}},
 
       {.nome = "ModalMultimodal",
        .ajuste =
            [](auto& d) {
+             semExpedidorNemRecebedor(d);
              d.modal = "06";
-             d.dadosModal = {.cotm = "1234-1234"};
+             d.dadosModal = {.cotm = "1234-1234",
+                             .negociavel = "0",
+                             .seguradora = "SEGURADORA SA",
+                             .cnpjSeguradora = "33444555000172",
+                             .apolice = "AP-1",
+                             .averbacao = "AV-2"};
            },
-       .caixas = {{"DADOS DO MODAL MULTIMODAL", "Nº DO COTM", "1234-1234", ""}},
-       .textos = {{"danfe-nf", "Nº 000000123\nSÉRIE 1\nMODAL: Multimodal\nFOLHA 1/1"},
+       .caixas = {{"DADOS DO MODAL MULTIMODAL", "Nº DO COTM", "1234-1234", ""},
+                  {"DADOS DO MODAL MULTIMODAL", "NEGOCIÁVEL", "Não negociável", ""},
+                  {"DADOS DO MODAL MULTIMODAL", "SEGURADORA", "SEGURADORA SA", ""},
+                  {"DADOS DO MODAL MULTIMODAL", "CNPJ DA SEGURADORA", "33.444.555/0001-72", ""},
+                  {"DADOS DO MODAL MULTIMODAL", "Nº DA APÓLICE", "AP-1", ""},
+                  {"DADOS DO MODAL MULTIMODAL", "Nº DA AVERBAÇÃO", "AV-2", ""}},
+       .textos = {{"danfe-nf", "MODELO 57  SÉRIE 1\nNº 000000123\nMODAL: Multimodal\nFOLHA 1/1"},
                   {"dacte-tipos", "TIPO DO CT-E: Normal\nTIPO DO SERVIÇO: Normal"}}},
 
+      // Every box the air modal lists, four to a row in the form's order, the
+      // dangerous goods on a row of their own.
       {.nome = "ModalAereo",
        .ajuste =
            [](auto& d) {
+             semExpedidorNemRecebedor(d);
              d.modal = "02";
-             d.dadosModal = {.minuta = "TEST123", .oca = "OCA56789", .classeTarifa = "G"};
+             d.dadosModal = {.minuta = "TEST123",
+                             .oca = "OCA56789",
+                             .previsaoEntrega = "2024-01-25",
+                             .classeTarifa = "G",
+                             .codigoTarifa = "123",
+                             .valorTarifa = "12.5",
+                             .dimensoes = "0120X0080X0060",
+                             .manuseio = {"02", "06"},
+                             .perigosos = {{"1845", "4", "20.5000", "1"}, {"3480", "", "3", "9"}}};
            },
-       .textos = {{"//section[h2='DADOS DO MODAL AÉREO']//span[@class='campo-rotulo']",
-                   "Nº DA MINUTA|Nº OCA|CLASSE DA TARIFA"},
-                  {"//section[h2='DADOS DO MODAL AÉREO']//span[@class='campo-valor']",
-                   "TEST123|OCA56789|G"}}},
+       .textos = {{kAereo + "/div[@class='linha'][1]//span[@class='campo-rotulo']",
+                   "Nº DA MINUTA|Nº OCA|PREVISÃO DE ENTREGA|DIMENSÕES (CM)"},
+                  {kAereo + "/div[@class='linha'][1]//span[@class='campo-valor']",
+                   "TEST123|OCA56789|25/01/2024|0120X0080X0060"},
+                  {kAereo + "/div[@class='linha'][2]//span[@class='campo-rotulo']",
+                   "CLASSE DA TARIFA|CÓDIGO DA TARIFA|VALOR DA TARIFA|INFORMAÇÕES DE MANUSEIO"},
+                  {kAereo + "/div[@class='linha'][2]//span[@class='campo-valor']",
+                   "G|123|12,50|02, 06"},
+                  // A unit outside the table is shown as written.
+                  {kAereo + "/div[@class='linha'][3]//span",
+                   "ARTIGOS PERIGOSOS|ONU 1845 — 4 EMB. — 20,5 KG; ONU 3480 — 3 9"}}},
 
       {.nome = "ModalAquaviario",
        .ajuste =
            [](auto& d) {
+             semExpedidorNemRecebedor(d);
              d.modal = "03";
-             d.dadosModal = {.navio = "Navio Mercante 123", .afrmm = "1200"};
+             d.dadosModal = {.navio = "Navio Mercante 123",
+                             .afrmm = "1200",
+                             .baseAfrmm = "4800",
+                             .viagem = "2024015",
+                             .direcao = "N",
+                             .irin = "PP2024",
+                             .tipoNavegacao = "1",
+                             .balsas = {"Balsa A", "Balsa B"}};
            },
-       .caixas = {{"DADOS DO MODAL AQUAVIÁRIO", "NAVIO", "Navio Mercante 123", ""},
-                  {"DADOS DO MODAL AQUAVIÁRIO", "VALOR DO AFRMM", "1.200,00", ""}}},
+       .textos = {{"//section[h2='DADOS DO MODAL AQUAVIÁRIO']//span[@class='campo-rotulo']",
+                   "NAVIO|Nº DA VIAGEM|DIREÇÃO|IRIN|TIPO DE NAVEGAÇÃO|BASE DE CÁLCULO DO AFRMM|"
+                   "VALOR DO AFRMM|BALSAS"},
+                  {"//section[h2='DADOS DO MODAL AQUAVIÁRIO']//span[@class='campo-valor']",
+                   "Navio Mercante 123|2024015|Norte|PP2024|Cabotagem|4.800,00|1.200,00|"
+                   "Balsa A, Balsa B"}}},
 
       {.nome = "ModalFerroviario",
        .ajuste =
            [](auto& d) {
              d.modal = "04";
-             d.dadosModal = {.fluxo = "F-001"};
+             d.dadosModal = {.fluxo = "F-001", .tipoTrafego = "1", .valorFrete = "980"};
            },
-       .caixas = {{"DADOS DO MODAL FERROVIÁRIO", "FLUXO FERROVIÁRIO", "F-001", ""}}},
+       .caixas = {{"DADOS DO MODAL FERROVIÁRIO", "TIPO DE TRÁFEGO", "Mútuo", ""},
+                  {"DADOS DO MODAL FERROVIÁRIO", "FLUXO FERROVIÁRIO", "F-001", ""},
+                  {"DADOS DO MODAL FERROVIÁRIO", "VALOR DO FRETE (TRÁFEGO MÚTUO)", "980,00", ""}}},
 
       {.nome = "ModalDutoviario",
        .ajuste =
            [](auto& d) {
              d.modal = "05";
-             d.dadosModal = {.inicio = "2024-01-01", .fim = "2024-01-31"};
+             d.dadosModal = {
+                 .inicio = "2024-01-01", .fim = "2024-01-31", .valorTarifaDuto = "3.75"};
            },
-       .caixas = {{"DADOS DO MODAL DUTOVIÁRIO", "PERÍODO", "01/01/2024 a 31/01/2024", ""}}},
+       .caixas = {{"DADOS DO MODAL DUTOVIÁRIO", "PERÍODO", "01/01/2024 a 31/01/2024", ""},
+                  {"DADOS DO MODAL DUTOVIÁRIO", "VALOR DA TARIFA", "3,75", ""}}},
+
+      // The keys of the CT-e complemented (several), substituted and annulled,
+      // two to a row, before the source documents.
+      {.nome = "CtesReferenciados",
+       .ajuste =
+           [](auto& d) {
+             semExpedidorNemRecebedor(d);
+             d.tipoCte = "1";
+             d.ctesComplementados = {"35240111222333000181550010000012341000012345",
+                                     "35240111222333000181550010000012351000012346"};
+             d.cteSubstituido = kChaveBpe;
+             d.cteAnulado = "";
+           },
+       .textos = {{"//section[h2='CT-E REFERENCIADO']//span[@class='campo-rotulo']",
+                   "CHAVE DO CT-E COMPLEMENTADO|CHAVE DO CT-E COMPLEMENTADO|"
+                   "CHAVE DO CT-E SUBSTITUÍDO|"},
+                  {"//section[h2='CT-E REFERENCIADO']//span[@class='campo-valor']",
+                   kChaveA + "|" + kChaveB + "|" + kChaveBpeFormatada + "| "},
+                  {"//section[h2='CT-E REFERENCIADO']/following-sibling::*[1]/h2",
+                   "DOCUMENTOS ORIGINÁRIOS"}}},
+
+      {.nome = "CteAnulado",
+       .ajuste =
+           [](auto& d) {
+             semExpedidorNemRecebedor(d);
+             d.cteAnulado = kChaveBpe;
+           },
+       .caixas = {{"CT-E REFERENCIADO", "CHAVE DO CT-E ANULADO", kChaveBpeFormatada, ""}}},
+
+      // The fisco's notes, one a line, in its box; the issuer's stays blank.
+      {.nome = "ObservacoesDoFisco",
+       .ajuste =
+           [](auto& d) {
+             d.expedidor.reset();
+             d.recebedor.reset();
+             d.observacoesFisco = "Regime especial: 123\nUsuário emissor: Operador 7";
+           },
+       .caixas = {{".dacte-fisco", "USO EXCLUSIVO DO EMISSOR DO CT-E", " ", ""},
+                  {".dacte-fisco", "RESERVADO AO FISCO",
+                   "Regime especial: 123\nUsuário emissor: Operador 7", ""}}},
 
       {.nome = "SemProtocolo",
        .ajuste = [](auto& d) { d.protocolo.reset(); },
@@ -269,7 +366,9 @@ std::vector<Caso> casos() {
              d.recebedor.reset();
            },
        .blocos = kInicio + " | linha | linha | linha | REMETENTE | DESTINATÁRIO | " + kTomador +
-                 " | " + kFinal},
+                 " | " + kFinal,
+       .caixas = {{".dacte-fisco", "USO EXCLUSIVO DO EMISSOR DO CT-E", " ", ""},
+                  {".dacte-fisco", "RESERVADO AO FISCO", "", ""}}},
 
       {.nome = "SoRecebedor",
        .ajuste =
@@ -280,8 +379,9 @@ std::vector<Caso> casos() {
            },
        .blocos = kInicio + " | linha | linha | linha | RECEBEDOR | " + kTomador + " | " + kFinal},
 
-      // A CT-e OS: its own title, no stub, the taker from its own group, the
-      // service and its documents; the load section stays, empty.
+      // A CT-e OS: its own title, no stub, the taker from its own group (named
+      // in the operation line too), the service and its documents, no load,
+      // the charter.
       {.nome = "CteOs",
        .ajuste =
            [](auto& d) {
@@ -298,7 +398,12 @@ std::vector<Caso> casos() {
              d.carga = {};
              d.servico = {"TRANSPORTE DE PASSAGEIROS", "45.0000"};
              d.ufsPercurso = {"SC", "MG"};
-             d.dadosModal = {.taf = "999999999999", .placa = "XXX9999", .ufPlaca = "SP"};
+             d.dadosModal = {.taf = "999999999999",
+                             .placa = "XXX9999",
+                             .ufPlaca = "SP",
+                             .renavam = "00123456789",
+                             .tipoFretamento = "1",
+                             .dataViagem = "2024-01-26T06:30:00-03:00"};
              d.documentos = {{.grupo = "infDocRef",
                               .numero = "3131",
                               .serie = "7",
@@ -307,12 +412,10 @@ std::vector<Caso> casos() {
                              {.grupo = "infDocRef", .chave = kChaveBpe}};
            },
        .blocos = "cabecalho | linha | linha | linha | TOMADOR DO SERVIÇO | "
-                 "INFORMAÇÕES DA PRESTAÇÃO DO SERVIÇO | DADOS DA CARGA | DOCUMENTOS ORIGINÁRIOS | "
-                 "COMPONENTES DO VALOR DA PRESTAÇÃO | INFORMAÇÕES RELATIVAS AO ICMS | " +
-                 kModal + " | OBSERVAÇÕES",
-       .caixas = {{"", "TOMADOR DO SERVIÇO", "", ""},
-                  {kCarga, "VALOR TOTAL DA CARGA", "", ""},
-                  {kCarga, "PRODUTO PREDOMINANTE", "", ""},
+                 "INFORMAÇÕES DA PRESTAÇÃO DO SERVIÇO | COMPONENTES DO VALOR DA PRESTAÇÃO | "
+                 "INFORMAÇÕES RELATIVAS AO ICMS | DOCUMENTOS ORIGINÁRIOS | OBSERVAÇÕES | " +
+                 kModal,
+       .caixas = {{"", "TOMADOR DO SERVIÇO", "VIAGENS PF", ""},
                   {kTomador, "NOME / RAZÃO SOCIAL", "VIAGENS PF", ""},
                   {kTomador, "CNPJ / CPF", "012.345.678-90", ""},
                   {kTomador, "ENDEREÇO", "Rua P, S/N", ""},
@@ -320,9 +423,12 @@ std::vector<Caso> casos() {
                   {kServicoOs, "DESCRIÇÃO DO SERVIÇO", "TRANSPORTE DE PASSAGEIROS", "cresce"},
                   {kServicoOs, "QUANTIDADE", "45", "campo-num"},
                   {kServicoOs, "PERCURSO", "SC / MG", ""},
-                  {kModal, "TERMO DE AUTORIZAÇÃO DE FRETAMENTO (TAF)", "999999999999", ""},
+                  {kModal, "AUTORIZAÇÃO DE FRETAMENTO (TAF)", "999999999999", ""},
                   {kModal, "PLACA DO VEÍCULO", "XXX9999", ""},
                   {kModal, "UF DO VEÍCULO", "SP", ""},
+                  {kModal, "RENAVAM", "00123456789", ""},
+                  {kModal, "TIPO DE FRETAMENTO", "Eventual", ""},
+                  {kModal, "DATA/HORA DA VIAGEM", "26/01/2024 06:30:00", ""},
                   {kModal, "RNTRC DA EMPRESA", "(nenhuma)", ""},
                   {kModal, "Nº DO REGISTRO ESTADUAL", "(nenhuma)", ""}},
        .textos = {{"danfe-titulo", "DACTE OS"},
@@ -331,7 +437,7 @@ std::vector<Caso> casos() {
                    "Serviços"},
                   {"dacte-tipos", "TIPO DO CT-E: Normal\nTIPO DO SERVIÇO: Transporte de Pessoas"},
                   {kDocs, "Documento|Série 7 Nº 3131|0,00|BP-e|" + kChaveBpeFormatada + "|"}},
-       .ausentes = {"dacte-canhoto", "canhoto-sep"}},
+       .ausentes = {"dacte-canhoto", "canhoto-sep", "//h2[.='DADOS DA CARGA']"}},
 
       {.nome = "OsSemServicoNemModal",
        .ajuste =
@@ -341,8 +447,8 @@ std::vector<Caso> casos() {
              d.documentos.clear();
            },
        .blocos = "cabecalho | linha | linha | linha | " + kPartes +
-                 " | DADOS DA CARGA | COMPONENTES DO VALOR DA PRESTAÇÃO | "
-                 "INFORMAÇÕES RELATIVAS AO ICMS | OBSERVAÇÕES",
+                 " | COMPONENTES DO VALOR DA PRESTAÇÃO | INFORMAÇÕES RELATIVAS AO ICMS | "
+                 "OBSERVAÇÕES",
        .textos = {{"dacte-tipos", "TIPO DO CT-E: Normal\nTIPO DO SERVIÇO: Normal"}}},
 
       {.nome = "SemTomadorNemDocumentosNemModal",
@@ -477,7 +583,7 @@ std::vector<Caso> casos() {
 
       {.nome = "SemQrCode",
        .ajuste = [](auto& d) { d.qrCode = ""; },
-       .textos = {{"//div[@class='cab-chave']/*[last()]/@class", "chave-valor"}},
+       .textos = {{"//div[@class='cab-chave']/*[last()]/@class", "dacte-autenticidade"}},
        .ausentes = {"dacte-qr", "qrcode"}},
 
       {.nome = "SemEmitente",
@@ -517,7 +623,7 @@ std::vector<Caso> casos() {
            },
        .textos = {{"emit-nome", "Irmãos <A&B> \"Ltda\""},
                   {"//p[@class='obs']", "<script>x</script> & y"},
-                  {"danfe-nf", "Nº 1<br/>\nSÉRIE 1\nMODAL: Rodoviário\nFOLHA 1/1"}},
+                  {"danfe-nf", "MODELO 57  SÉRIE 1\nNº 1<br/>\nMODAL: Rodoviário\nFOLHA 1/1"}},
        .ausentes = {"//script"}},
   };
 }
@@ -556,10 +662,38 @@ TEST_P(Dacte, Formulario) {
 
   verificarEstrutura(doc);
   if (!caso.blocos.empty()) {
-    EXPECT_EQ(blocos(doc.document_element()), caso.blocos);
+    // The fisco's box (a section without title) closes the sheet where it
+    // fits, which the room left decides: RodapeFicaComAsObservacoes looks at it.
+    std::string b = blocos(doc.document_element());
+    if (b.ends_with(" | secao")) b.resize(b.size() - 8);
+    EXPECT_EQ(b, caso.blocos);
   }
   teste::verificarCaixas(doc.document_element(), caso.caixas);
   teste::verificarTextos(doc, caso.textos, caso.ausentes);
+}
+
+// However much the observations hold, the modal's block and the fisco's box
+// never stand on a sheet without a line of them, and the fisco's empty box
+// never costs a sheet: it is drawn where it fits.
+TEST(DacteFolhas, RodapeFicaComAsObservacoes) {
+  int comFisco = 0, semFisco = 0;
+  for (int linhas = 1; linhas <= 120; linhas += 1) {
+    SCOPED_TRACE(linhas);
+    model::DocumentoCte cte = conhecimentoBase();
+    cte.observacoes.clear();
+    for (int i = 0; i < linhas; ++i) cte.observacoes += "Linha " + std::to_string(i) + "\n";
+    auto lido = teste::lerFragmento(render::renderizarDacte(cte));
+    ASSERT_TRUE(lido->resultado);
+    const auto raiz = lido->doc.document_element();
+    const auto ultima = temClasseNo(raiz, "folhas") ? raiz.last_child() : raiz;
+    EXPECT_NE(ultima.select_node("section/p[@class='obs']").node().text().as_string(),
+              std::string())
+        << blocos(ultima);
+    const bool temFisco = static_cast<bool>(primeiroPorClasse(ultima, "dacte-fisco"));
+    (temFisco ? comFisco : semFisco) += 1;
+  }
+  EXPECT_GT(comFisco, 0);
+  EXPECT_GT(semFisco, 0);
 }
 
 std::string nomeDoCaso(const ::testing::TestParamInfo<Caso>& p) {
