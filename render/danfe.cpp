@@ -2,6 +2,8 @@
 // split into sheets here (render/folhas), each with the whole header frame,
 // the operation lines and the item table's column titles.
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +12,7 @@
 #include "model/formatar.hpp"
 #include "render/alturas_a4.hpp"
 #include "render/avisos.hpp"
+#include "render/dados_da_nfe.hpp"
 #include "render/folhas.hpp"
 #include "render/formulario_a4.hpp"
 #include "render/formularios.hpp"
@@ -42,6 +45,15 @@ constexpr std::string_view kPortalNfe = "www.nfe.fazenda.gov.br/portal";
 constexpr Rotulo kFretes[] = {{"0", "0-Emitente"},      {"1", "1-Destinatário"},
                               {"2", "2-Terceiros"},     {"3", "3-Próprio/Rem."},
                               {"4", "4-Próprio/Dest."}, {"9", "9-Sem frete"}};
+
+// ide/finNFe: a normal NF-e (1) says nothing.
+constexpr Rotulo kFinalidades[] = {{"2", "2 - Complementar"},
+                                   {"3", "3 - Ajuste"},
+                                   {"4", "4 - Devolução de mercadoria"},
+                                   {"5", "5 - Nota de crédito"},
+                                   {"6", "6 - Nota de débito"}};
+// The purpose's box (.w-finalidade), in mm.
+constexpr double kLarguraFinalidade = 38;
 
 // "Lote=.. Fab=.. Val=.. Qtd=.." for each batch with any data, the batches
 // joined by " | ".
@@ -100,9 +112,14 @@ Html cabecalho(const model::DocumentoNfe& doc, const std::string& folha) {
   Html nf = div("danfe-nf", texto("Nº " + formatarNumeroDoc(doc.numero)) + quebra() +
                                 texto("SÉRIE " + doc.serie) + quebra() + texto(folha));
 
-  Html consulta = div("chave-consulta",
-                      texto("Consulta de autenticidade no portal nacional da NF-e") + quebra() +
-                          texto(kPortalNfe) + quebra() + texto("ou no site da Sefaz Autorizadora"));
+  // On security paper the second bar code takes the consultation text's place.
+  const std::string dados = dadosDaNfe(doc);
+  Html consulta =
+      !dados.empty()
+          ? div("dados-nfe", CodigoBarras(dados, kAlturaCodigoChave))
+          : div("chave-consulta", texto("Consulta de autenticidade no portal nacional da NF-e") +
+                                      quebra() + texto(kPortalNfe) + quebra() +
+                                      texto("ou no site da Sefaz Autorizadora"));
 
   return a4::cabecalho(
       a4::blocoEmitente(doc.emitente.nome, ender),
@@ -110,84 +127,273 @@ Html cabecalho(const model::DocumentoNfe& doc, const std::string& folha) {
       a4::blocoChave(doc.chave, consulta));
 }
 
-Html linhaOperacao(const model::DocumentoNfe& doc) {
-  std::string protocolo = "—";
+// The protocol box: on security paper it holds the "dados da NF-e" (their
+// digits by four); a protocol that denies or authorizes nothing adds its
+// status.
+struct CampoProtocolo {
+  std::string_view rotulo;
+  std::string valor;
+};
+
+CampoProtocolo campoProtocolo(const model::DocumentoNfe& doc) {
+  if (temDadosDaNfe(doc)) return {"DADOS DA NF-e", model::formatarChave(dadosDaNfe(doc))};
+  CampoProtocolo c{"PROTOCOLO DE AUTORIZAÇÃO DE USO", "—"};
   if (doc.protocolo) {
-    protocolo = doc.protocolo->numero + "  " + formatarDataHora(doc.protocolo->dataHora);
+    const auto& p = *doc.protocolo;
+    c.valor = p.numero + (p.numero.empty() || p.dataHora.empty() ? "" : "  ") +
+              formatarDataHora(p.dataHora);
+    if (const auto motivo = model::situacaoDe(doc).motivo; !motivo.empty()) {
+      c.valor += (c.valor.empty() ? "" : " — ") + motivo;
+    }
   }
-  return Linha({Campo("NATUREZA DA OPERAÇÃO", doc.naturezaOperacao, kCresce),
-                Campo("PROTOCOLO DE AUTORIZAÇÃO DE USO", protocolo, kCresce)});
+  return c;
+}
+
+// The purpose, when the NF-e is not a normal one.
+std::optional<std::string_view> finalidade(const model::DocumentoNfe& doc) {
+  if (doc.finalidade.empty() || doc.finalidade == "1") return std::nullopt;
+  return rotuloDe(kFinalidades, doc.finalidade);
+}
+
+Html linhaOperacao(const model::DocumentoNfe& doc) {
+  const auto protocolo = campoProtocolo(doc);
+  std::vector<Html> campos{Campo("NATUREZA DA OPERAÇÃO", doc.naturezaOperacao, kCresce)};
+  if (const auto f = finalidade(doc)) {
+    campos.push_back(Campo("FINALIDADE DA EMISSÃO", *f, {.classes = "w-finalidade"}));
+  }
+  campos.push_back(Campo(protocolo.rotulo, protocolo.valor, kCresce));
+  return Linha(campos);
 }
 
 Html linhaInscricoes(const model::DocumentoNfe& doc) {
   return Linha({Campo("INSCRIÇÃO ESTADUAL", formatarIE(doc.emitente.ie)),
-                Campo("INSCRIÇÃO ESTADUAL DO SUBST. TRIBUT.", std::nullopt),
+                Campo("INSCRIÇÃO ESTADUAL DO SUBST. TRIBUT.", formatarIE(doc.emitente.iest)),
                 Campo("CNPJ", formatarCnpjCpf(doc.emitente.documento), {.classes = "w-cnpj"})});
 }
 
+// A pickup or delivery place: its party and its address.
+Html local(std::string_view titulo, const std::optional<model::Parte>& p) {
+  if (!p) return {};
+  const auto& e = p->endereco;
+  return Secao(
+      titulo, "",
+      Linha({Campo("NOME / RAZÃO SOCIAL", p->nome, kCresce),
+             Campo("CNPJ / CPF", formatarCnpjCpf(p->documento), {.classes = "w-cnpj"}),
+             Campo("INSCRIÇÃO ESTADUAL", formatarIE(p->ie), {.classes = "w-cnpj"})}) +
+          Linha({Campo("ENDEREÇO", model::juntarEndereco(e.logradouro, e.numero, e.complemento),
+                       kCresce),
+                 Campo("BAIRRO / DISTRITO", e.bairro),
+                 Campo("CEP", formatarCep(e.cep), {.classes = "w-cep"}),
+                 Campo("MUNICÍPIO", e.municipio), Campo("FONE / FAX", formatarFone(e.fone)),
+                 Campo("UF", e.uf, {.classes = "w-uf"})}));
+}
+
+constexpr std::string_view kTituloRetirada = "INFORMAÇÕES DO LOCAL DE RETIRADA";
+constexpr std::string_view kTituloEntrega = "INFORMAÇÕES DO LOCAL DE ENTREGA";
+
+// The recipient, then the pickup and delivery places the document names.
 Html destinatario(const model::DocumentoNfe& doc, const Layout& l) {
   const auto& d = doc.destinatario;
   const auto& e = d.endereco;
   const char* data = l.entrada ? "DATA DA ENTRADA" : "DATA DA SAÍDA";
   const char* hora = l.entrada ? "HORA DA ENTRADA" : "HORA DA SAÍDA";
   return Secao(
-      "DESTINATÁRIO / REMETENTE", "",
-      Linha({Campo("NOME / RAZÃO SOCIAL", d.nome, kCresce),
-             Campo("CNPJ / CPF", formatarCnpjCpf(d.documento), {.classes = "w-cnpj"}),
-             Campo("DATA DA EMISSÃO", formatarData(doc.dataEmissao), {.classes = "w-data"})}) +
-          Linha({Campo("ENDEREÇO", model::juntarEndereco(e.logradouro, e.numero, e.complemento),
-                       kCresce),
-                 Campo("BAIRRO / DISTRITO", e.bairro),
-                 Campo("CEP", formatarCep(e.cep), {.classes = "w-cep"}),
-                 Campo(data, formatarData(doc.dataSaidaEntrada), {.classes = "w-data"})}) +
-          Linha({Campo("MUNICÍPIO", e.municipio, kCresce),
-                 Campo("FONE / FAX", formatarFone(e.fone)), Campo("UF", e.uf, {.classes = "w-uf"}),
-                 Campo("INSCRIÇÃO ESTADUAL", formatarIE(d.ie), {.classes = "w-cnpj"}),
-                 Campo(hora, formatarHora(doc.dataSaidaEntrada), {.classes = "w-data"})}));
+             "DESTINATÁRIO / REMETENTE", "",
+             Linha(
+                 {Campo("NOME / RAZÃO SOCIAL", d.nome, kCresce),
+                  Campo("CNPJ / CPF", formatarCnpjCpf(d.documento), {.classes = "w-cnpj"}),
+                  Campo("DATA DA EMISSÃO", formatarData(doc.dataEmissao), {.classes = "w-data"})}) +
+                 Linha(
+                     {Campo("ENDEREÇO",
+                            model::juntarEndereco(e.logradouro, e.numero, e.complemento), kCresce),
+                      Campo("BAIRRO / DISTRITO", e.bairro),
+                      Campo("CEP", formatarCep(e.cep), {.classes = "w-cep"}),
+                      Campo(data, formatarData(doc.dataSaidaEntrada), {.classes = "w-data"})}) +
+                 Linha({Campo("MUNICÍPIO", e.municipio, kCresce),
+                        Campo("FONE / FAX", formatarFone(e.fone)),
+                        Campo("UF", e.uf, {.classes = "w-uf"}),
+                        Campo("INSCRIÇÃO ESTADUAL", formatarIE(d.ie), {.classes = "w-cnpj"}),
+                        Campo(hora, formatarHora(doc.dataSaidaEntrada), {.classes = "w-data"})})) +
+         local(kTituloRetirada, doc.retirada) + local(kTituloEntrega, doc.entrega);
 }
 
+bool temFatura(const model::Fatura& f) {
+  return !f.numero.empty() || !f.valorOriginal.empty() || !f.desconto.empty() ||
+         !f.valorLiquido.empty();
+}
+
+bool temCobranca(const model::DocumentoNfe& doc) {
+  return temFatura(doc.fatura) || !doc.duplicatas.empty();
+}
+
+// The invoice's numbers, then the instalments.
 Html duplicatas(const model::DocumentoNfe& doc) {
+  Html conteudo;
+  if (const auto& f = doc.fatura; temFatura(f)) {
+    conteudo += Linha({Campo("NÚMERO DA FATURA", f.numero, kCresce),
+                       Campo("VALOR ORIGINAL", formatarMoeda(f.valorOriginal), kNum),
+                       Campo("VALOR DO DESCONTO", formatarMoeda(f.desconto), kNum),
+                       Campo("VALOR LÍQUIDO", formatarMoeda(f.valorLiquido), kNum)});
+  }
   Html dups;
   for (const auto& d : doc.duplicatas) {
     dups += div("dup", elemento("span", "", texto("Nº " + d.numero)) +
                            elemento("span", "", texto("Venc. " + formatarData(d.vencimento))) +
                            elemento("span", "", texto("R$ " + formatarMoeda(d.valor))));
   }
-  return Secao("FATURA / DUPLICATAS", "", div("duplicatas", dups));
+  if (!doc.duplicatas.empty()) conteudo += div("duplicatas", dups);
+  return Secao("FATURA / DUPLICATAS", "", conteudo);
 }
 
+// The tax boxes in the form's order. Those marked optional are drawn only
+// when the document gives them a positive value, so a plain document keeps
+// its eleven boxes.
+struct CaixaImposto {
+  std::string_view rotulo;
+  std::string model::Totais::*valor;
+  bool opcional = false;
+};
+
+constexpr CaixaImposto kCaixasImposto[] = {
+    {"BASE DE CÁLCULO DO ICMS", &model::Totais::bcIcms},
+    {"VALOR DO ICMS", &model::Totais::valorIcms},
+    {"BASE DE CÁLCULO DO ICMS ST", &model::Totais::bcIcmsSt},
+    {"VALOR DO ICMS ST", &model::Totais::valorIcmsSt},
+    {"V. IMP. IMPORTAÇÃO", &model::Totais::valorII, true},
+    {"V. ICMS UF REMET.", &model::Totais::valorIcmsUfRemet, true},
+    {"V. FCP UF DEST.", &model::Totais::valorFcpUfDest, true},
+    {"V. ICMS UF DEST.", &model::Totais::valorIcmsUfDest, true},
+    {"VALOR DO FCP", &model::Totais::valorFcp, true},
+    {"VALOR DO FCP ST", &model::Totais::valorFcpSt, true},
+    {"VALOR DO PIS", &model::Totais::valorPis, true},
+    {"VALOR DA COFINS", &model::Totais::valorCofins, true},
+    {"VALOR TOTAL DOS PRODUTOS", &model::Totais::valorProdutos},
+    {"VALOR DO FRETE", &model::Totais::valorFrete},
+    {"VALOR DO SEGURO", &model::Totais::valorSeguro},
+    {"DESCONTO", &model::Totais::valorDesconto},
+    {"OUTRAS DESPESAS", &model::Totais::valorOutros},
+    {"VALOR DO IPI", &model::Totais::valorIpi},
+    {"V. APROX. TRIBUTOS", &model::Totais::valorTributos, true},
+    {"V. TOTAL C/ IBS/CBS", &model::Totais::valorTotalComIbsCbs, true},
+    {"VALOR TOTAL DA NOTA", &model::Totais::valorTotal}};
+
+// At most this many boxes share a row: a total of 13 digits still fits.
+constexpr std::size_t kCaixasPorLinha = 7;
+
+std::vector<const CaixaImposto*> caixasDoImposto(const model::Totais& t) {
+  std::vector<const CaixaImposto*> r;
+  for (const auto& c : kCaixasImposto) {
+    if (!c.opcional || positivo(t.*c.valor)) r.push_back(&c);
+  }
+  return r;
+}
+
+// Rows of as even a length as the boxes allow, at least the two of the form.
+std::size_t linhasDoImposto(std::size_t caixas) {
+  return std::max<std::size_t>(2, (caixas + kCaixasPorLinha - 1) / kCaixasPorLinha);
+}
+
+// The last box, the document's total, stands out.
 Html imposto(const model::Totais& t) {
-  return Secao("CÁLCULO DO IMPOSTO", "",
-               Linha({Campo("BASE DE CÁLCULO DO ICMS", formatarMoeda(t.bcIcms), kNum),
-                      Campo("VALOR DO ICMS", formatarMoeda(t.valorIcms), kNum),
-                      Campo("BASE DE CÁLCULO DO ICMS ST", formatarMoeda(t.bcIcmsSt), kNum),
-                      Campo("VALOR DO ICMS ST", formatarMoeda(t.valorIcmsSt), kNum),
-                      Campo("VALOR TOTAL DOS PRODUTOS", formatarMoeda(t.valorProdutos), kNum)}) +
-                   Linha({Campo("VALOR DO FRETE", formatarMoeda(t.valorFrete), kNum),
-                          Campo("VALOR DO SEGURO", formatarMoeda(t.valorSeguro), kNum),
-                          Campo("DESCONTO", formatarMoeda(t.valorDesconto), kNum),
-                          Campo("OUTRAS DESPESAS", formatarMoeda(t.valorOutros), kNum),
-                          Campo("VALOR DO IPI", formatarMoeda(t.valorIpi), kNum),
-                          Campo("VALOR TOTAL DA NOTA", formatarMoeda(t.valorTotal),
-                                {.classes = "destaque", .num = true})}));
+  const auto caixas = caixasDoImposto(t);
+  const std::size_t linhas = linhasDoImposto(caixas.size());
+  Html r;
+  std::size_t i = 0;
+  for (std::size_t n = 0; n < linhas; ++n) {
+    // The last rows take the boxes that do not divide evenly, as the form's
+    // five over six.
+    const std::size_t fim =
+        i + caixas.size() / linhas + (n >= linhas - caixas.size() % linhas ? 1 : 0);
+    std::vector<Html> linha;
+    for (; i < fim; ++i) {
+      const bool total = i + 1 == caixas.size();
+      linha.push_back(Campo(caixas[i]->rotulo, formatarMoeda(t.*caixas[i]->valor),
+                            {.classes = total ? "destaque" : "", .num = true}));
+    }
+    r += Linha(linha);
+  }
+  return Secao("CÁLCULO DO IMPOSTO", "", r);
+}
+
+// The volume boxes for every vol group: quantities and weights added up;
+// species, brand and numbering shown once when the groups agree, joined when
+// they differ and the whole is short, else "DIVERSAS".
+struct ResumoVolumes {
+  std::string quantidade, especie, marca, numeracao, pesoBruto, pesoLiquido;
+};
+
+// Joined texts longer than this many characters give way to "DIVERSAS".
+constexpr std::size_t kVolumesJuntos = 20;
+
+std::size_t caracteres(std::string_view s);
+
+std::string textoDosVolumes(const std::vector<model::Volume>& vs,
+                            std::string model::Volume::*campo) {
+  std::vector<std::string_view> distintos;
+  for (const auto& v : vs) {
+    const std::string_view t = v.*campo;
+    if (!t.empty() && std::find(distintos.begin(), distintos.end(), t) == distintos.end())
+      distintos.push_back(t);
+  }
+  std::string r;
+  for (const auto t : distintos) {
+    if (!r.empty()) r += ", ";
+    r += t;
+  }
+  return distintos.size() > 1 && caracteres(r) > kVolumesJuntos ? "DIVERSAS" : r;
+}
+
+// The sum of the groups' numbers with `casas` decimals, exact in integers;
+// empty when no group has a number.
+std::string somaDosVolumes(const std::vector<model::Volume>& vs, std::string model::Volume::*campo,
+                           int casas) {
+  long long escala = 1;
+  for (int i = 0; i < casas; ++i) escala *= 10;
+  long long soma = 0;
+  bool algum = false;
+  for (const auto& v : vs) {
+    if (const auto n = model::paraNumero(v.*campo)) {
+      soma += std::llround(*n * static_cast<double>(escala));
+      algum = true;
+    }
+  }
+  if (!algum) return {};
+  std::string r = std::to_string(soma / escala);
+  if (casas > 0) {
+    std::string fracao = std::to_string(std::llabs(soma % escala));
+    r += "." + std::string(static_cast<std::size_t>(casas) - fracao.size(), '0') + fracao;
+    if (soma < 0 && soma / escala == 0) r.insert(0, "-");
+  }
+  return r;
+}
+
+ResumoVolumes resumoDosVolumes(const std::vector<model::Volume>& vs) {
+  using V = model::Volume;
+  return {formatarQuantidade(somaDosVolumes(vs, &V::quantidade, 0), 0, 0),
+          textoDosVolumes(vs, &V::especie),
+          textoDosVolumes(vs, &V::marca),
+          textoDosVolumes(vs, &V::numeracao),
+          formatarQuantidade(somaDosVolumes(vs, &V::pesoBruto, 3), 3, 3),
+          formatarQuantidade(somaDosVolumes(vs, &V::pesoLiquido, 3), 3, 3)};
 }
 
 Html transporte(const model::Transporte& t) {
+  const ResumoVolumes v = resumoDosVolumes(t.volumes);
   return Secao(
       "TRANSPORTADOR / VOLUMES TRANSPORTADOS", "",
       Linha({Campo("NOME / RAZÃO SOCIAL", t.transportador, kCresce),
              Campo("FRETE POR CONTA", rotuloDe(kFretes, t.modalidade), {.classes = "w-frete"}),
-             Campo("CÓDIGO ANTT", std::nullopt, {.classes = "w-antt"}),
+             Campo("CÓDIGO ANTT", t.rntc, {.classes = "w-antt"}),
              Campo("PLACA DO VEÍCULO", t.placa, {.classes = "w-placa"}),
              Campo("UF", t.ufPlaca, {.classes = "w-uf"}),
              Campo("CNPJ / CPF", formatarCnpjCpf(t.documento), {.classes = "w-cnpj"})}) +
           Linha({Campo("ENDEREÇO", t.endereco, kCresce), Campo("MUNICÍPIO", t.municipio),
                  Campo("UF", t.uf, {.classes = "w-uf"}),
                  Campo("INSCRIÇÃO ESTADUAL", formatarIE(t.ie), {.classes = "w-cnpj"})}) +
-          Linha({Campo("QUANTIDADE", t.quantidade, kNum), Campo("ESPÉCIE", t.especie),
-                 Campo("MARCA", t.marca), Campo("NUMERAÇÃO", t.numeracao),
-                 Campo("PESO BRUTO", formatarQuantidade(t.pesoBruto, 3, 3), kNum),
-                 Campo("PESO LÍQUIDO", formatarQuantidade(t.pesoLiquido, 3, 3), kNum)}));
+          Linha({Campo("QUANTIDADE", v.quantidade, kNum), Campo("ESPÉCIE", v.especie),
+                 Campo("MARCA", v.marca), Campo("NUMERAÇÃO", v.numeracao),
+                 Campo("PESO BRUTO", v.pesoBruto, kNum),
+                 Campo("PESO LÍQUIDO", v.pesoLiquido, kNum)}));
 }
 
 // Batch text, additional product information and the item's IBS/CBS/IS,
@@ -274,7 +480,9 @@ TabelaItens montarTabela(const model::DocumentoNfe& doc, const Layout& l) {
   coluna("CÓDIGO PRODUTO", "");
   coluna("DESCRIÇÃO DO PRODUTO / SERVIÇO", "desc");
   coluna("NCM/SH", "");
-  coluna("CST", "");
+  // Simples Nacional issuers (CRT 1 and 4) write a CSOSN after the origin.
+  const bool simples = doc.regimeTributario == "1" || doc.regimeTributario == "4";
+  coluna(simples ? "O/CSOSN" : "O/CST", "");
   coluna("CFOP", "");
   coluna("UNID", "");
   coluna("QUANT", "num");
@@ -497,11 +705,26 @@ double alturaCabecalho(const model::DocumentoNfe& doc) {
 // The rows of the operation and registration lines and of the sections
 // whose values may wrap, as the form lays them out.
 double alturaOperacao(const model::DocumentoNfe& doc) {
-  const std::string protocolo =
-      doc.protocolo ? doc.protocolo->numero + "  " + formatarDataHora(doc.protocolo->dataHora)
-                    : "—";
-  return linhaDeCampos({{doc.naturezaOperacao, 0, 3}, {protocolo, 0, 3}}) +
-         linhaDeCampos({{formatarIE(doc.emitente.ie)}, {}, {"", 40}});
+  const std::string protocolo = campoProtocolo(doc).valor;
+  const auto f = finalidade(doc);
+  const double operacao =
+      f ? linhaDeCampos({{doc.naturezaOperacao, 0, 3}, {*f, kLarguraFinalidade}, {protocolo, 0, 3}})
+        : linhaDeCampos({{doc.naturezaOperacao, 0, 3}, {protocolo, 0, 3}});
+  return operacao +
+         linhaDeCampos({{formatarIE(doc.emitente.ie)}, {formatarIE(doc.emitente.iest)}, {"", 40}});
+}
+
+double alturaLocal(const std::optional<model::Parte>& p) {
+  if (!p) return 0;
+  const auto& e = p->endereco;
+  return kTituloSecao + linhaDeCampos({{p->nome, 0, 3}, {"", 40}, {"", 40}}) +
+         linhaDeCampos({{model::juntarEndereco(e.logradouro, e.numero, e.complemento), 0, 3},
+                        {e.bairro},
+                        {"", 24},
+                        {e.municipio},
+                        {formatarFone(e.fone)},
+                        {e.uf, 11}}) +
+         kFimSecao;
 }
 
 double alturaDestinatario(const model::DocumentoNfe& doc) {
@@ -514,23 +737,26 @@ double alturaDestinatario(const model::DocumentoNfe& doc) {
                         {"", 27}}) +
          linhaDeCampos(
              {{e.municipio, 0, 3}, {formatarFone(e.fone)}, {e.uf, 11}, {"", 40}, {"", 27}}) +
-         kFimSecao;
+         kFimSecao + alturaLocal(doc.retirada) + alturaLocal(doc.entrega);
 }
 
 double alturaTransporte(const model::Transporte& t) {
+  const ResumoVolumes v = resumoDosVolumes(t.volumes);
   return kTituloSecao +
          linhaDeCampos({{t.transportador, 0, 3},
                         {std::string(rotuloDe(kFretes, t.modalidade)), 30},
-                        {"", 24},
+                        {t.rntc, 24},
                         {t.placa, 25},
                         {"", 11},
                         {"", 40}}) +
          linhaDeCampos({{t.endereco, 0, 3}, {t.municipio}, {"", 11}, {"", 40}}) +
-         linhaDeCampos({{t.quantidade}, {t.especie}, {t.marca}, {t.numeracao}, {}, {}}) + kFimSecao;
+         linhaDeCampos({{v.quantidade}, {v.especie}, {v.marca}, {v.numeracao}, {}, {}}) + kFimSecao;
 }
 
-// The instalments flow side by side and wrap.
+// The invoice's row, and the instalments, which flow side by side and wrap.
 double alturaDuplicatas(const model::DocumentoNfe& doc) {
+  const double fatura = temFatura(doc.fatura) ? kLinhaCampos : 0;
+  if (doc.duplicatas.empty()) return kTituloSecao + fatura + kFimSecao;
   constexpr double disponivel = 194.0 - 8 * kPx;
   constexpr double folga = (12 + 10 + 2 + 4) * kPx;  // gaps, padding, border, flex gap
   double linha = 0;
@@ -546,7 +772,12 @@ double alturaDuplicatas(const model::DocumentoNfe& doc) {
     }
     linha += w;
   }
-  return kTituloSecao + 6 * kPx + linhas * (15.5 + 4) * kPx + kFimSecao;
+  return kTituloSecao + fatura + 6 * kPx + linhas * (15.5 + 4) * kPx + kFimSecao;
+}
+
+double alturaImposto(const model::Totais& t) {
+  const auto linhas = static_cast<double>(linhasDoImposto(caixasDoImposto(t).size()));
+  return kTituloSecao + (linhas - 1) * kLinhaCampos + kLinhaDestaque + kFimSecao;
 }
 
 // The text of the additional data, split into slices of lines.
@@ -604,8 +835,8 @@ std::string renderizarDanfe(const model::DocumentoNfe& doc) {
              kTituloSecao + tabela.alturaTitulos + kFimSecao;
   e.partes.resize(kCanhoto + 1);
   e.partes[kDest].fatias = {alturaDestinatario(doc)};
-  if (!doc.duplicatas.empty()) e.partes[kDup].fatias = {alturaDuplicatas(doc)};
-  e.partes[kImposto].fatias = {kTituloSecao + kLinhaCampos + kLinhaDestaque + kFimSecao};
+  if (temCobranca(doc)) e.partes[kDup].fatias = {alturaDuplicatas(doc)};
+  e.partes[kImposto].fatias = {alturaImposto(doc.totais)};
   if (const auto linhas = reforma::linhasDaSecaoDanfe(doc); linhas > 0) {
     e.partes[kReforma].fatias = {kTituloSecao + static_cast<double>(linhas) * kLinhaCampos +
                                  kFimSecao};
