@@ -53,7 +53,7 @@ constexpr Rotulo kFinalidades[] = {{"2", "2 - Complementar"},
                                    {"5", "5 - Nota de crédito"},
                                    {"6", "6 - Nota de débito"}};
 // The purpose's box (.w-finalidade), in mm.
-constexpr double kLarguraFinalidade = 38;
+constexpr double kLarguraFinalidade = 46;
 
 // "Lote=.. Fab=.. Val=.. Qtd=.." for each batch with any data, the batches
 // joined by " | ".
@@ -247,7 +247,8 @@ Html duplicatas(const model::DocumentoNfe& doc) {
 
 // The tax boxes in the form's order. Those marked optional are drawn only
 // when the document gives them a positive value, so a plain document keeps
-// its eleven boxes.
+// its eleven boxes in two rows. The longest labels are shortened as the
+// national layout does, so that six boxes a row keep them whole.
 struct CaixaImposto {
   std::string_view rotulo;
   std::string model::Totais::*valor;
@@ -257,7 +258,7 @@ struct CaixaImposto {
 constexpr CaixaImposto kCaixasImposto[] = {
     {"BASE DE CÁLCULO DO ICMS", &model::Totais::bcIcms},
     {"VALOR DO ICMS", &model::Totais::valorIcms},
-    {"BASE DE CÁLCULO DO ICMS ST", &model::Totais::bcIcmsSt},
+    {"BASE DE CÁLC. ICMS ST", &model::Totais::bcIcmsSt},
     {"VALOR DO ICMS ST", &model::Totais::valorIcmsSt},
     {"V. IMP. IMPORTAÇÃO", &model::Totais::valorII, true},
     {"V. ICMS UF REMET.", &model::Totais::valorIcmsUfRemet, true},
@@ -267,7 +268,7 @@ constexpr CaixaImposto kCaixasImposto[] = {
     {"VALOR DO FCP ST", &model::Totais::valorFcpSt, true},
     {"VALOR DO PIS", &model::Totais::valorPis, true},
     {"VALOR DA COFINS", &model::Totais::valorCofins, true},
-    {"VALOR TOTAL DOS PRODUTOS", &model::Totais::valorProdutos},
+    {"V. TOTAL DOS PRODUTOS", &model::Totais::valorProdutos},
     {"VALOR DO FRETE", &model::Totais::valorFrete},
     {"VALOR DO SEGURO", &model::Totais::valorSeguro},
     {"DESCONTO", &model::Totais::valorDesconto},
@@ -277,8 +278,9 @@ constexpr CaixaImposto kCaixasImposto[] = {
     {"V. TOTAL C/ IBS/CBS", &model::Totais::valorTotalComIbsCbs, true},
     {"VALOR TOTAL DA NOTA", &model::Totais::valorTotal}};
 
-// At most this many boxes share a row: a total of 13 digits still fits.
-constexpr std::size_t kCaixasPorLinha = 7;
+// At most this many boxes share a row: a total of 13 digits and a label of
+// 23 capitals still fit.
+constexpr std::size_t kCaixasPorLinha = 6;
 
 std::vector<const CaixaImposto*> caixasDoImposto(const model::Totais& t) {
   std::vector<const CaixaImposto*> r;
@@ -325,7 +327,10 @@ struct ResumoVolumes {
 // Joined texts longer than this many characters give way to "DIVERSAS".
 constexpr std::size_t kVolumesJuntos = 20;
 
-std::size_t caracteres(std::string_view s);
+std::size_t caracteres(std::string_view s) {
+  return static_cast<std::size_t>(
+      std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
 
 std::string textoDosVolumes(const std::vector<model::Volume>& vs,
                             std::string model::Volume::*campo) {
@@ -414,30 +419,49 @@ std::string notaDoItem(const model::Item& it) {
 namespace m = metricas;
 using namespace alturas;
 
-// Cell padding (3px each side) and rule of the item table, in mm.
-constexpr double kFolgaCelula = 7 * m::kMmPorPx;
 constexpr double kLarguraTabela = 194.0;
-// The description keeps at least this much of the width.
+// The description keeps at least this much of the width; a table of very
+// wide values leaves it at least the narrow width, when any measure can.
 constexpr double kDescricaoMinima = 48.0;
-// Type sizes tried for the item cells, largest first.
-constexpr double kFontesItens[] = {7.0, 6.5, 6.0};
-constexpr double kFonteTitulos = 6.0;  // th
+constexpr double kDescricaoEstreita = 20.0;
+constexpr double kFonteTitulos = 6.0;  // th, at most
 constexpr double kFonteNota = 6.0;     // .item-info
-// Codes up to this many characters never wrap.
-constexpr std::size_t kCodigoInteiro = 14;
 
-std::size_t caracteres(std::string_view s) {
-  return static_cast<std::size_t>(
-      std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+// How tight the table is set: the type of the cells (the titles' no larger
+// than 6 pt), the cells' side padding in px, the widest a code's column
+// grows (a longer code wraps between any two characters) and the cells'
+// letter spacing in px. Tried in order until the description keeps its
+// minimum. The print rounds each character's advance up to whole pixels, so
+// below 6 pt digits take no less room: the last measure, at the 5 pt the
+// national layout allows for this block, draws them half a pixel closer.
+// It holds every value at the schema's widest (totals of 13 digits in five
+// columns, a unit value with 10 decimals, a quantity with 4) whole and
+// leaves the description some 17 mm.
+struct Medida {
+  double fonte;
+  double folgaPx;
+  double codigoMaximo;  // mm
+  double espacoPx;
+};
+constexpr Medida kMedidas[] = {
+    {7.0, 3, 26, 0}, {6.5, 3, 24, 0}, {6.0, 3, 22, 0}, {6.0, 1, 16, 0}, {5.0, 1, 10, -0.5}};
+
+// The width in mm of a text as the print sets it: each character's advance
+// rounded up to whole pixels, plus the letter spacing.
+double larguraImpressa(std::string_view v, double pt, bool negrito, double espacoPx) {
+  double px = 0;
+  for (std::size_t i = 0; i < v.size();) {
+    std::size_t n = 1;
+    while (i + n < v.size() && (static_cast<unsigned char>(v[i + n]) & 0xC0) == 0x80) ++n;
+    px += std::ceil(m::largura(v.substr(i, n), pt, negrito) / m::kMmPorPx - 0.02) + espacoPx;
+    i += n;
+  }
+  return px * m::kMmPorPx;
 }
 
-// The first `n` characters of `s`.
-std::string_view prefixo(std::string_view s, std::size_t n) {
-  std::size_t i = 0;
-  for (std::size_t vistos = 0; i < s.size(); ++i) {
-    if ((s[i] & 0xC0) != 0x80 && vistos++ == n) break;
-  }
-  return s.substr(0, i);
+// Cell padding on both sides and the rule, in mm.
+constexpr double folgaCelula(const Medida& m) {
+  return (2 * m.folgaPx + 1) * metricas::kMmPorPx;
 }
 
 struct Coluna {
@@ -450,26 +474,32 @@ struct Coluna {
 struct TabelaItens {
   std::vector<Coluna> colunas;  // [0] code, [1] description
   std::vector<std::string> notas;
-  double fonte = kFontesItens[0];
+  Medida medida = kMedidas[0];
   double alturaTitulos = 0;          // thead row
   std::vector<double> alturaLinhas;  // one per item
 };
 
-// The width a column needs at `pt` for its values (codes count up to the
-// length that never wraps) and for the longest word of its title.
-double larguraNecessaria(const Coluna& c, double pt, bool codigo) {
+double fonteTitulos(const Medida& m) {
+  return std::min(kFonteTitulos, m.fonte);
+}
+
+// The width a column needs set as `m` for its values (a code's no wider than
+// the measure allows) and for the longest word of its title.
+double larguraNecessaria(const Coluna& c, const Medida& medida, bool codigo) {
   double maior = 0;
   std::string_view titulo = c.cabecalho;
   for (std::size_t i = 0; i <= titulo.size();) {
     std::size_t j = std::min(titulo.find(' ', i), titulo.size());
-    maior = std::max(maior, m::largura(titulo.substr(i, j - i), kFonteTitulos, true));
+    maior =
+        std::max(maior, larguraImpressa(titulo.substr(i, j - i), fonteTitulos(medida), true, 0));
     i = j + 1;
   }
+  double valores = 0;
   for (const auto& v : c.valores) {
-    std::string_view x = codigo ? prefixo(v, kCodigoInteiro) : std::string_view(v);
-    maior = std::max(maior, m::largura(x, pt));
+    valores = std::max(valores, larguraImpressa(v, medida.fonte, false, medida.espacoPx));
   }
-  return maior * kFolgaLargura + kFolgaCelula;
+  if (codigo) valores = std::min(valores, medida.codigoMaximo);
+  return std::max(maior, valores) * kFolgaLargura + folgaCelula(medida);
 }
 
 TabelaItens montarTabela(const model::DocumentoNfe& doc, const Layout& l) {
@@ -513,50 +543,62 @@ TabelaItens montarTabela(const model::DocumentoNfe& doc, const Layout& l) {
     por(formatarMoeda(it.valorIcms));
     if (l.colunaSt) por(formatarMoeda(it.valorIcmsSt));
     if (l.colunasIpi) por(formatarMoeda(it.valorIpi));
-    por(formatarQuantidade(it.aliqIcms, 0, 2));
-    if (l.colunasIpi) por(formatarQuantidade(it.aliqIpi, 0, 2));
+    por(formatarQuantidade(it.aliqIcms, 0, 4));
+    if (l.colunasIpi) por(formatarQuantidade(it.aliqIpi, 0, 4));
     t.notas.push_back(notaDoItem(it));
   }
 
-  // The largest type with which every column but the description fits and
-  // leaves the description its minimum; failing that, the smallest.
-  for (double pt : kFontesItens) {
-    t.fonte = pt;
+  // The loosest measure at 6 pt or more with which every column but the
+  // description fits and leaves the description its minimum; failing that,
+  // the loosest that leaves it a narrow column; failing that, the tightest.
+  auto medir = [&t](const Medida& medida) {
+    t.medida = medida;
     double outras = 0;
     for (std::size_t i = 0; i < t.colunas.size(); ++i) {
       if (i == 1) continue;
-      t.colunas[i].largura = larguraNecessaria(t.colunas[i], pt, i == 0);
+      t.colunas[i].largura = larguraNecessaria(t.colunas[i], medida, i == 0);
       outras += t.colunas[i].largura;
     }
     t.colunas[1].largura = kLarguraTabela - outras;
-    if (t.colunas[1].largura >= kDescricaoMinima) break;
+    return t.colunas[1].largura;
+  };
+  const Medida* escolhida = nullptr;
+  for (double minimo : {kDescricaoMinima, kDescricaoEstreita}) {
+    for (const Medida& medida : kMedidas) {
+      if (minimo == kDescricaoMinima && medida.fonte < 6) break;
+      if (medir(medida) >= minimo) {
+        escolhida = &medida;
+        break;
+      }
+    }
+    if (escolhida) break;
   }
+  medir(escolhida ? *escolhida : std::end(kMedidas)[-1]);
 
-  const double linhaTitulo = alturas::linha(kFonteTitulos);
+  const double folga = folgaCelula(t.medida);
+  const double titulos = fonteTitulos(t.medida);
   std::size_t linhasTitulo = 1;
   for (const auto& c : t.colunas) {
-    linhasTitulo = std::max(linhasTitulo,
-                            m::linhas(c.cabecalho, c.largura - kFolgaCelula, kFonteTitulos, true));
+    linhasTitulo = std::max(
+        linhasTitulo, m::linhas(c.cabecalho, (c.largura - folga) / kFolgaLargura, titulos, true));
   }
-  t.alturaTitulos = static_cast<double>(linhasTitulo) * linhaTitulo + 3 * m::kMmPorPx;
+  t.alturaTitulos = static_cast<double>(linhasTitulo) * alturas::linha(titulos) + 3 * m::kMmPorPx;
 
-  // Only the description (with its note) and a long code wrap.
-  const double linha = alturas::linha(t.fonte);
-  const double larguraDesc = (t.colunas[1].largura - kFolgaCelula) / kFolgaLargura;
-  const double larguraCodigo = (t.colunas[0].largura - kFolgaCelula) / kFolgaLargura;
+  // Only the description (with its note) and the code wrap.
+  const double fonte = t.medida.fonte;
+  const double linha = alturas::linha(fonte);
+  const double larguraDesc = (t.colunas[1].largura - folga) / kFolgaLargura;
+  const double larguraCodigo = (t.colunas[0].largura - folga) / kFolgaLargura;
   t.alturaLinhas.reserve(doc.itens.size());
   for (std::size_t i = 0; i < doc.itens.size(); ++i) {
     double desc =
-        static_cast<double>(m::linhas(t.colunas[1].valores[i], larguraDesc, t.fonte)) * linha;
+        static_cast<double>(m::linhas(t.colunas[1].valores[i], larguraDesc, fonte)) * linha;
     if (!t.notas[i].empty()) {
       desc += static_cast<double>(m::linhas(t.notas[i], larguraDesc, kFonteNota)) *
               alturas::linha(kFonteNota);
     }
-    const std::string& codigo = t.colunas[0].valores[i];
-    double cod = linha;
-    if (caracteres(codigo) > kCodigoInteiro) {
-      cod = static_cast<double>(m::linhas(codigo, larguraCodigo, t.fonte)) * linha;
-    }
+    const double cod =
+        static_cast<double>(m::linhas(t.colunas[0].valores[i], larguraCodigo, fonte)) * linha;
     // padding 1px above and below, the dashed rule
     t.alturaLinhas.push_back(std::max(desc, cod) + 3 * m::kMmPorPx);
   }
@@ -567,7 +609,10 @@ TabelaItens montarTabela(const model::DocumentoNfe& doc, const Layout& l) {
 // table, which the stylesheet gives to the cells by position (in print each
 // row is laid out as a table of its own).
 std::string estiloTabela(const TabelaItens& t) {
-  std::string s = "--itens-fonte:" + comprimentoCss(t.fonte, 1, "pt");
+  std::string s = "--itens-fonte:" + comprimentoCss(t.medida.fonte, 1, "pt") +
+                  ";--itens-titulos:" + comprimentoCss(fonteTitulos(t.medida), 1, "pt") +
+                  ";--itens-folga:" + comprimentoCss(t.medida.folgaPx, 0, "px") +
+                  ";--itens-espaco:" + comprimentoCss(t.medida.espacoPx, 1, "px");
   for (std::size_t i = 0; i < t.colunas.size(); ++i) {
     if (i == 1) continue;
     s += ";--col-" + std::to_string(i + 1) + ":" + comprimentoCss(t.colunas[i].largura, 2, "mm");

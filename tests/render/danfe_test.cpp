@@ -167,9 +167,9 @@ std::vector<Caso> casos() {
                {dest, "HORA DA SAÍDA", "14:30:00", "w-data"},
                {imp, "BASE DE CÁLCULO DO ICMS", "31,50", "campo-num"},
                {imp, "VALOR DO ICMS", "5,67", "campo-num"},
-               {imp, "BASE DE CÁLCULO DO ICMS ST", "0,00", "campo-num"},
+               {imp, "BASE DE CÁLC. ICMS ST", "0,00", "campo-num"},
                {imp, "VALOR DO ICMS ST", "", "campo-num"},
-               {imp, "VALOR TOTAL DOS PRODUTOS", "1.234,50", "campo-num"},
+               {imp, "V. TOTAL DOS PRODUTOS", "1.234,50", "campo-num"},
                {imp, "VALOR DO FRETE", "10,00", "campo-num"},
                {imp, "VALOR DO SEGURO", "0,00", "campo-num"},
                {imp, "DESCONTO", "2,68", "campo-num"},
@@ -493,8 +493,8 @@ std::vector<Caso> casos() {
        .ajuste = [](auto& d) { d.regimeTributario = "2"; },
        .textos = {{kCabecalhosTabela, kColunas12}}},
 
-      // Every optional box present: 21 boxes in three rows of seven, the
-      // document's total last.
+      // Every optional box present: 21 boxes in four rows, the longer last,
+      // the document's total last.
       {.nome = "ImpostoCompleto",
        .ajuste =
            [](auto& d) {
@@ -521,15 +521,18 @@ std::vector<Caso> casos() {
                   {imp, "V. APROX. TRIBUTOS", "9,00", "campo-num"},
                   {imp, "V. TOTAL C/ IBS/CBS", "1.300,00", "campo-num"},
                   {imp, "VALOR TOTAL DA NOTA", "1.234,50", "campo-num destaque"}},
-       .textos = {{kRotulosImposto + "[1]/div/span[1]",
-                   "BASE DE CÁLCULO DO ICMS|VALOR DO ICMS|BASE DE CÁLCULO DO ICMS ST|"
-                   "VALOR DO ICMS ST|V. IMP. IMPORTAÇÃO|V. ICMS UF REMET.|V. FCP UF DEST."},
-                  {kRotulosImposto + "[2]/div/span[1]",
-                   "V. ICMS UF DEST.|VALOR DO FCP|VALOR DO FCP ST|VALOR DO PIS|VALOR DA COFINS|"
-                   "VALOR TOTAL DOS PRODUTOS|VALOR DO FRETE"},
-                  {kRotulosImposto + "[3]/div/span[1]",
-                   "VALOR DO SEGURO|DESCONTO|OUTRAS DESPESAS|VALOR DO IPI|V. APROX. TRIBUTOS|"
-                   "V. TOTAL C/ IBS/CBS|VALOR TOTAL DA NOTA"}}},
+       .textos =
+           {{kRotulosImposto + "[1]/div/span[1]",
+             "BASE DE CÁLCULO DO ICMS|VALOR DO ICMS|BASE DE CÁLC. ICMS ST|VALOR DO ICMS ST|"
+             "V. IMP. IMPORTAÇÃO"},
+            {kRotulosImposto + "[2]/div/span[1]",
+             "V. ICMS UF REMET.|V. FCP UF DEST.|V. ICMS UF DEST.|VALOR DO FCP|VALOR DO FCP ST"},
+            {kRotulosImposto + "[3]/div/span[1]",
+             "VALOR DO PIS|VALOR DA COFINS|V. TOTAL DOS PRODUTOS|VALOR DO FRETE|"
+             "VALOR DO SEGURO"},
+            {kRotulosImposto + "[4]/div/span[1]",
+             "DESCONTO|OUTRAS DESPESAS|VALOR DO IPI|V. APROX. TRIBUTOS|V. TOTAL C/ IBS/CBS|"
+             "VALOR TOTAL DA NOTA"}}},
 
       {.nome = "ImpostoSemOpcionais",
        .ajuste =
@@ -540,8 +543,8 @@ std::vector<Caso> casos() {
        .caixas = {{imp, "VALOR DO PIS", "(nenhuma)", ""},
                   {imp, "V. IMP. IMPORTAÇÃO", "(nenhuma)", ""}},
        .textos = {{kRotulosImposto + "[1]/div/span[1]",
-                   "BASE DE CÁLCULO DO ICMS|VALOR DO ICMS|BASE DE CÁLCULO DO ICMS ST|"
-                   "VALOR DO ICMS ST|VALOR TOTAL DOS PRODUTOS"}},
+                   "BASE DE CÁLCULO DO ICMS|VALOR DO ICMS|BASE DE CÁLC. ICMS ST|"
+                   "VALOR DO ICMS ST|V. TOTAL DOS PRODUTOS"}},
        .ausentes = {kRotulosImposto + "[3]"}},
 
       {.nome = "FaturaSemDuplicatas",
