@@ -427,8 +427,8 @@ constexpr double kDescricaoEstreita = 20.0;
 constexpr double kFonteTitulos = 6.0;  // th, at most
 constexpr double kFonteNota = 6.0;     // .item-info
 
-// How tight the table is set: the type of the cells (the titles' no larger
-// than 6 pt), the cells' side padding in px, the widest a code's column
+// How tight the table is set: the type of the cells (the titles' between
+// 5.5 and 6 pt), the cells' side padding in px, the widest a code's column
 // grows (a longer code wraps between any two characters) and the cells'
 // letter spacing in px. Tried in order until the description keeps its
 // minimum. The print rounds each character's advance up to whole pixels, so
@@ -479,8 +479,10 @@ struct TabelaItens {
   std::vector<double> alturaLinhas;  // one per item
 };
 
+// The titles follow the cells' type down to 5.5 pt: smaller, the print's
+// rounded advances split their words ("NCM /SH") for a text reader.
 double fonteTitulos(const Medida& m) {
-  return std::min(kFonteTitulos, m.fonte);
+  return std::clamp(m.fonte, 5.5, kFonteTitulos);
 }
 
 // The width a column needs set as `m` for its values (a code's no wider than

@@ -5,8 +5,10 @@
 # exemplos/nfe-exemplo.xml repeated), for NF-e of the item counts that put
 # the blocks under the item table at a sheet's end, for an NF-e with 6,000
 # characters of additional information, for a CT-e with 60 components and
-# long observations, for an NF-e and an NFC-e of extreme item rows, and for
-# an NFC-e of 90 items of three lines, writes into the output folder:
+# long observations, for an NF-e and an NFC-e of extreme item rows, for
+# an NFC-e of 90 items of three lines, and for the DANFE fixtures of values
+# at the schema's widest and of an FS-DA emission, writes into the output
+# folder:
 #   NOME.html   the page `dorvane-doc html` prints
 #   NOME.json   the document `dorvane-doc json` prints
 #   NOME.pdf    the page printed by WebKitGTK, as the viewer prints it
@@ -77,6 +79,15 @@ gerados=()
 for n in "${contagens[@]}"; do
   "$py" "$ajudante" itens "$raiz/exemplos/nfe-exemplo.xml" "$n" "$saida/nfe-$n-itens.xml"
   gerados+=("$saida/nfe-$n-itens.xml")
+done
+
+# The DANFE's own cases: every item value at the schema's widest (with the
+# values that must print whole), and an FS-DA emission with several volume
+# groups, pickup and delivery places and the invoice.
+for nome in nfe-valores-maximos nfe-fsda-volumes-locais; do
+  cp "$raiz/tests/fixtures/$nome.xml" "$saida/"
+  [[ -f "$raiz/tests/fixtures/$nome.valores" ]] && cp "$raiz/tests/fixtures/$nome.valores" "$saida/"
+  gerados+=("$saida/$nome.xml")
 done
 
 nomes=()
