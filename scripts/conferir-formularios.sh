@@ -82,9 +82,9 @@ for n in "${contagens[@]}"; do
 done
 
 # The DANFE's own cases: every item value at the schema's widest (with the
-# values that must print whole), and an FS-DA emission with several volume
-# groups, pickup and delivery places and the invoice.
-for nome in nfe-valores-maximos nfe-fsda-volumes-locais; do
+# values that must print whole), an FS-DA emission with several volume
+# groups, pickup and delivery places and the invoice, and a rejected one.
+for nome in nfe-valores-maximos nfe-fsda-volumes-locais nfe-protocolo-rejeitado; do
   cp "$raiz/tests/fixtures/$nome.xml" "$saida/"
   [[ -f "$raiz/tests/fixtures/$nome.valores" ]] && cp "$raiz/tests/fixtures/$nome.valores" "$saida/"
   gerados+=("$saida/$nome.xml")
