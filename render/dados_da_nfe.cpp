@@ -31,10 +31,11 @@ std::string_view codigoDaUf(std::string_view uf) {
 
 // Modulus 11 with weights 2 to 9 from the right; 10 and 11 give 0.
 char digitoVerificador(std::string_view digitos) {
-  int soma = 0, peso = 2;
-  for (auto it = digitos.rbegin(); it != digitos.rend(); ++it) {
-    soma += (*it - '0') * peso;
-    peso = peso == 9 ? 2 : peso + 1;
+  int soma = 0;
+  std::size_t daDireita = digitos.size();
+  for (const char c : digitos) {
+    --daDireita;
+    soma += (c - '0') * static_cast<int>(2 + daDireita % 8);
   }
   const int resto = soma % 11;
   return static_cast<char>('0' + (resto < 2 ? 0 : 11 - resto));
