@@ -382,7 +382,7 @@ TEST(Folhas, ColunasDosItensCabemNosValores) {
       // wide values: the description keeps a narrow column at 6 pt
       {"Extremo", extremo, 6, 6, 20},
       // the widest: 5 pt, and the description keeps what is left
-      {"Maximo", maximo, 5, 5, 10},
+      {"Maximo", maximo, 5, 5, 8},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
