@@ -436,7 +436,7 @@ constexpr double kFonteNota = 6.0;     // .item-info
 // national layout allows for this block, draws them half a pixel closer.
 // It holds every value at the schema's widest (totals of 13 digits in five
 // columns, a unit value with 10 decimals, a quantity with 4) whole and
-// leaves the description some 17 mm.
+// leaves the description some 8 mm.
 struct Medida {
   double fonte;
   double folgaPx;
