@@ -745,8 +745,13 @@ double alturaCabecalho(const model::DocumentoNfe& doc) {
                                kLarguraNomeEmitente / kFolgaLargura, 8) +
                      m::linhas(formatarCep(e.cep) + " " + e.municipio + " - " + e.uf,
                                kLarguraNomeEmitente / kFolgaLargura, 8);
-  return kCabecalhoBase + static_cast<double>(nome - 1) * kLinhaNomeEmitente +
-         static_cast<double>(ender - 2) * linha(8);
+  const double emitente = kCabecalhoBase + static_cast<double>(nome - 1) * kLinhaNomeEmitente +
+                          static_cast<double>(ender - 2) * linha(8);
+  // The second bar code (10.8 mm) in place of three 6 pt lines may make the
+  // key's block the taller.
+  const double chave =
+      kCabecalhoBase + (dadosDaNfe(doc).empty() ? 0 : 10.8 - 3 * linha(6) + 3 * kPx);
+  return std::max(emitente, chave);
 }
 
 // The rows of the operation and registration lines and of the sections
