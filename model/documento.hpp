@@ -34,6 +34,7 @@ struct Endereco {
 struct Parte {
   std::string documento, nome, fantasia, ie, im;
   std::string suframa;  // ISUF, the SUFRAMA registration
+  std::string iest;     // IEST, the registration as tax substitute in another state
   Endereco endereco;
   std::string email;
 };
@@ -74,16 +75,30 @@ struct Totais {
       valorDesconto, valorOutros, valorIpi, valorPis, valorCofins, valorTotal, valorTributos,
       valorServicos, bcIssqn, valorIssqn;
   std::string valorIs;  // ISTot/vIS: the selective tax sits beside the IBS/CBS totals
+  // ICMSTot: import tax, the destination state's ICMS and the poverty funds.
+  std::string valorII, valorIcmsUfDest, valorIcmsUfRemet, valorFcpUfDest, valorFcp, valorFcpSt;
+  std::string valorTotalComIbsCbs;  // total/vNFTot: the document's total with IBS/CBS
+};
+
+// cobr/fat: the invoice the instalments belong to.
+struct Fatura {
+  std::string numero, valorOriginal, desconto, valorLiquido;
 };
 
 struct Duplicata {
   std::string numero, vencimento, valor;
 };
 
+// One vol group: a kind of packing and how many of it.
+struct Volume {
+  std::string quantidade{}, especie{}, marca{}, numeracao{}, pesoLiquido{}, pesoBruto{};
+};
+
 struct Transporte {
   // modalidade: the freight code (modFrete) as written; the form labels it.
-  std::string modalidade, transportador, documento, ie, endereco, municipio, uf, placa, ufPlaca,
-      quantidade, especie, marca, numeracao, pesoLiquido, pesoBruto;
+  std::string modalidade, transportador, documento, ie, endereco, municipio, uf, placa, ufPlaca;
+  std::string rntc;  // veicTransp/RNTC, the carrier's ANTT registration
+  std::vector<Volume> volumes;
 };
 
 struct Pagamento {
@@ -100,9 +115,13 @@ struct DocumentoNfe {
       dataSaidaEntrada, ambiente, finalidade;
   // ide/tpEmis, and when in contingency ide/dhCont and ide/xJust.
   std::string tipoEmissao, dataContingencia, justificativaContingencia;
+  std::string regimeTributario;  // emit/CRT
   Parte emitente, destinatario;
+  // The pickup and delivery places when other than the parties' addresses.
+  std::optional<Parte> retirada, entrega;
   std::vector<Item> itens;
   Totais totais;
+  Fatura fatura;
   std::vector<Duplicata> duplicatas;
   Transporte transporte;
   std::optional<Protocolo> protocolo;

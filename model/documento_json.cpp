@@ -34,7 +34,8 @@ constexpr CampoTexto<Parte> kParte[] = {{"documento", &Parte::documento},
                                         {"fantasia", &Parte::fantasia},
                                         {"ie", &Parte::ie},
                                         {"im", &Parte::im},
-                                        {"suframa", &Parte::suframa}};
+                                        {"suframa", &Parte::suframa},
+                                        {"iest", &Parte::iest}};
 
 constexpr CampoTexto<Protocolo> kProtocolo[] = {{"numero", &Protocolo::numero},
                                                 {"dataHora", &Protocolo::dataHora},
@@ -96,7 +97,14 @@ constexpr CampoTexto<Totais> kTotais[] = {{"bcIcms", &Totais::bcIcms},
                                           {"valorServicos", &Totais::valorServicos},
                                           {"bcIssqn", &Totais::bcIssqn},
                                           {"valorIssqn", &Totais::valorIssqn},
-                                          {"valorIs", &Totais::valorIs}};
+                                          {"valorIs", &Totais::valorIs},
+                                          {"valorII", &Totais::valorII},
+                                          {"valorIcmsUfDest", &Totais::valorIcmsUfDest},
+                                          {"valorIcmsUfRemet", &Totais::valorIcmsUfRemet},
+                                          {"valorFcpUfDest", &Totais::valorFcpUfDest},
+                                          {"valorFcp", &Totais::valorFcp},
+                                          {"valorFcpSt", &Totais::valorFcpSt},
+                                          {"valorTotalComIbsCbs", &Totais::valorTotalComIbsCbs}};
 
 constexpr CampoTexto<Transporte> kTransporte[] = {{"modalidade", &Transporte::modalidade},
                                                   {"transportador", &Transporte::transportador},
@@ -107,12 +115,20 @@ constexpr CampoTexto<Transporte> kTransporte[] = {{"modalidade", &Transporte::mo
                                                   {"uf", &Transporte::uf},
                                                   {"placa", &Transporte::placa},
                                                   {"ufPlaca", &Transporte::ufPlaca},
-                                                  {"quantidade", &Transporte::quantidade},
-                                                  {"especie", &Transporte::especie},
-                                                  {"marca", &Transporte::marca},
-                                                  {"numeracao", &Transporte::numeracao},
-                                                  {"pesoLiquido", &Transporte::pesoLiquido},
-                                                  {"pesoBruto", &Transporte::pesoBruto}};
+                                                  {"rntc", &Transporte::rntc}};
+
+// "volumes" follows the carrier's fields.
+constexpr CampoTexto<Volume> kVolume[] = {{"quantidade", &Volume::quantidade},
+                                          {"especie", &Volume::especie},
+                                          {"marca", &Volume::marca},
+                                          {"numeracao", &Volume::numeracao},
+                                          {"pesoLiquido", &Volume::pesoLiquido},
+                                          {"pesoBruto", &Volume::pesoBruto}};
+
+constexpr CampoTexto<Fatura> kFatura[] = {{"numero", &Fatura::numero},
+                                          {"valorOriginal", &Fatura::valorOriginal},
+                                          {"desconto", &Fatura::desconto},
+                                          {"valorLiquido", &Fatura::valorLiquido}};
 
 constexpr CampoTexto<Duplicata> kDuplicata[] = {{"numero", &Duplicata::numero},
                                                 {"vencimento", &Duplicata::vencimento},
@@ -136,7 +152,8 @@ constexpr CampoTexto<DocumentoNfe> kNfeInicio[] = {
     {"finalidade", &DocumentoNfe::finalidade},
     {"tipoEmissao", &DocumentoNfe::tipoEmissao},
     {"dataContingencia", &DocumentoNfe::dataContingencia},
-    {"justificativaContingencia", &DocumentoNfe::justificativaContingencia}};
+    {"justificativaContingencia", &DocumentoNfe::justificativaContingencia},
+    {"regimeTributario", &DocumentoNfe::regimeTributario}};
 
 constexpr CampoTexto<Local> kLocal[] = {{"municipio", &Local::municipio}, {"uf", &Local::uf}};
 
@@ -301,10 +318,14 @@ Json paraJson(const DocumentoNfe& d) {
   Json r = registro(d, kNfeInicio);
   r["emitente"] = paraJson(d.emitente);
   r["destinatario"] = paraJson(d.destinatario);
+  r["retirada"] = paraJson(d.retirada);
+  r["entrega"] = paraJson(d.entrega);
   r["itens"] = lista(d.itens, [](const Item& i) { return paraJson(i); });
   r["totais"] = registro(d.totais, kTotais);
+  r["fatura"] = registro(d.fatura, kFatura);
   r["duplicatas"] = listaDeRegistros(d.duplicatas, kDuplicata);
   r["transporte"] = registro(d.transporte, kTransporte);
+  r["transporte"]["volumes"] = listaDeRegistros(d.transporte.volumes, kVolume);
   r["protocolo"] = paraJson(d.protocolo);
   r["cancelamento"] = paraJson(d.cancelamento);
   r["infoComplementar"] = d.infoComplementar;
@@ -452,10 +473,15 @@ DocumentoNfe nfeDe(const Json& j) {
   auto d = deRegistro(j, kNfeInicio);
   d.emitente = parteDe(campo(j, "emitente"));
   d.destinatario = parteDe(campo(j, "destinatario"));
+  d.retirada = parteOpcional(campo(j, "retirada"));
+  d.entrega = parteOpcional(campo(j, "entrega"));
   d.itens = listaDe(j, "itens", itemDe);
   d.totais = deRegistro(campo(j, "totais"), kTotais);
+  d.fatura = deRegistro(campo(j, "fatura"), kFatura);
   d.duplicatas = registrosDe(j, "duplicatas", kDuplicata);
-  d.transporte = deRegistro(campo(j, "transporte"), kTransporte);
+  const auto& transporte = campo(j, "transporte");
+  d.transporte = deRegistro(transporte, kTransporte);
+  d.transporte.volumes = registrosDe(transporte, "volumes", kVolume);
   d.protocolo = protocoloDe(campo(j, "protocolo"));
   d.cancelamento = protocoloDe(campo(j, "cancelamento"));
   d.infoComplementar = texto(j, "infoComplementar");

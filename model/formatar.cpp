@@ -224,7 +224,13 @@ std::string formatarCep(std::string_view texto) {
 
 std::string formatarFone(std::string_view texto) {
   std::string d = somenteDigitos(texto);
+  // Brazil's country code before the area code.
+  const bool comPais = d.size() >= 12 && d.compare(0, 2, "55") == 0;
   switch (d.size()) {
+    case 13:
+      return comPais ? aplicarMascara(d, "+NN (NN) NNNNN-NNNN") : d;
+    case 12:
+      return comPais ? aplicarMascara(d, "+NN (NN) NNNN-NNNN") : d;
     case 11:
       return aplicarMascara(d, "(NN) NNNNN-NNNN");
     case 10:

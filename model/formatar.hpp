@@ -21,7 +21,8 @@ std::string somenteDigitos(std::string_view texto);
 std::string formatarCnpjCpf(std::string_view texto);
 // 8 digits: NNNNN-NNN; else the digits.
 std::string formatarCep(std::string_view texto);
-// 11: (NN) NNNNN-NNNN; 10: (NN) NNNN-NNNN; 8: NNNN-NNNN; else the digits.
+// 11: (NN) NNNNN-NNNN; 10: (NN) NNNN-NNNN; 8: NNNN-NNNN; 13 or 12 opening
+// with Brazil's 55: +55 and the same; else the digits.
 std::string formatarFone(std::string_view texto);
 // The ASCII letters and digits of an access key from its first digit on,
 // letters in upper case (a key carries the issuer's CNPJ, which may hold

@@ -87,14 +87,19 @@ Totais lerTotais(const Valor& total) {
   r.bcIssqn = iss["vBC"].texto();
   r.valorIssqn = iss["vISS"].texto();
   r.valorIs = total["ISTot"]["vIS"].texto();
+  r.valorII = t["vII"].texto();
+  r.valorIcmsUfDest = t["vICMSUFDest"].texto();
+  r.valorIcmsUfRemet = t["vICMSUFRemet"].texto();
+  r.valorFcpUfDest = t["vFCPUFDest"].texto();
+  r.valorFcp = t["vFCP"].texto();
+  r.valorFcpSt = t["vFCPST"].texto();
+  r.valorTotalComIbsCbs = total["vNFTot"].texto();
   return r;
 }
 
 Transporte lerTransporte(const Valor& transp) {
   const auto transporta = transp["transporta"];
   const auto veiculo = transp["veicTransp"];
-  const auto volumes = comoLista(transp["vol"]);
-  const auto vol = volumes.empty() ? Valor() : volumes.front();
   Transporte r;
   r.modalidade = transp["modFrete"].texto();
   r.transportador = transporta["xNome"].texto();
@@ -105,13 +110,27 @@ Transporte lerTransporte(const Valor& transp) {
   r.uf = transporta["UF"].texto();
   r.placa = veiculo["placa"].texto();
   r.ufPlaca = veiculo["UF"].texto();
-  r.quantidade = vol["qVol"].texto();
-  r.especie = vol["esp"].texto();
-  r.marca = vol["marca"].texto();
-  r.numeracao = vol["nVol"].texto();
-  r.pesoLiquido = vol["pesoL"].texto();
-  r.pesoBruto = vol["pesoB"].texto();
+  r.rntc = veiculo["RNTC"].texto();
+  for (const auto& vol : comoLista(transp["vol"])) {
+    r.volumes.push_back({vol["qVol"].texto(), vol["esp"].texto(), vol["marca"].texto(),
+                         vol["nVol"].texto(), vol["pesoL"].texto(), vol["pesoB"].texto()});
+  }
   return r;
+}
+
+// retirada and entrega: a party whose address fields sit in the group itself.
+std::optional<Parte> lerLocal(const Valor& v) {
+  if (vazio(v)) return std::nullopt;
+  const Registro l(v);
+  Parte p;
+  p.documento = primeiroNaoVazio({l["CNPJ"], l["CPF"]});
+  p.nome = l["xNome"].texto();
+  p.ie = l["IE"].texto();
+  p.endereco = {l["xLgr"].texto(),    l["nro"].texto(),  l["xCpl"].texto(),
+                l["xBairro"].texto(), l["xMun"].texto(), l["UF"].texto(),
+                l["CEP"].texto(),     l["fone"].texto(), l["xPais"].texto()};
+  p.email = l["email"].texto();
+  return p;
 }
 
 }  // namespace
@@ -145,10 +164,15 @@ DocumentoNfe mapearNfe(const Valor& topo, std::string tipo) {
   // NF-e parties may be foreign: idEstrangeiro is the third document.
   d.emitente = lerParte(inf["emit"], "enderEmit", "idEstrangeiro");
   d.destinatario = lerParte(inf["dest"], "enderDest", "idEstrangeiro");
+  d.regimeTributario = inf["emit"]["CRT"].texto();
+  d.retirada = lerLocal(inf["retirada"]);
+  d.entrega = lerLocal(inf["entrega"]);
   const auto dets = comoLista(inf["det"]);
   d.itens.reserve(dets.size());
   for (const auto& det : dets) d.itens.push_back(lerItem(det));
   d.totais = lerTotais(inf["total"]);
+  const auto fat = inf["cobr"]["fat"];
+  d.fatura = {fat["nFat"].texto(), fat["vOrig"].texto(), fat["vDesc"].texto(), fat["vLiq"].texto()};
   for (const auto& dup : comoLista(inf["cobr"]["dup"])) {
     d.duplicatas.push_back({dup["nDup"].texto(), dup["dVenc"].texto(), dup["vDup"].texto()});
   }

@@ -21,6 +21,7 @@ Parte lerParte(const Valor& v, std::string_view elementoEndereco,
   r.ie = p["IE"].texto();
   r.im = p["IM"].texto();
   r.suframa = p["ISUF"].texto();
+  r.iest = p["IEST"].texto();
   r.endereco = {e["xLgr"].texto(),    e["nro"].texto(),  e["xCpl"].texto(),
                 e["xBairro"].texto(), e["xMun"].texto(), e["UF"].texto(),
                 e["CEP"].texto(),     e["fone"].texto(), e["xPais"].texto()};

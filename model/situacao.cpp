@@ -25,6 +25,8 @@ constexpr std::array<Modalidade, 7> kModalidadesNfe{{{"2", "FS-IA", true},
 constexpr std::array<Modalidade, 4> kModalidadesCte{
     {{"4", "EPEC", true}, {"5", "FS-DA", true}, {"7", "SVC-RS", false}, {"8", "SVC-SP", false}}};
 
+// Protocol statuses that authorize the use (150: authorized out of time).
+constexpr std::array<std::string_view, 2> kAutorizada{"100", "150"};
 // Protocol statuses that end the document's use.
 constexpr std::array<std::string_view, 3> kCancelada{"101", "151", "155"};
 constexpr std::array<std::string_view, 4> kDenegada{"110", "301", "302", "303"};
@@ -61,6 +63,11 @@ Situacao derivar(const Documento& doc, std::span<const Modalidade> modalidades) 
     s.estado = Estado::Denegado;
   else if (contem(kCancelada, cStat) || doc.cancelamento)
     s.estado = Estado::Cancelado;
+  // A protocol without a status (some old files) is taken as the authorization.
+  else if (!cStat.empty() && !contem(kAutorizada, cStat))
+    s.estado = Estado::NaoAutorizado;
+  if (s.estado == Estado::Denegado || s.estado == Estado::NaoAutorizado)
+    s.motivo = doc.protocolo->situacao.empty() ? std::string(cStat) : doc.protocolo->situacao;
   return s;
 }
 

@@ -19,7 +19,9 @@ struct Contingencia {
   bool impressaAntesDaAutorizacao = false;
 };
 
-enum class Estado { Regular, Cancelado, Denegado };
+// NaoAutorizado: the file's protocol answers with a status that neither
+// authorizes the use nor denies it (a rejection).
+enum class Estado { Regular, Cancelado, Denegado, NaoAutorizado };
 
 struct Situacao {
   bool homologacao = false;
@@ -28,6 +30,8 @@ struct Situacao {
   // Production, no protocol, and no contingency that allows it.
   bool semProtocolo = false;
   Estado estado = Estado::Regular;
+  // "cStat - xMotivo" of a protocol that denies or authorizes nothing.
+  std::string motivo;
 };
 
 Situacao situacaoDe(const DocumentoNfe& doc);

@@ -43,6 +43,8 @@ Html carimbo(model::Estado estado) {
       return div("carimbo", texto("CANCELADA"));
     case model::Estado::Denegado:
       return div("carimbo", texto("USO DENEGADO"));
+    case model::Estado::NaoAutorizado:
+      return div("carimbo", texto("REJEITADA"));
     case model::Estado::Regular:
       break;
   }
@@ -68,6 +70,11 @@ Html avisos(const model::Situacao& s, const Textos& t) {
     r += div("aviso-sem-protocolo",
              texto("DOCUMENTO SEM PROTOCOLO DE AUTORIZAÇÃO — sem valor fiscal até ser autorizado"));
   }
+  if (s.estado == model::Estado::NaoAutorizado) {
+    r += div("aviso-sem-protocolo",
+             texto("PROTOCOLO SEM AUTORIZAÇÃO DE USO — documento sem valor fiscal") +
+                 div("aviso-detalhe", texto(s.motivo)));
+  }
   r += carimbo(s.estado);
   return r.vazio() ? r : div("avisos", r);
 }
@@ -83,6 +90,11 @@ double alturaAvisosFolha(const model::Situacao& s) {
   double h = 0;
   if (s.homologacao) h += kAviso;
   if (s.semProtocolo) h += kAviso;
+  if (s.estado == model::Estado::NaoAutorizado) {
+    h += kAviso +
+         static_cast<double>(metricas::linhas(s.motivo, (kLarguraFolha - 2) / kFolgaLargura, 7)) *
+             linha(7);
+  }
   if (s.contingencia) {
     h += kAviso;
     // The detail line (7pt) wraps with a long justification.

@@ -2,6 +2,8 @@
 // split into sheets here (render/folhas), each with the whole header frame,
 // the operation lines and the item table's column titles.
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +13,7 @@
 #include "render/alturas_a4.hpp"
 #include "render/avisos.hpp"
 #include "render/bloco.hpp"
+#include "render/dados_da_nfe.hpp"
 #include "render/folhas.hpp"
 #include "render/formulario_a4.hpp"
 #include "render/formularios.hpp"
@@ -43,6 +46,15 @@ constexpr std::string_view kPortalNfe = "www.nfe.fazenda.gov.br/portal";
 constexpr Rotulo kFretes[] = {{"0", "0-Emitente"},      {"1", "1-Destinatário"},
                               {"2", "2-Terceiros"},     {"3", "3-Próprio/Rem."},
                               {"4", "4-Próprio/Dest."}, {"9", "9-Sem frete"}};
+
+// ide/finNFe: a normal NF-e (1) says nothing.
+constexpr Rotulo kFinalidades[] = {{"2", "2 - Complementar"},
+                                   {"3", "3 - Ajuste"},
+                                   {"4", "4 - Devolução de mercadoria"},
+                                   {"5", "5 - Nota de crédito"},
+                                   {"6", "6 - Nota de débito"}};
+// The purpose's box (.w-finalidade), in mm.
+constexpr double kLarguraFinalidade = 46;
 
 // "Lote=.. Fab=.. Val=.. Qtd=.." for each batch with any data, the batches
 // joined by " | ".
@@ -101,9 +113,14 @@ Html cabecalho(const model::DocumentoNfe& doc, const std::string& folha) {
   Html nf = div("danfe-nf", texto("Nº " + formatarNumeroDoc(doc.numero)) + quebra() +
                                 texto("SÉRIE " + doc.serie) + quebra() + texto(folha));
 
-  Html consulta = div("chave-consulta",
-                      texto("Consulta de autenticidade no portal nacional da NF-e") + quebra() +
-                          texto(kPortalNfe) + quebra() + texto("ou no site da Sefaz Autorizadora"));
+  // On security paper the second bar code takes the consultation text's place.
+  const std::string dados = dadosDaNfe(doc);
+  Html consulta =
+      !dados.empty()
+          ? div("dados-nfe", CodigoBarras(dados, kAlturaCodigoChave))
+          : div("chave-consulta", texto("Consulta de autenticidade no portal nacional da NF-e") +
+                                      quebra() + texto(kPortalNfe) + quebra() +
+                                      texto("ou no site da Sefaz Autorizadora"));
 
   return a4::cabecalho(
       a4::blocoEmitente(doc.emitente.nome, ender),
@@ -111,84 +128,278 @@ Html cabecalho(const model::DocumentoNfe& doc, const std::string& folha) {
       a4::blocoChave(doc.chave, consulta));
 }
 
-Html linhaOperacao(const model::DocumentoNfe& doc) {
-  std::string protocolo = "—";
+// The protocol box: on security paper it holds the "dados da NF-e" (their
+// digits by four); a protocol that denies or authorizes nothing adds its
+// status.
+struct CampoProtocolo {
+  std::string_view rotulo;
+  std::string valor;
+};
+
+CampoProtocolo campoProtocolo(const model::DocumentoNfe& doc) {
+  if (temDadosDaNfe(doc)) return {"DADOS DA NF-e", model::formatarChave(dadosDaNfe(doc))};
+  CampoProtocolo c{"PROTOCOLO DE AUTORIZAÇÃO DE USO", "—"};
   if (doc.protocolo) {
-    protocolo = doc.protocolo->numero + "  " + formatarDataHora(doc.protocolo->dataHora);
+    const auto& p = *doc.protocolo;
+    c.valor = p.numero + (p.numero.empty() || p.dataHora.empty() ? "" : "  ") +
+              formatarDataHora(p.dataHora);
+    if (const auto motivo = model::situacaoDe(doc).motivo; !motivo.empty()) {
+      c.valor += (c.valor.empty() ? "" : " — ") + motivo;
+    }
   }
-  return Linha({Campo("NATUREZA DA OPERAÇÃO", doc.naturezaOperacao, kCresce),
-                Campo("PROTOCOLO DE AUTORIZAÇÃO DE USO", protocolo, kCresce)});
+  return c;
+}
+
+// The purpose, when the NF-e is not a normal one.
+std::optional<std::string_view> finalidade(const model::DocumentoNfe& doc) {
+  if (doc.finalidade.empty() || doc.finalidade == "1") return std::nullopt;
+  return rotuloDe(kFinalidades, doc.finalidade);
+}
+
+Html linhaOperacao(const model::DocumentoNfe& doc) {
+  const auto protocolo = campoProtocolo(doc);
+  std::vector<Html> campos{Campo("NATUREZA DA OPERAÇÃO", doc.naturezaOperacao, kCresce)};
+  if (const auto f = finalidade(doc)) {
+    campos.push_back(Campo("FINALIDADE DA EMISSÃO", *f, {.classes = "w-finalidade"}));
+  }
+  campos.push_back(Campo(protocolo.rotulo, protocolo.valor, kCresce));
+  return Linha(campos);
 }
 
 Html linhaInscricoes(const model::DocumentoNfe& doc) {
   return Linha({Campo("INSCRIÇÃO ESTADUAL", formatarIE(doc.emitente.ie)),
-                Campo("INSCRIÇÃO ESTADUAL DO SUBST. TRIBUT.", std::nullopt),
+                Campo("INSCRIÇÃO ESTADUAL DO SUBST. TRIBUT.", formatarIE(doc.emitente.iest)),
                 Campo("CNPJ", formatarCnpjCpf(doc.emitente.documento), {.classes = "w-cnpj"})});
 }
 
+// A pickup or delivery place: its party and its address.
+Html local(std::string_view titulo, const std::optional<model::Parte>& p) {
+  if (!p) return {};
+  const auto& e = p->endereco;
+  return Secao(
+      titulo, "",
+      Linha({Campo("NOME / RAZÃO SOCIAL", p->nome, kCresce),
+             Campo("CNPJ / CPF", formatarCnpjCpf(p->documento), {.classes = "w-cnpj"}),
+             Campo("INSCRIÇÃO ESTADUAL", formatarIE(p->ie), {.classes = "w-cnpj"})}) +
+          Linha({Campo("ENDEREÇO", model::juntarEndereco(e.logradouro, e.numero, e.complemento),
+                       kCresce),
+                 Campo("BAIRRO / DISTRITO", e.bairro),
+                 Campo("CEP", formatarCep(e.cep), {.classes = "w-cep"}),
+                 Campo("MUNICÍPIO", e.municipio), Campo("FONE / FAX", formatarFone(e.fone)),
+                 Campo("UF", e.uf, {.classes = "w-uf"})}));
+}
+
+constexpr std::string_view kTituloRetirada = "INFORMAÇÕES DO LOCAL DE RETIRADA";
+constexpr std::string_view kTituloEntrega = "INFORMAÇÕES DO LOCAL DE ENTREGA";
+
+// The recipient, then the pickup and delivery places the document names.
 Html destinatario(const model::DocumentoNfe& doc, const Layout& l) {
   const auto& d = doc.destinatario;
   const auto& e = d.endereco;
   const char* data = l.entrada ? "DATA DA ENTRADA" : "DATA DA SAÍDA";
   const char* hora = l.entrada ? "HORA DA ENTRADA" : "HORA DA SAÍDA";
   return Secao(
-      "DESTINATÁRIO / REMETENTE", "",
-      Linha({Campo("NOME / RAZÃO SOCIAL", d.nome, kCresce),
-             Campo("CNPJ / CPF", formatarCnpjCpf(d.documento), {.classes = "w-cnpj"}),
-             Campo("DATA DA EMISSÃO", formatarData(doc.dataEmissao), {.classes = "w-data"})}) +
-          Linha({Campo("ENDEREÇO", model::juntarEndereco(e.logradouro, e.numero, e.complemento),
-                       kCresce),
-                 Campo("BAIRRO / DISTRITO", e.bairro),
-                 Campo("CEP", formatarCep(e.cep), {.classes = "w-cep"}),
-                 Campo(data, formatarData(doc.dataSaidaEntrada), {.classes = "w-data"})}) +
-          Linha({Campo("MUNICÍPIO", e.municipio, kCresce),
-                 Campo("FONE / FAX", formatarFone(e.fone)), Campo("UF", e.uf, {.classes = "w-uf"}),
-                 Campo("INSCRIÇÃO ESTADUAL", formatarIE(d.ie), {.classes = "w-cnpj"}),
-                 Campo(hora, formatarHora(doc.dataSaidaEntrada), {.classes = "w-data"})}));
+             "DESTINATÁRIO / REMETENTE", "",
+             Linha(
+                 {Campo("NOME / RAZÃO SOCIAL", d.nome, kCresce),
+                  Campo("CNPJ / CPF", formatarCnpjCpf(d.documento), {.classes = "w-cnpj"}),
+                  Campo("DATA DA EMISSÃO", formatarData(doc.dataEmissao), {.classes = "w-data"})}) +
+                 Linha(
+                     {Campo("ENDEREÇO",
+                            model::juntarEndereco(e.logradouro, e.numero, e.complemento), kCresce),
+                      Campo("BAIRRO / DISTRITO", e.bairro),
+                      Campo("CEP", formatarCep(e.cep), {.classes = "w-cep"}),
+                      Campo(data, formatarData(doc.dataSaidaEntrada), {.classes = "w-data"})}) +
+                 Linha({Campo("MUNICÍPIO", e.municipio, kCresce),
+                        Campo("FONE / FAX", formatarFone(e.fone)),
+                        Campo("UF", e.uf, {.classes = "w-uf"}),
+                        Campo("INSCRIÇÃO ESTADUAL", formatarIE(d.ie), {.classes = "w-cnpj"}),
+                        Campo(hora, formatarHora(doc.dataSaidaEntrada), {.classes = "w-data"})})) +
+         local(kTituloRetirada, doc.retirada) + local(kTituloEntrega, doc.entrega);
 }
 
+bool temFatura(const model::Fatura& f) {
+  return !f.numero.empty() || !f.valorOriginal.empty() || !f.desconto.empty() ||
+         !f.valorLiquido.empty();
+}
+
+bool temCobranca(const model::DocumentoNfe& doc) {
+  return temFatura(doc.fatura) || !doc.duplicatas.empty();
+}
+
+// The invoice's numbers, then the instalments.
 Html duplicatas(const model::DocumentoNfe& doc) {
+  Html conteudo;
+  if (const auto& f = doc.fatura; temFatura(f)) {
+    conteudo += Linha({Campo("NÚMERO DA FATURA", f.numero, kCresce),
+                       Campo("VALOR ORIGINAL", formatarMoeda(f.valorOriginal), kNum),
+                       Campo("VALOR DO DESCONTO", formatarMoeda(f.desconto), kNum),
+                       Campo("VALOR LÍQUIDO", formatarMoeda(f.valorLiquido), kNum)});
+  }
   Html dups;
   for (const auto& d : doc.duplicatas) {
     dups += div("dup", elemento("span", "", texto("Nº " + d.numero)) +
                            elemento("span", "", texto("Venc. " + formatarData(d.vencimento))) +
                            elemento("span", "", texto("R$ " + formatarMoeda(d.valor))));
   }
-  return Secao("FATURA / DUPLICATAS", "", div("duplicatas", dups));
+  if (!doc.duplicatas.empty()) conteudo += div("duplicatas", dups);
+  return Secao("FATURA / DUPLICATAS", "", conteudo);
 }
 
+// The tax boxes in the form's order. Those marked optional are drawn only
+// when the document gives them a positive value, so a plain document keeps
+// its eleven boxes in two rows. The longest labels are shortened as the
+// national layout does, so that six boxes a row keep them whole.
+struct CaixaImposto {
+  std::string_view rotulo;
+  std::string model::Totais::*valor;
+  bool opcional = false;
+};
+
+constexpr CaixaImposto kCaixasImposto[] = {
+    {"BASE DE CÁLCULO DO ICMS", &model::Totais::bcIcms},
+    {"VALOR DO ICMS", &model::Totais::valorIcms},
+    {"BASE DE CÁLC. ICMS ST", &model::Totais::bcIcmsSt},
+    {"VALOR DO ICMS ST", &model::Totais::valorIcmsSt},
+    {"V. IMP. IMPORTAÇÃO", &model::Totais::valorII, true},
+    {"V. ICMS UF REMET.", &model::Totais::valorIcmsUfRemet, true},
+    {"V. FCP UF DEST.", &model::Totais::valorFcpUfDest, true},
+    {"V. ICMS UF DEST.", &model::Totais::valorIcmsUfDest, true},
+    {"VALOR DO FCP", &model::Totais::valorFcp, true},
+    {"VALOR DO FCP ST", &model::Totais::valorFcpSt, true},
+    {"VALOR DO PIS", &model::Totais::valorPis, true},
+    {"VALOR DA COFINS", &model::Totais::valorCofins, true},
+    {"V. TOTAL DOS PRODUTOS", &model::Totais::valorProdutos},
+    {"VALOR DO FRETE", &model::Totais::valorFrete},
+    {"VALOR DO SEGURO", &model::Totais::valorSeguro},
+    {"DESCONTO", &model::Totais::valorDesconto},
+    {"OUTRAS DESPESAS", &model::Totais::valorOutros},
+    {"VALOR DO IPI", &model::Totais::valorIpi},
+    {"V. APROX. TRIBUTOS", &model::Totais::valorTributos, true},
+    {"V. TOTAL C/ IBS/CBS", &model::Totais::valorTotalComIbsCbs, true},
+    {"VALOR TOTAL DA NOTA", &model::Totais::valorTotal}};
+
+// At most this many boxes share a row: a total of 13 digits and a label of
+// 23 capitals still fit.
+constexpr std::size_t kCaixasPorLinha = 6;
+
+std::vector<const CaixaImposto*> caixasDoImposto(const model::Totais& t) {
+  std::vector<const CaixaImposto*> r;
+  for (const auto& c : kCaixasImposto) {
+    if (!c.opcional || positivo(t.*c.valor)) r.push_back(&c);
+  }
+  return r;
+}
+
+// Rows of as even a length as the boxes allow, at least the two of the form.
+std::size_t linhasDoImposto(std::size_t caixas) {
+  return std::max<std::size_t>(2, (caixas + kCaixasPorLinha - 1) / kCaixasPorLinha);
+}
+
+// The last box, the document's total, stands out.
 Html imposto(const model::Totais& t) {
-  return Secao("CÁLCULO DO IMPOSTO", "",
-               Linha({Campo("BASE DE CÁLCULO DO ICMS", formatarMoeda(t.bcIcms), kNum),
-                      Campo("VALOR DO ICMS", formatarMoeda(t.valorIcms), kNum),
-                      Campo("BASE DE CÁLCULO DO ICMS ST", formatarMoeda(t.bcIcmsSt), kNum),
-                      Campo("VALOR DO ICMS ST", formatarMoeda(t.valorIcmsSt), kNum),
-                      Campo("VALOR TOTAL DOS PRODUTOS", formatarMoeda(t.valorProdutos), kNum)}) +
-                   Linha({Campo("VALOR DO FRETE", formatarMoeda(t.valorFrete), kNum),
-                          Campo("VALOR DO SEGURO", formatarMoeda(t.valorSeguro), kNum),
-                          Campo("DESCONTO", formatarMoeda(t.valorDesconto), kNum),
-                          Campo("OUTRAS DESPESAS", formatarMoeda(t.valorOutros), kNum),
-                          Campo("VALOR DO IPI", formatarMoeda(t.valorIpi), kNum),
-                          Campo("VALOR TOTAL DA NOTA", formatarMoeda(t.valorTotal),
-                                {.classes = "destaque", .num = true})}));
+  const auto caixas = caixasDoImposto(t);
+  const std::size_t linhas = linhasDoImposto(caixas.size());
+  Html r;
+  std::size_t i = 0;
+  for (std::size_t n = 0; n < linhas; ++n) {
+    // The last rows take the boxes that do not divide evenly, as the form's
+    // five over six.
+    const std::size_t fim =
+        i + caixas.size() / linhas + (n >= linhas - caixas.size() % linhas ? 1 : 0);
+    std::vector<Html> linha;
+    for (; i < fim; ++i) {
+      const bool total = i + 1 == caixas.size();
+      linha.push_back(Campo(caixas[i]->rotulo, formatarMoeda(t.*caixas[i]->valor),
+                            {.classes = total ? "destaque" : "", .num = true}));
+    }
+    r += Linha(linha);
+  }
+  return Secao("CÁLCULO DO IMPOSTO", "", r);
+}
+
+// The volume boxes for every vol group: quantities and weights added up;
+// species, brand and numbering shown once when the groups agree, joined when
+// they differ and the whole is short, else "DIVERSAS".
+struct ResumoVolumes {
+  std::string quantidade, especie, marca, numeracao, pesoBruto, pesoLiquido;
+};
+
+// Joined texts longer than this many characters give way to "DIVERSAS".
+constexpr std::size_t kVolumesJuntos = 20;
+
+std::size_t caracteres(std::string_view s) {
+  return static_cast<std::size_t>(
+      std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+std::string textoDosVolumes(const std::vector<model::Volume>& vs,
+                            std::string model::Volume::*campo) {
+  std::vector<std::string_view> distintos;
+  for (const auto& v : vs) {
+    const std::string_view t = v.*campo;
+    if (!t.empty() && std::find(distintos.begin(), distintos.end(), t) == distintos.end())
+      distintos.push_back(t);
+  }
+  std::string r;
+  for (const auto t : distintos) {
+    if (!r.empty()) r += ", ";
+    r += t;
+  }
+  return distintos.size() > 1 && caracteres(r) > kVolumesJuntos ? "DIVERSAS" : r;
+}
+
+// The sum of the groups' numbers with `casas` decimals, exact in integers;
+// empty when no group has a number.
+std::string somaDosVolumes(const std::vector<model::Volume>& vs, std::string model::Volume::*campo,
+                           int casas) {
+  long long escala = 1;
+  for (int i = 0; i < casas; ++i) escala *= 10;
+  long long soma = 0;
+  bool algum = false;
+  for (const auto& v : vs) {
+    if (const auto n = model::paraNumero(v.*campo)) {
+      soma += std::llround(*n * static_cast<double>(escala));
+      algum = true;
+    }
+  }
+  if (!algum) return {};
+  std::string r = std::to_string(soma / escala);
+  if (casas > 0) {
+    std::string fracao = std::to_string(std::llabs(soma % escala));
+    r += "." + std::string(static_cast<std::size_t>(casas) - fracao.size(), '0') + fracao;
+    if (soma < 0 && soma / escala == 0) r.insert(0, "-");
+  }
+  return r;
+}
+
+ResumoVolumes resumoDosVolumes(const std::vector<model::Volume>& vs) {
+  using V = model::Volume;
+  return {formatarQuantidade(somaDosVolumes(vs, &V::quantidade, 0), 0, 0),
+          textoDosVolumes(vs, &V::especie),
+          textoDosVolumes(vs, &V::marca),
+          textoDosVolumes(vs, &V::numeracao),
+          formatarQuantidade(somaDosVolumes(vs, &V::pesoBruto, 3), 3, 3),
+          formatarQuantidade(somaDosVolumes(vs, &V::pesoLiquido, 3), 3, 3)};
 }
 
 Html transporte(const model::Transporte& t) {
+  const ResumoVolumes v = resumoDosVolumes(t.volumes);
   return Secao(
       "TRANSPORTADOR / VOLUMES TRANSPORTADOS", "",
       Linha({Campo("NOME / RAZÃO SOCIAL", t.transportador, kCresce),
              Campo("FRETE POR CONTA", rotuloDe(kFretes, t.modalidade), {.classes = "w-frete"}),
-             Campo("CÓDIGO ANTT", std::nullopt, {.classes = "w-antt"}),
+             Campo("CÓDIGO ANTT", t.rntc, {.classes = "w-antt"}),
              Campo("PLACA DO VEÍCULO", t.placa, {.classes = "w-placa"}),
              Campo("UF", t.ufPlaca, {.classes = "w-uf"}),
              Campo("CNPJ / CPF", formatarCnpjCpf(t.documento), {.classes = "w-cnpj"})}) +
           Linha({Campo("ENDEREÇO", t.endereco, kCresce), Campo("MUNICÍPIO", t.municipio),
                  Campo("UF", t.uf, {.classes = "w-uf"}),
                  Campo("INSCRIÇÃO ESTADUAL", formatarIE(t.ie), {.classes = "w-cnpj"})}) +
-          Linha({Campo("QUANTIDADE", t.quantidade, kNum), Campo("ESPÉCIE", t.especie),
-                 Campo("MARCA", t.marca), Campo("NUMERAÇÃO", t.numeracao),
-                 Campo("PESO BRUTO", formatarQuantidade(t.pesoBruto, 3, 3), kNum),
-                 Campo("PESO LÍQUIDO", formatarQuantidade(t.pesoLiquido, 3, 3), kNum)}));
+          Linha({Campo("QUANTIDADE", v.quantidade, kNum), Campo("ESPÉCIE", v.especie),
+                 Campo("MARCA", v.marca), Campo("NUMERAÇÃO", v.numeracao),
+                 Campo("PESO BRUTO", v.pesoBruto, kNum),
+                 Campo("PESO LÍQUIDO", v.pesoLiquido, kNum)}));
 }
 
 // Batch text, additional product information and the item's IBS/CBS/IS,
@@ -209,30 +420,49 @@ std::string notaDoItem(const model::Item& it) {
 namespace m = metricas;
 using namespace alturas;
 
-// Cell padding (3px each side) and rule of the item table, in mm.
-constexpr double kFolgaCelula = 7 * m::kMmPorPx;
 constexpr double kLarguraTabela = 194.0;
-// The description keeps at least this much of the width.
+// The description keeps at least this much of the width; a table of very
+// wide values leaves it at least the narrow width, when any measure can.
 constexpr double kDescricaoMinima = 48.0;
-// Type sizes tried for the item cells, largest first.
-constexpr double kFontesItens[] = {7.0, 6.5, 6.0};
-constexpr double kFonteTitulos = 6.0;  // th
+constexpr double kDescricaoEstreita = 20.0;
+constexpr double kFonteTitulos = 6.0;  // th, at most
 constexpr double kFonteNota = 6.0;     // .item-info
-// Codes up to this many characters never wrap.
-constexpr std::size_t kCodigoInteiro = 14;
 
-std::size_t caracteres(std::string_view s) {
-  return static_cast<std::size_t>(
-      std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+// How tight the table is set: the type of the cells (the titles' between
+// 5.5 and 6 pt), the cells' side padding in px, the widest a code's column
+// grows (a longer code wraps between any two characters) and the cells'
+// letter spacing in px. Tried in order until the description keeps its
+// minimum. The print rounds each character's advance up to whole pixels, so
+// below 6 pt digits take no less room: the last measure, at the 5 pt the
+// national layout allows for this block, draws them half a pixel closer.
+// It holds every value at the schema's widest (totals of 13 digits in five
+// columns, a unit value with 10 decimals, a quantity with 4) whole and
+// leaves the description some 8 mm.
+struct Medida {
+  double fonte;
+  double folgaPx;
+  double codigoMaximo;  // mm
+  double espacoPx;
+};
+constexpr Medida kMedidas[] = {
+    {7.0, 3, 26, 0}, {6.5, 3, 24, 0}, {6.0, 3, 22, 0}, {6.0, 1, 16, 0}, {5.0, 1, 10, -0.5}};
+
+// The width in mm of a text as the print sets it: each character's advance
+// rounded up to whole pixels, plus the letter spacing.
+double larguraImpressa(std::string_view v, double pt, bool negrito, double espacoPx) {
+  double px = 0;
+  for (std::size_t i = 0; i < v.size();) {
+    std::size_t n = 1;
+    while (i + n < v.size() && (static_cast<unsigned char>(v[i + n]) & 0xC0) == 0x80) ++n;
+    px += std::ceil(m::largura(v.substr(i, n), pt, negrito) / m::kMmPorPx - 0.02) + espacoPx;
+    i += n;
+  }
+  return px * m::kMmPorPx;
 }
 
-// The first `n` characters of `s`.
-std::string_view prefixo(std::string_view s, std::size_t n) {
-  std::size_t i = 0;
-  for (std::size_t vistos = 0; i < s.size(); ++i) {
-    if ((s[i] & 0xC0) != 0x80 && vistos++ == n) break;
-  }
-  return s.substr(0, i);
+// Cell padding on both sides and the rule, in mm.
+constexpr double folgaCelula(const Medida& m) {
+  return (2 * m.folgaPx + 1) * metricas::kMmPorPx;
 }
 
 struct Coluna {
@@ -245,26 +475,34 @@ struct Coluna {
 struct TabelaItens {
   std::vector<Coluna> colunas;  // [0] code, [1] description
   std::vector<std::string> notas;
-  double fonte = kFontesItens[0];
+  Medida medida = kMedidas[0];
   double alturaTitulos = 0;          // thead row
   std::vector<double> alturaLinhas;  // one per item
 };
 
-// The width a column needs at `pt` for its values (codes count up to the
-// length that never wraps) and for the longest word of its title.
-double larguraNecessaria(const Coluna& c, double pt, bool codigo) {
+// The titles follow the cells' type down to 5.5 pt: smaller, the print's
+// rounded advances split their words ("NCM /SH") for a text reader.
+double fonteTitulos(const Medida& m) {
+  return std::clamp(m.fonte, 5.5, kFonteTitulos);
+}
+
+// The width a column needs set as `m` for its values (a code's no wider than
+// the measure allows) and for the longest word of its title.
+double larguraNecessaria(const Coluna& c, const Medida& medida, bool codigo) {
   double maior = 0;
   std::string_view titulo = c.cabecalho;
   for (std::size_t i = 0; i <= titulo.size();) {
     std::size_t j = std::min(titulo.find(' ', i), titulo.size());
-    maior = std::max(maior, m::largura(titulo.substr(i, j - i), kFonteTitulos, true));
+    maior =
+        std::max(maior, larguraImpressa(titulo.substr(i, j - i), fonteTitulos(medida), true, 0));
     i = j + 1;
   }
+  double valores = 0;
   for (const auto& v : c.valores) {
-    std::string_view x = codigo ? prefixo(v, kCodigoInteiro) : std::string_view(v);
-    maior = std::max(maior, m::largura(x, pt));
+    valores = std::max(valores, larguraImpressa(v, medida.fonte, false, medida.espacoPx));
   }
-  return maior * kFolgaLargura + kFolgaCelula;
+  if (codigo) valores = std::min(valores, medida.codigoMaximo);
+  return std::max(maior, valores) * kFolgaLargura + folgaCelula(medida);
 }
 
 TabelaItens montarTabela(const model::DocumentoNfe& doc, const Layout& l) {
@@ -275,7 +513,9 @@ TabelaItens montarTabela(const model::DocumentoNfe& doc, const Layout& l) {
   coluna("CÓDIGO PRODUTO", "");
   coluna("DESCRIÇÃO DO PRODUTO / SERVIÇO", "desc");
   coluna("NCM/SH", "");
-  coluna("CST", "");
+  // Simples Nacional issuers (CRT 1 and 4) write a CSOSN after the origin.
+  const bool simples = doc.regimeTributario == "1" || doc.regimeTributario == "4";
+  coluna(simples ? "O/CSOSN" : "O/CST", "");
   coluna("CFOP", "");
   coluna("UNID", "");
   coluna("QUANT", "num");
@@ -306,50 +546,62 @@ TabelaItens montarTabela(const model::DocumentoNfe& doc, const Layout& l) {
     por(formatarMoeda(it.valorIcms));
     if (l.colunaSt) por(formatarMoeda(it.valorIcmsSt));
     if (l.colunasIpi) por(formatarMoeda(it.valorIpi));
-    por(formatarQuantidade(it.aliqIcms, 0, 2));
-    if (l.colunasIpi) por(formatarQuantidade(it.aliqIpi, 0, 2));
+    por(formatarQuantidade(it.aliqIcms, 0, 4));
+    if (l.colunasIpi) por(formatarQuantidade(it.aliqIpi, 0, 4));
     t.notas.push_back(notaDoItem(it));
   }
 
-  // The largest type with which every column but the description fits and
-  // leaves the description its minimum; failing that, the smallest.
-  for (double pt : kFontesItens) {
-    t.fonte = pt;
+  // The loosest measure at 6 pt or more with which every column but the
+  // description fits and leaves the description its minimum; failing that,
+  // the loosest that leaves it a narrow column; failing that, the tightest.
+  auto medir = [&t](const Medida& medida) {
+    t.medida = medida;
     double outras = 0;
     for (std::size_t i = 0; i < t.colunas.size(); ++i) {
       if (i == 1) continue;
-      t.colunas[i].largura = larguraNecessaria(t.colunas[i], pt, i == 0);
+      t.colunas[i].largura = larguraNecessaria(t.colunas[i], medida, i == 0);
       outras += t.colunas[i].largura;
     }
     t.colunas[1].largura = kLarguraTabela - outras;
-    if (t.colunas[1].largura >= kDescricaoMinima) break;
+    return t.colunas[1].largura;
+  };
+  const Medida* escolhida = nullptr;
+  for (double minimo : {kDescricaoMinima, kDescricaoEstreita}) {
+    for (const Medida& medida : kMedidas) {
+      if (minimo == kDescricaoMinima && medida.fonte < 6) break;
+      if (medir(medida) >= minimo) {
+        escolhida = &medida;
+        break;
+      }
+    }
+    if (escolhida) break;
   }
+  medir(escolhida ? *escolhida : std::end(kMedidas)[-1]);
 
-  const double linhaTitulo = alturas::linha(kFonteTitulos);
+  const double folga = folgaCelula(t.medida);
+  const double titulos = fonteTitulos(t.medida);
   std::size_t linhasTitulo = 1;
   for (const auto& c : t.colunas) {
-    linhasTitulo = std::max(linhasTitulo,
-                            m::linhas(c.cabecalho, c.largura - kFolgaCelula, kFonteTitulos, true));
+    linhasTitulo = std::max(
+        linhasTitulo, m::linhas(c.cabecalho, (c.largura - folga) / kFolgaLargura, titulos, true));
   }
-  t.alturaTitulos = static_cast<double>(linhasTitulo) * linhaTitulo + 3 * m::kMmPorPx;
+  t.alturaTitulos = static_cast<double>(linhasTitulo) * alturas::linha(titulos) + 3 * m::kMmPorPx;
 
-  // Only the description (with its note) and a long code wrap.
-  const double linha = alturas::linha(t.fonte);
-  const double larguraDesc = (t.colunas[1].largura - kFolgaCelula) / kFolgaLargura;
-  const double larguraCodigo = (t.colunas[0].largura - kFolgaCelula) / kFolgaLargura;
+  // Only the description (with its note) and the code wrap.
+  const double fonte = t.medida.fonte;
+  const double linha = alturas::linha(fonte);
+  const double larguraDesc = (t.colunas[1].largura - folga) / kFolgaLargura;
+  const double larguraCodigo = (t.colunas[0].largura - folga) / kFolgaLargura;
   t.alturaLinhas.reserve(doc.itens.size());
   for (std::size_t i = 0; i < doc.itens.size(); ++i) {
     double desc =
-        static_cast<double>(m::linhas(t.colunas[1].valores[i], larguraDesc, t.fonte)) * linha;
+        static_cast<double>(m::linhas(t.colunas[1].valores[i], larguraDesc, fonte)) * linha;
     if (!t.notas[i].empty()) {
       desc += static_cast<double>(m::linhas(t.notas[i], larguraDesc, kFonteNota)) *
               alturas::linha(kFonteNota);
     }
-    const std::string& codigo = t.colunas[0].valores[i];
-    double cod = linha;
-    if (caracteres(codigo) > kCodigoInteiro) {
-      cod = static_cast<double>(m::linhas(codigo, larguraCodigo, t.fonte)) * linha;
-    }
+    const double cod =
+        static_cast<double>(m::linhas(t.colunas[0].valores[i], larguraCodigo, fonte)) * linha;
     // padding 1px above and below, the dashed rule
     t.alturaLinhas.push_back(std::max(desc, cod) + 3 * m::kMmPorPx);
   }
@@ -360,7 +612,10 @@ TabelaItens montarTabela(const model::DocumentoNfe& doc, const Layout& l) {
 // table, which the stylesheet gives to the cells by position (in print each
 // row is laid out as a table of its own).
 std::string estiloTabela(const TabelaItens& t) {
-  std::string s = "--itens-fonte:" + comprimentoCss(t.fonte, 1, "pt");
+  std::string s = "--itens-fonte:" + comprimentoCss(t.medida.fonte, 1, "pt") +
+                  ";--itens-titulos:" + comprimentoCss(fonteTitulos(t.medida), 1, "pt") +
+                  ";--itens-folga:" + comprimentoCss(t.medida.folgaPx, 0, "px") +
+                  ";--itens-espaco:" + comprimentoCss(t.medida.espacoPx, 1, "px");
   for (std::size_t i = 0; i < t.colunas.size(); ++i) {
     if (i == 1) continue;
     s += ";--col-" + std::to_string(i + 1) + ":" + comprimentoCss(t.colunas[i].largura, 2, "mm");
@@ -504,20 +759,38 @@ double alturaCabecalho(const model::DocumentoNfe& doc) {
   // lines, the phone's line the last of them
   const double emitente = (8 + 6 + 4 + 1) * kPx + linha(6) + static_cast<double>(nome) * linha(12) +
                           static_cast<double>(ender + 1) * linha(8);
-  return std::max(kCabecalhoFixo, emitente);
+  // The second bar code (10.8 mm) in place of three 6 pt lines may make the
+  // key's block the taller.
+  const double chave =
+      kCabecalhoFixo + (dadosDaNfe(doc).empty() ? 0 : 10.8 - 3 * linha(6) + 3 * kPx);
+  return std::max(emitente, chave);
 }
 
 // The rows of the operation and registration lines and of the sections
 // whose values may wrap, as the form lays them out.
 double alturaOperacao(const model::DocumentoNfe& doc) {
-  const std::string protocolo =
-      doc.protocolo ? doc.protocolo->numero + "  " + formatarDataHora(doc.protocolo->dataHora)
-                    : "—";
-  return linhaDeCampos({{doc.naturezaOperacao, 0, 3}, {protocolo, 0, 3}});
+  const std::string protocolo = campoProtocolo(doc).valor;
+  const auto f = finalidade(doc);
+  return f ? linhaDeCampos(
+                 {{doc.naturezaOperacao, 0, 3}, {*f, kLarguraFinalidade}, {protocolo, 0, 3}})
+           : linhaDeCampos({{doc.naturezaOperacao, 0, 3}, {protocolo, 0, 3}});
 }
 
 double alturaInscricoes(const model::DocumentoNfe& doc) {
-  return linhaDeCampos({{formatarIE(doc.emitente.ie)}, {}, {"", 40}});
+  return linhaDeCampos({{formatarIE(doc.emitente.ie)}, {formatarIE(doc.emitente.iest)}, {"", 40}});
+}
+
+double alturaLocal(const std::optional<model::Parte>& p) {
+  if (!p) return 0;
+  const auto& e = p->endereco;
+  return kTituloSecao + linhaDeCampos({{p->nome, 0, 3}, {"", 40}, {"", 40}}) +
+         linhaDeCampos({{model::juntarEndereco(e.logradouro, e.numero, e.complemento), 0, 3},
+                        {e.bairro},
+                        {"", 24},
+                        {e.municipio},
+                        {formatarFone(e.fone)},
+                        {e.uf, 11}}) +
+         kFimSecao;
 }
 
 double alturaDestinatario(const model::DocumentoNfe& doc) {
@@ -530,23 +803,26 @@ double alturaDestinatario(const model::DocumentoNfe& doc) {
                         {"", 27}}) +
          linhaDeCampos(
              {{e.municipio, 0, 3}, {formatarFone(e.fone)}, {e.uf, 11}, {"", 40}, {"", 27}}) +
-         kFimSecao;
+         kFimSecao + alturaLocal(doc.retirada) + alturaLocal(doc.entrega);
 }
 
 double alturaTransporte(const model::Transporte& t) {
+  const ResumoVolumes v = resumoDosVolumes(t.volumes);
   return kTituloSecao +
          linhaDeCampos({{t.transportador, 0, 3},
                         {std::string(rotuloDe(kFretes, t.modalidade)), 30},
-                        {"", 24},
+                        {t.rntc, 24},
                         {t.placa, 25},
                         {"", 11},
                         {"", 40}}) +
          linhaDeCampos({{t.endereco, 0, 3}, {t.municipio}, {"", 11}, {"", 40}}) +
-         linhaDeCampos({{t.quantidade}, {t.especie}, {t.marca}, {t.numeracao}, {}, {}}) + kFimSecao;
+         linhaDeCampos({{v.quantidade}, {v.especie}, {v.marca}, {v.numeracao}, {}, {}}) + kFimSecao;
 }
 
-// The instalments flow side by side and wrap.
+// The invoice's row, and the instalments, which flow side by side and wrap.
 double alturaDuplicatas(const model::DocumentoNfe& doc) {
+  const double fatura = temFatura(doc.fatura) ? kLinhaCampos : 0;
+  if (doc.duplicatas.empty()) return kTituloSecao + fatura + kFimSecao;
   constexpr double disponivel = 194.0 - 8 * kPx;
   constexpr double folga = (12 + 10 + 2 + 4) * kPx;  // gaps, padding, border, flex gap
   double linha = 0;
@@ -562,7 +838,12 @@ double alturaDuplicatas(const model::DocumentoNfe& doc) {
     }
     linha += w;
   }
-  return kTituloSecao + 6 * kPx + linhas * (15.5 + 4) * kPx + kFimSecao;
+  return kTituloSecao + fatura + 6 * kPx + linhas * (15.5 + 4) * kPx + kFimSecao;
+}
+
+double alturaImposto(const model::Totais& t) {
+  const auto linhas = static_cast<double>(linhasDoImposto(caixasDoImposto(t).size()));
+  return kTituloSecao + (linhas - 1) * kLinhaCampos + kLinhaDestaque + kFimSecao;
 }
 
 // The text of the additional data, split into slices of lines.
@@ -622,8 +903,8 @@ std::string renderizarDanfe(const model::DocumentoNfe& doc) {
   for (const auto& b : cabeca) e.cabeca += b.altura;
   e.partes.resize(kAdic + 1);
   e.partes[kDest].fatias = {alturaDestinatario(doc)};
-  if (!doc.duplicatas.empty()) e.partes[kDup].fatias = {alturaDuplicatas(doc)};
-  e.partes[kImposto].fatias = {kTituloSecao + kLinhaCampos + kLinhaDestaque + kFimSecao};
+  if (temCobranca(doc)) e.partes[kDup].fatias = {alturaDuplicatas(doc)};
+  e.partes[kImposto].fatias = {alturaImposto(doc.totais)};
   if (const auto linhas = reforma::linhasDaSecaoDanfe(doc); linhas > 0) {
     e.partes[kReforma].fatias = {kTituloSecao + static_cast<double>(linhas) * kLinhaCampos +
                                  kFimSecao};

@@ -7,8 +7,9 @@
 # characters of additional information, for a CT-e with 60 components and
 # long observations, for an NF-e and an NFC-e of extreme item rows, for each
 # sample with long unbroken words in its free texts, for an NFC-e of 90 items
-# of three lines, and for a CT-e of each modal with every field filled
-# (tests/fixtures), writes into the output folder:
+# of three lines, for a CT-e of each modal with every field filled
+# (tests/fixtures), and for the DANFE fixtures of values at the schema's
+# widest and of an FS-DA emission, writes into the output folder:
 #   NOME.html   the page `dorvane-doc html` prints
 #   NOME.json   the document `dorvane-doc json` prints
 #   NOME.pdf    the page printed by WebKitGTK, as the viewer prints it
@@ -94,6 +95,14 @@ conhecimentos=()
 for nome in cte-aereo-completo cte-aquaviario-completo cte-multimodal-seguro cte-ferroviario \
   cte-dutoviario cte-complementar cteos-passageiros; do
   conhecimentos+=("$raiz/tests/fixtures/$nome.xml")
+done
+# The DANFE's own cases: every item value at the schema's widest (with the
+# values that must print whole), an FS-DA emission with several volume
+# groups, pickup and delivery places and the invoice, and a rejected one.
+for nome in nfe-valores-maximos nfe-fsda-volumes-locais nfe-protocolo-rejeitado; do
+  cp "$raiz/tests/fixtures/$nome.xml" "$saida/"
+  [[ -f "$raiz/tests/fixtures/$nome.valores" ]] && cp "$raiz/tests/fixtures/$nome.valores" "$saida/"
+  gerados+=("$saida/$nome.xml")
 done
 
 nomes=()

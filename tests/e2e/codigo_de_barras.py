@@ -9,7 +9,9 @@ WebKitGTK as the viewer prints (scripts/conferir_formularios.py imprimir;
 needs a display, run under xvfb-run), page 1 is rendered at 200 dpi with
 pdftoppm (a receipt's last page, where its key stands after the items), and
 zbarimg must read the document's key from the whole page, as a clerk's hand
-scanner would. With --corpus every NF-e, NFC-e and CT-e of the folder is
+scanner would. An NF-e in contingency on security paper (FS-IA, FS-DA) must
+also give its second code, the "dados da NF-e", which this script composes
+on its own from the document. With --corpus every NF-e, NFC-e and CT-e of the folder is
 tried (other files are skipped); exit 77 when the folder is missing. That
 run prints every sample, a few minutes' work, so it is not part of the
 suite:
@@ -35,8 +37,39 @@ def rodar(args, **kw):
     return subprocess.run(args, capture_output=True, text=True, **kw)
 
 
+UFS = {"RO": "11", "AC": "12", "AM": "13", "RR": "14", "PA": "15", "AP": "16", "TO": "17",
+       "MA": "21", "PI": "22", "CE": "23", "RN": "24", "PB": "25", "PE": "26", "AL": "27",
+       "SE": "28", "BA": "29", "MG": "31", "ES": "32", "RJ": "33", "SP": "35", "PR": "41",
+       "SC": "42", "RS": "43", "MS": "50", "MT": "51", "GO": "52", "DF": "53", "EX": "99"}
+
+
+def positivo(texto):
+    try:
+        return float(texto) > 0
+    except ValueError:
+        return False
+
+
+def dados_da_nfe(doc):
+    """The 36 digits of the second code of an FS-IA or FS-DA DANFE, or ""."""
+    if doc.get("tipo") != "nfe" or doc.get("tipoEmissao") not in ("2", "5"):
+        return ""
+    dest = doc.get("destinatario", {})
+    uf = UFS.get(dest.get("endereco", {}).get("uf", ""), "")
+    totais = doc.get("totais", {})
+    documento = "" if uf == "99" else "".join(c for c in dest.get("documento", "") if c.isdigit())
+    centavos = str(round(float(totais.get("valorTotal") or "0") * 100))
+    dados = (uf + doc["tipoEmissao"] + documento.zfill(14) + centavos.zfill(14)
+             + ("1" if positivo(totais.get("valorIcms", "")) else "2")
+             + ("1" if positivo(totais.get("valorIcmsSt", "")) else "2")
+             + doc.get("dataEmissao", "")[8:10])
+    soma = sum(int(c) * (2 + i % 8) for i, c in enumerate(reversed(dados)))
+    return dados + str(0 if soma % 11 < 2 else 11 - soma % 11)
+
+
 def preparar(doc_tool, pasta, xml):
-    """(name, key, kind, html path), or None when the file is no document."""
+    """(name, expected codes, kind, html path), or None when the file is no
+    document."""
     lido = rodar([doc_tool, "json", xml])
     if lido.returncode != 0:
         return None
@@ -48,7 +81,8 @@ def preparar(doc_tool, pasta, xml):
         return None
     with open(html, "w", encoding="utf-8") as f:
         f.write(pagina.stdout)
-    return nome, doc.get("chave", ""), doc.get("tipo", ""), html
+    codigos = [c for c in (doc.get("chave", ""), dados_da_nfe(doc)) if c]
+    return nome, codigos, doc.get("tipo", ""), html
 
 
 def ultima_pagina(pdf):
@@ -97,7 +131,7 @@ def main(argv):
         print(impressao.stderr, file=sys.stderr)
 
     falhas = 0
-    for nome, chave, tipo, html in documentos:
+    for nome, esperados, tipo, html in documentos:
         pdf = html[:-len(".html")] + ".pdf"
         # The A4 forms carry the key at the top of page 1; the receipt after
         # its items, so on its last page.
@@ -107,11 +141,11 @@ def main(argv):
             codigos = ler_codigos(pdf, os.path.join(pasta, nome), pagina)
         if codigos is None:
             situacao = "SEM PDF"
-        elif chave in codigos:
-            situacao = "ok"
+        elif all(c in codigos for c in esperados):
+            situacao = "ok" if len(esperados) == 1 else "ok (e os dados da NF-e)"
         else:
             situacao = "FALHOU (lido: " + (" ".join(c for c in codigos if c) or "nada") + ")"
-        if situacao != "ok":
+        if not situacao.startswith("ok"):
             falhas += 1
         print(f"{tipo:5} {nome}: {situacao}")
     print(f"{len(documentos) - falhas}/{len(documentos)} chaves lidas a {DPI} dpi "

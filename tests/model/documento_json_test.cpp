@@ -76,6 +76,25 @@ TEST(DocumentoDeJson, DadosDoCteVoltamIguais) {
   }
 }
 
+// Volumes, places, invoice, IEST, RNTC and the interstate ICMS totals go to
+// the page and come back whole.
+TEST(DocumentoDeJson, CamposDoDanfeVoltamIguais) {
+  const auto xml =
+      teste::lerArquivoDeTeste(std::string(DORVANE_FIXTURES) + "/nfe-fsda-volumes-locais.xml");
+  confereIdaEVolta(xml);
+  const auto json = documentoParaJson(*lerDocumento(xml));
+  for (const char* trecho :
+       {R"("regimeTributario":"1")", R"("iest":"330012345678")",
+        R"("retirada":{"documento":"11222333000181","nome":"Depósito Horizonte Azul")",
+        R"("entrega":{"documento":"12345678909")", R"("valorII":"12.34")",
+        R"("valorIcmsUfDest":"80.40")", R"("valorFcp":"40.00")",
+        R"("fatura":{"numero":"1234","valorOriginal":"2150.00","desconto":"40.00")",
+        R"("rntc":"012345678","volumes":[{"quantidade":"12")",
+        R"({"quantidade":"20","especie":"CAIXA","marca":"HORIZONTE","numeracao":"14 a 33")"}) {
+    EXPECT_NE(json.find(trecho), std::string::npos) << trecho;
+  }
+}
+
 TEST(DocumentoDeJson, CadaArquivoDoCorpusVoltaIgual) {
   // The corpus holds the IBS/CBS groups kept as read, in their own order.
   if (!fs::is_directory(DORVANE_CORPUS)) GTEST_SKIP() << "no corpus at " << DORVANE_CORPUS;

@@ -54,7 +54,10 @@ TEST(Formatar, SomenteDigitosEMascaras) {
       {formatarFone, "fone", "(11) 98765-4321", "(11) 98765-4321"},
       {formatarFone, "fone", "1133334444", "(11) 3333-4444"},
       {formatarFone, "fone", "33334444", "3333-4444"},
-      {formatarFone, "fone", "5511987654321", "5511987654321"},
+      {formatarFone, "fone", "5511987654321", "+55 (11) 98765-4321"},
+      {formatarFone, "fone", "+55 11 3333-4444", "+55 (11) 3333-4444"},
+      {formatarFone, "fone", "4911987654321", "4911987654321"},
+      {formatarFone, "fone", "011987654321", "011987654321"},
       {formatarFone, "fone", "123456789", "123456789"},
 
       {formatarChave, "chave", "35240112345678000199550010000001231000001234",

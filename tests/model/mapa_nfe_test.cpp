@@ -63,8 +63,13 @@ TEST(MapaNfe, ExemploCompleto) {
   EXPECT_EQ(d.transporte.modalidade, "0");
   EXPECT_EQ(d.transporte.documento, "11222333000181");
   EXPECT_EQ(d.transporte.ufPlaca, "SP");
-  EXPECT_EQ(d.transporte.especie, "CAIXA") << "only the first volume is read";
-  EXPECT_EQ(d.transporte.pesoBruto, "195.250");
+  ASSERT_EQ(d.transporte.volumes.size(), 2U) << "every vol group is read";
+  EXPECT_EQ(d.transporte.volumes[0].especie, "CAIXA");
+  EXPECT_EQ(d.transporte.volumes[0].pesoBruto, "195.250");
+  EXPECT_EQ(d.transporte.volumes[1].quantidade, "1");
+  EXPECT_EQ(d.transporte.volumes[1].especie, "PALETE");
+  EXPECT_EQ(d.transporte.volumes[1].pesoBruto, "");
+  EXPECT_EQ(d.regimeTributario, "3");
   ASSERT_TRUE(d.protocolo.has_value());
   EXPECT_EQ(d.protocolo->numero, "135240000012345");
   EXPECT_EQ(d.protocolo->situacao, "100 - Autorizado o uso da NF-e");
@@ -145,7 +150,7 @@ TEST(MapaNfe, CasosDeBorda) {
       {"frete 9 e sem volume", nfe("<transp><modFrete>9</modFrete></transp>"),
        [](const DocumentoNfe& d) {
          EXPECT_EQ(d.transporte.modalidade, "9");
-         EXPECT_EQ(d.transporte.quantidade, "");
+         EXPECT_TRUE(d.transporte.volumes.empty());
        }},
       {"transportador por CPF",
        nfe("<transp><transporta><CPF>12345678909</CPF></transporta></transp>"),
@@ -248,6 +253,44 @@ TEST(MapaNfe, CasosDeBorda) {
          EXPECT_FALSE(d.itens[1].ibsCbs.has_value());
          EXPECT_EQ(d.itens[1].valorIs, "");
          EXPECT_EQ(d.totais.valorIs, "150.00");
+       }},
+      {"IEST, ANTT, fatura e totais do ICMS interestadual",
+       nfe("<emit><IE>1</IE><IEST>123456789012</IEST><CRT>1</CRT></emit>"
+           "<total><ICMSTot><vII>1.00</vII><vICMSUFDest>2.00</vICMSUFDest>"
+           "<vICMSUFRemet>3.00</vICMSUFRemet><vFCPUFDest>4.00</vFCPUFDest><vFCP>5.00</vFCP>"
+           "<vFCPST>6.00</vFCPST></ICMSTot><vNFTot>7.00</vNFTot></total>"
+           "<transp><veicTransp><placa>AAA0000</placa><RNTC>12345678</RNTC></veicTransp></transp>"
+           "<cobr><fat><nFat>F-1</nFat><vOrig>100.00</vOrig><vDesc>10.00</vDesc>"
+           "<vLiq>90.00</vLiq></fat></cobr>"),
+       [](const DocumentoNfe& d) {
+         EXPECT_EQ(d.emitente.iest, "123456789012");
+         EXPECT_EQ(d.regimeTributario, "1");
+         const auto& t = d.totais;
+         EXPECT_EQ(t.valorII + t.valorIcmsUfDest + t.valorIcmsUfRemet + t.valorFcpUfDest +
+                       t.valorFcp + t.valorFcpSt + t.valorTotalComIbsCbs,
+                   "1.002.003.004.005.006.007.00");
+         EXPECT_EQ(d.transporte.rntc, "12345678");
+         EXPECT_EQ(d.fatura.numero + " " + d.fatura.valorOriginal + " " + d.fatura.desconto + " " +
+                       d.fatura.valorLiquido,
+                   "F-1 100.00 10.00 90.00");
+         EXPECT_FALSE(d.retirada || d.entrega);
+       }},
+      {"retirada e entrega com o endereco no proprio grupo",
+       nfe("<retirada><CNPJ>11222333000181</CNPJ><xNome>Deposito</xNome><xLgr>Rua R</xLgr>"
+           "<nro>5</nro><xBairro>B</xBairro><cMun>3550308</cMun><xMun>Sao Paulo</xMun><UF>SP</UF>"
+           "<CEP>01000000</CEP><fone>1133334444</fone><IE>111</IE></retirada>"
+           "<entrega><CPF>12345678909</CPF><xLgr>Av E</xLgr><nro>S/N</nro><xMun>Campinas</xMun>"
+           "<UF>SP</UF></entrega>"),
+       [](const DocumentoNfe& d) {
+         ASSERT_TRUE(d.retirada && d.entrega);
+         EXPECT_EQ(d.retirada->documento, "11222333000181");
+         EXPECT_EQ(d.retirada->nome, "Deposito");
+         EXPECT_EQ(d.retirada->ie, "111");
+         EXPECT_EQ(d.retirada->endereco.logradouro + "|" + d.retirada->endereco.cep + "|" +
+                       d.retirada->endereco.fone,
+                   "Rua R|01000000|1133334444");
+         EXPECT_EQ(d.entrega->documento, "12345678909");
+         EXPECT_EQ(d.entrega->endereco.municipio, "Campinas");
        }},
       {"qrCode em cdata mantem espacos",
        "<NFe><infNFe><ide><mod>65</mod></ide></infNFe><infNFeSupl><qrCode><![CDATA[ abc "

@@ -113,7 +113,12 @@ TEST(Situacao, TabelaDeCasos) {
       {"cStat 301", nfe(ide("1", "1"), "301"), Estado::Denegado},
       {"cStat 302", nfe(ide("1", "1"), "302"), Estado::Denegado},
       {"cStat 303", nfe(ide("1", "1"), "303"), Estado::Denegado},
-      {"cStat 1010", nfe(ide("1", "1"), "1010")},
+      // Only 100 and 150 authorize; any other answer is a rejection.
+      {"cStat 150", nfe(ide("1", "1"), "150")},
+      {"cStat 204", nfe(ide("1", "1"), "204"), Estado::NaoAutorizado},
+      {"cStat 1010", nfe(ide("1", "1"), "1010"), Estado::NaoAutorizado},
+      {"rejeitada e cancelada no arquivo", nfe(ide("1", "1"), "539", cancelamento),
+       Estado::Cancelado},
       // Events saved in the same file.
       {"evento registrado", nfe(ide("1", "1"), "100", cancelamento), Estado::Cancelado},
       {"evento fora do prazo", nfe(ide("1", "1"), "100", procEventoNfe(kChaveNfe, "110111", "136")),
@@ -191,6 +196,14 @@ TEST(Situacao, CamposLidosDosArquivos) {
   ASSERT_TRUE(t.cancelamento);
   EXPECT_EQ(t.cancelamento->numero, "135240000054999");
   EXPECT_EQ(situacaoDe(t).estado, Estado::Cancelado);
+}
+
+// The status a denied or rejected document's form shows; none otherwise.
+TEST(Situacao, MotivoDoProtocolo) {
+  EXPECT_EQ(situacaoDoTexto(nfe(ide("1", "1"), "204")).motivo, "204 - x");
+  EXPECT_EQ(situacaoDoTexto(nfe(ide("1", "1"), "302")).motivo, "302 - x");
+  EXPECT_EQ(situacaoDoTexto(nfe(ide("1", "1"), "100")).motivo, "");
+  EXPECT_EQ(situacaoDoTexto(nfe(ide("1", "1"), "101")).motivo, "");
 }
 
 TEST(Situacao, EventoSozinhoContinuaRecusado) {

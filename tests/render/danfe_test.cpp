@@ -85,12 +85,13 @@ model::DocumentoNfe notaBase() {
                   .uf = "SP",
                   .placa = "ABC1D23",
                   .ufPlaca = "RJ",
-                  .quantidade = "2",
-                  .especie = "CAIXA",
-                  .marca = "M",
-                  .numeracao = "1-2",
-                  .pesoLiquido = "12.5",
-                  .pesoBruto = "13"};
+                  .rntc = "12345678",
+                  .volumes = {{.quantidade = "2",
+                               .especie = "CAIXA",
+                               .marca = "M",
+                               .numeracao = "1-2",
+                               .pesoLiquido = "12.5",
+                               .pesoBruto = "13"}}};
   d.protocolo = model::Protocolo{"135240000012345", "2024-03-05T10:15:00-03:00",
                                  "100 - Autorizado o uso da NF-e"};
   d.infoComplementar = "Pedido 42";
@@ -113,13 +114,22 @@ const std::string kSemOpcionais =
     "canhoto-sep | canhoto";
 
 const std::string kCabecalhos11 =
-    "CÓDIGO PRODUTO|DESCRIÇÃO DO PRODUTO / SERVIÇO|NCM/SH|CST|CFOP|UNID|QUANT|VALOR UNIT|"
+    "CÓDIGO PRODUTO|DESCRIÇÃO DO PRODUTO / SERVIÇO|NCM/SH|O/CST|CFOP|UNID|QUANT|VALOR UNIT|"
     "VALOR TOTAL|B.CÁLC ICMS|VALOR ICMS";
 const std::string kColunas12 = kCabecalhos11 + "|ALÍQ. ICMS";
+const std::string kColunas12Simples =
+    "CÓDIGO PRODUTO|DESCRIÇÃO DO PRODUTO / SERVIÇO|NCM/SH|O/CSOSN|CFOP|UNID|QUANT|VALOR UNIT|"
+    "VALOR TOTAL|B.CÁLC ICMS|VALOR ICMS|ALÍQ. ICMS";
 const std::string kColunasSt = kCabecalhos11 + "|VALOR ICMS ST|ALÍQ. ICMS";
 const std::string kColunasIpi = kCabecalhos11 + "|VALOR IPI|ALÍQ. ICMS|ALÍQ. IPI";
 const std::string kColunasStIpi = kCabecalhos11 + "|VALOR ICMS ST|VALOR IPI|ALÍQ. ICMS|ALÍQ. IPI";
 
+const std::string kComCobranca =
+    "cabecalho | linha | linha | DESTINATÁRIO / REMETENTE | FATURA / DUPLICATAS | "
+    "CÁLCULO DO IMPOSTO | TRANSPORTADOR / VOLUMES TRANSPORTADOS | DADOS DOS PRODUTOS / SERVIÇOS | "
+    "DADOS ADICIONAIS | canhoto-sep | canhoto";
+
+const std::string kRotulosImposto = "//section[h2='CÁLCULO DO IMPOSTO']/div[@class='linha']";
 const std::string kCabecalhosTabela = "//thead/tr/th";
 const std::string kPrimeiroItem = "//tbody/tr[1]/td";
 const std::string kInformacoes = "//div[@class='dados-adic-col'][1]/p";
@@ -141,7 +151,7 @@ std::vector<Caso> casos() {
                {"", "PROTOCOLO DE AUTORIZAÇÃO DE USO", "135240000012345  05/03/2024 10:15:00",
                 "cresce"},
                {"", "INSCRIÇÃO ESTADUAL", "123.456.789.012", ""},
-               {"", "INSCRIÇÃO ESTADUAL DO SUBST. TRIBUT.", " ", ""},
+               {"", "INSCRIÇÃO ESTADUAL DO SUBST. TRIBUT.", "", ""},
                {"", "CNPJ", "12.345.678/0001-99", "w-cnpj"},
                {dest, "NOME / RAZÃO SOCIAL", "CLIENTE FINAL", "cresce"},
                {dest, "CNPJ / CPF", "123.456.789-09", "w-cnpj"},
@@ -157,9 +167,9 @@ std::vector<Caso> casos() {
                {dest, "HORA DA SAÍDA", "14:30:00", "w-data"},
                {imp, "BASE DE CÁLCULO DO ICMS", "31,50", "campo-num"},
                {imp, "VALOR DO ICMS", "5,67", "campo-num"},
-               {imp, "BASE DE CÁLCULO DO ICMS ST", "0,00", "campo-num"},
+               {imp, "BASE DE CÁLC. ICMS ST", "0,00", "campo-num"},
                {imp, "VALOR DO ICMS ST", "", "campo-num"},
-               {imp, "VALOR TOTAL DOS PRODUTOS", "1.234,50", "campo-num"},
+               {imp, "V. TOTAL DOS PRODUTOS", "1.234,50", "campo-num"},
                {imp, "VALOR DO FRETE", "10,00", "campo-num"},
                {imp, "VALOR DO SEGURO", "0,00", "campo-num"},
                {imp, "DESCONTO", "2,68", "campo-num"},
@@ -168,7 +178,7 @@ std::vector<Caso> casos() {
                {imp, "VALOR TOTAL DA NOTA", "1.234,50", "campo-num destaque"},
                {transp, "NOME / RAZÃO SOCIAL", "TRANSPORTES X", "cresce"},
                {transp, "FRETE POR CONTA", "0-Emitente", "w-frete"},
-               {transp, "CÓDIGO ANTT", " ", "w-antt"},
+               {transp, "CÓDIGO ANTT", "12345678", "w-antt"},
                {transp, "PLACA DO VEÍCULO", "ABC1D23", "w-placa"},
                {transp, "UF", "RJ|SP", "w-uf"},
                {transp, "CNPJ / CPF", "98.765.432/0001-10", "w-cnpj"},
@@ -381,6 +391,210 @@ std::vector<Caso> casos() {
        .blocos = kSemOpcionais,
        .textos = {{"danfe-nf", "Nº 1.234\nSÉRIE 1\nFOLHA 1/1"}, {kCabecalhosTabela, kColunasIpi}},
        .linhasItens = 13},
+
+      {.nome = "VariosVolumes",
+       .ajuste =
+           [](auto& d) {
+             d.transporte.volumes = {
+                 {"10", "CAIXA", "M", "1-10", "100.5", "110.25"},
+                 {"23", "PALETE", "M", "11-33 LOTE DO CLIENTE", "0.5", "1.755"},
+                 {"", "CAIXA", "", "", "", ""},
+             };
+           },
+       .caixas = {{transp, "QUANTIDADE", "33", "campo-num"},
+                  {transp, "ESPÉCIE", "CAIXA, PALETE", ""},
+                  {transp, "MARCA", "M", ""},
+                  {transp, "NUMERAÇÃO", "DIVERSAS", ""},
+                  {transp, "PESO BRUTO", "112,005", "campo-num"},
+                  {transp, "PESO LÍQUIDO", "101,000", "campo-num"}}},
+
+      {.nome = "SemVolumes",
+       .ajuste = [](auto& d) { d.transporte.volumes.clear(); },
+       .caixas = {{transp, "QUANTIDADE", "", "campo-num"},
+                  {transp, "ESPÉCIE", "", ""},
+                  {transp, "PESO BRUTO", "", "campo-num"}}},
+
+      {.nome = "InscricaoDoSubstituto",
+       .ajuste = [](auto& d) { d.emitente.iest = "987654321098"; },
+       .caixas = {{"", "INSCRIÇÃO ESTADUAL DO SUBST. TRIBUT.", "987.654.321.098", ""}}},
+
+      // The second bar code holds the recipient's state and CPF, the total in
+      // cents, own ICMS charged (1), no ST (2), the day and the check digit.
+      {.nome = "ContingenciaFsDa",
+       .ajuste =
+           [](auto& d) {
+             d.tipoEmissao = "5";
+             d.protocolo.reset();
+           },
+       .caixas = {{"", "DADOS DA NF-e", "3350 0012 3456 7890 9000 0000 0123 4501 2051", "cresce"},
+                  {"", "PROTOCOLO DE AUTORIZAÇÃO DE USO", "(nenhuma)", ""}},
+       .textos = {{"//div[@class='dados-nfe']/*[1]/@class", "barcode"},
+                  {"//div[@class='cab-chave']/*[name()='svg']/@class", "barcode"}},
+       .ausentes = {"chave-consulta", "aviso-sem-protocolo"}},
+
+      {.nome = "ContingenciaSvcSemSegundoCodigo",
+       .ajuste = [](auto& d) { d.tipoEmissao = "6"; },
+       .caixas = {{"", "PROTOCOLO DE AUTORIZAÇÃO DE USO", "135240000012345  05/03/2024 10:15:00",
+                   ""}},
+       .ausentes = {"dados-nfe"}},
+
+      {.nome = "ProtocoloDeRejeicao",
+       .ajuste =
+           [](auto& d) {
+             d.protocolo = model::Protocolo{"", "2024-03-05T10:16:00-03:00",
+                                            "204 - Rejeição: Duplicidade de NF-e", "204"};
+           },
+       .blocos = "cabecalho | avisos | linha | linha | DESTINATÁRIO / REMETENTE | "
+                 "CÁLCULO DO IMPOSTO | TRANSPORTADOR / VOLUMES TRANSPORTADOS | "
+                 "DADOS DOS PRODUTOS / SERVIÇOS | DADOS ADICIONAIS | canhoto-sep | canhoto",
+       .caixas = {{"", "PROTOCOLO DE AUTORIZAÇÃO DE USO",
+                   "05/03/2024 10:16:00 — 204 - Rejeição: Duplicidade de NF-e", ""}},
+       .textos = {{"aviso-sem-protocolo",
+                   "PROTOCOLO SEM AUTORIZAÇÃO DE USO — documento sem valor fiscal"
+                   "204 - Rejeição: Duplicidade de NF-e"},
+                  {"carimbo", "REJEITADA"}}},
+
+      {.nome = "UsoDenegado",
+       .ajuste =
+           [](auto& d) {
+             d.protocolo = model::Protocolo{"135240000099999", "2024-03-05T10:16:00-03:00",
+                                            "110 - Uso Denegado", "110"};
+           },
+       .caixas = {{"", "PROTOCOLO DE AUTORIZAÇÃO DE USO",
+                   "135240000099999  05/03/2024 10:16:00 — 110 - Uso Denegado", ""}},
+       .textos = {{"carimbo", "USO DENEGADO"}},
+       .ausentes = {"aviso-sem-protocolo"}},
+
+      {.nome = "AutorizadaForaDePrazo",
+       .ajuste = [](auto& d) { d.protocolo->codigoSituacao = "150"; },
+       .blocos = kSemOpcionais},
+
+      {.nome = "Devolucao",
+       .ajuste = [](auto& d) { d.finalidade = "4"; },
+       .caixas = {{"", "FINALIDADE DA EMISSÃO", "4 - Devolução de mercadoria", "w-finalidade"}}},
+
+      {.nome = "NotaDeDebito",
+       .ajuste = [](auto& d) { d.finalidade = "6"; },
+       .caixas = {{"", "FINALIDADE DA EMISSÃO", "6 - Nota de débito", "w-finalidade"}}},
+
+      {.nome = "FinalidadeNormalNaoAparece",
+       .ajuste = [](auto& d) { d.finalidade = "1"; },
+       .caixas = {{"", "FINALIDADE DA EMISSÃO", "(nenhuma)", ""}}},
+
+      {.nome = "SimplesNacional",
+       .ajuste =
+           [](auto& d) {
+             d.regimeTributario = "4";
+             d.itens[0].cst = "0102";
+           },
+       .textos = {{kCabecalhosTabela, kColunas12Simples}, {"//tbody/tr[1]/td[4]", "0102"}}},
+
+      {.nome = "ExcessoDeSublimiteUsaCst",
+       .ajuste = [](auto& d) { d.regimeTributario = "2"; },
+       .textos = {{kCabecalhosTabela, kColunas12}}},
+
+      // Every optional box present: 21 boxes in four rows, the longer last,
+      // the document's total last.
+      {.nome = "ImpostoCompleto",
+       .ajuste =
+           [](auto& d) {
+             auto& t = d.totais;
+             t.valorII = "1";
+             t.valorIcmsUfRemet = "2";
+             t.valorFcpUfDest = "3";
+             t.valorIcmsUfDest = "4";
+             t.valorFcp = "5";
+             t.valorFcpSt = "6";
+             t.valorPis = "7";
+             t.valorCofins = "8";
+             t.valorTributos = "9";
+             t.valorTotalComIbsCbs = "1300";
+           },
+       .caixas = {{imp, "V. IMP. IMPORTAÇÃO", "1,00", "campo-num"},
+                  {imp, "V. ICMS UF REMET.", "2,00", "campo-num"},
+                  {imp, "V. FCP UF DEST.", "3,00", "campo-num"},
+                  {imp, "V. ICMS UF DEST.", "4,00", "campo-num"},
+                  {imp, "VALOR DO FCP", "5,00", "campo-num"},
+                  {imp, "VALOR DO FCP ST", "6,00", "campo-num"},
+                  {imp, "VALOR DO PIS", "7,00", "campo-num"},
+                  {imp, "VALOR DA COFINS", "8,00", "campo-num"},
+                  {imp, "V. APROX. TRIBUTOS", "9,00", "campo-num"},
+                  {imp, "V. TOTAL C/ IBS/CBS", "1.300,00", "campo-num"},
+                  {imp, "VALOR TOTAL DA NOTA", "1.234,50", "campo-num destaque"}},
+       .textos =
+           {{kRotulosImposto + "[1]/div/span[1]",
+             "BASE DE CÁLCULO DO ICMS|VALOR DO ICMS|BASE DE CÁLC. ICMS ST|VALOR DO ICMS ST|"
+             "V. IMP. IMPORTAÇÃO"},
+            {kRotulosImposto + "[2]/div/span[1]",
+             "V. ICMS UF REMET.|V. FCP UF DEST.|V. ICMS UF DEST.|VALOR DO FCP|VALOR DO FCP ST"},
+            {kRotulosImposto + "[3]/div/span[1]",
+             "VALOR DO PIS|VALOR DA COFINS|V. TOTAL DOS PRODUTOS|VALOR DO FRETE|"
+             "VALOR DO SEGURO"},
+            {kRotulosImposto + "[4]/div/span[1]",
+             "DESCONTO|OUTRAS DESPESAS|VALOR DO IPI|V. APROX. TRIBUTOS|V. TOTAL C/ IBS/CBS|"
+             "VALOR TOTAL DA NOTA"}}},
+
+      {.nome = "ImpostoSemOpcionais",
+       .ajuste =
+           [](auto& d) {
+             d.totais.valorPis = "0.00";
+             d.totais.valorII = "";
+           },
+       .caixas = {{imp, "VALOR DO PIS", "(nenhuma)", ""},
+                  {imp, "V. IMP. IMPORTAÇÃO", "(nenhuma)", ""}},
+       .textos = {{kRotulosImposto + "[1]/div/span[1]",
+                   "BASE DE CÁLCULO DO ICMS|VALOR DO ICMS|BASE DE CÁLC. ICMS ST|"
+                   "VALOR DO ICMS ST|V. TOTAL DOS PRODUTOS"}},
+       .ausentes = {kRotulosImposto + "[3]"}},
+
+      {.nome = "FaturaSemDuplicatas",
+       .ajuste =
+           [](auto& d) {
+             d.fatura = {"FAT-1", "1300", "65.5", "1234.5"};
+           },
+       .blocos = kComCobranca,
+       .caixas = {{"FATURA / DUPLICATAS", "NÚMERO DA FATURA", "FAT-1", "cresce"},
+                  {"FATURA / DUPLICATAS", "VALOR ORIGINAL", "1.300,00", "campo-num"},
+                  {"FATURA / DUPLICATAS", "VALOR DO DESCONTO", "65,50", "campo-num"},
+                  {"FATURA / DUPLICATAS", "VALOR LÍQUIDO", "1.234,50", "campo-num"}},
+       .ausentes = {"duplicatas"}},
+
+      {.nome = "FaturaEDuplicatas",
+       .ajuste =
+           [](auto& d) {
+             d.fatura.numero = "FAT-1";
+             d.duplicatas = {{"001", "2024-04-05", "100"}};
+           },
+       .blocos = kComCobranca,
+       .textos = {{"//section[h2='FATURA / DUPLICATAS']/div/@class", "linha|duplicatas"}}},
+
+      {.nome = "RetiradaEEntrega",
+       .ajuste =
+           [](auto& d) {
+             d.retirada = model::Parte{};
+             d.retirada->documento = "11222333000181";
+             d.retirada->nome = "DEPÓSITO CENTRAL";
+             d.retirada->endereco.logradouro = "Rua R";
+             d.retirada->endereco.numero = "5";
+             d.retirada->endereco.municipio = "Osasco";
+             d.retirada->endereco.cep = "06000000";
+             d.entrega = model::Parte{};
+             d.entrega->endereco.logradouro = "Av. E";
+             d.entrega->endereco.fone = "5511987654321";
+           },
+       .blocos = "cabecalho | linha | linha | DESTINATÁRIO / REMETENTE | "
+                 "INFORMAÇÕES DO LOCAL DE RETIRADA | INFORMAÇÕES DO LOCAL DE ENTREGA | "
+                 "CÁLCULO DO IMPOSTO | TRANSPORTADOR / VOLUMES TRANSPORTADOS | "
+                 "DADOS DOS PRODUTOS / SERVIÇOS | DADOS ADICIONAIS | canhoto-sep | canhoto",
+       .caixas = {{"INFORMAÇÕES DO LOCAL DE RETIRADA", "NOME / RAZÃO SOCIAL", "DEPÓSITO CENTRAL",
+                   "cresce"},
+                  {"INFORMAÇÕES DO LOCAL DE RETIRADA", "CNPJ / CPF", "11.222.333/0001-81",
+                   "w-cnpj"},
+                  {"INFORMAÇÕES DO LOCAL DE RETIRADA", "ENDEREÇO", "Rua R, 5", "cresce"},
+                  {"INFORMAÇÕES DO LOCAL DE RETIRADA", "CEP", "06000-000", "w-cep"},
+                  {"INFORMAÇÕES DO LOCAL DE RETIRADA", "MUNICÍPIO", "Osasco", ""},
+                  {"INFORMAÇÕES DO LOCAL DE ENTREGA", "ENDEREÇO", "Av. E", "cresce"},
+                  {"INFORMAÇÕES DO LOCAL DE ENTREGA", "FONE / FAX", "+55 (11) 98765-4321", ""}}},
 
       {.nome = "ValoresSaoTexto",
        .ajuste =

@@ -47,8 +47,10 @@ model::DocumentoNfe nfeHostil(const std::string& tipo, const std::string& v) {
   d.duplicatas = {{v, v, v}};
   auto& tr = d.transporte;
   tr.modalidade = tr.transportador = tr.documento = tr.ie = tr.endereco = tr.municipio = tr.uf =
-      tr.placa = tr.ufPlaca = tr.quantidade = tr.especie = tr.marca = tr.numeracao =
-          tr.pesoLiquido = tr.pesoBruto = v;
+      tr.placa = tr.ufPlaca = tr.rntc = v;
+  tr.volumes = {{v, v, v, v, v, v}, {v, v, v, v, v, v}};
+  d.fatura = {v, v, v, v};
+  d.retirada = d.entrega = d.destinatario;
   d.protocolo = model::Protocolo{v, v, v};
   d.infoComplementar = d.infoFisco = v;
   d.pagamentos = {{v, v}};

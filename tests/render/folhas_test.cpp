@@ -375,10 +375,22 @@ TEST(Folhas, ColunasDosItensCabemNosValores) {
   extremo.valorUnitario = "12345.1234567891";
   extremo.valorTotal = extremo.bcIcms = "9999999999.99";
   extremo.valorIcms = extremo.valorIpi = "1799999999.99";
+  // Every value at the schema's widest, the ST and IPI columns drawn.
+  model::Item maximo = item(1);
+  maximo.codigo = std::string(60, 'W');
+  maximo.descricao = std::string(120, 'D');
+  maximo.unidade = "UNIDAD";
+  maximo.quantidade = "99999999999.9999";
+  maximo.valorUnitario = "99999999999.9999999999";
+  maximo.valorTotal = maximo.bcIcms = maximo.valorIcms = maximo.valorIcmsSt = maximo.valorIpi =
+      "9999999999999.99";
+  maximo.aliqIcms = maximo.aliqIpi = "99.9999";
   const std::vector<Caso> casos = {
       {"Comum", item(1), 7, 7, 48},
-      // every column at its widest: the description keeps what is left
-      {"Extremo", extremo, 6, 6, 15},
+      // wide values: the description keeps a narrow column at 6 pt
+      {"Extremo", extremo, 6, 6, 20},
+      // the widest: 5 pt, and the description keeps what is left
+      {"Maximo", maximo, 5, 5, 8},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -393,6 +405,9 @@ TEST(Folhas, ColunasDosItensCabemNosValores) {
 
     // Each column but the description is wider than its value and the
     // widest word of its title, plus the cell's padding; all within 194 mm.
+    // A long code wraps in a column of at least 10 mm.
+    const double folga = (2 * propriedade(estilo, "--itens-folga") + 1) * metricas::kMmPorPx;
+    const double espaco = propriedade(estilo, "--itens-espaco") * metricas::kMmPorPx;
     double soma = 0;
     const auto ths = tabela.select_nodes("thead/tr/th");
     const auto tds = tabela.select_nodes("tbody/tr[1]/td");
@@ -401,9 +416,13 @@ TEST(Folhas, ColunasDosItensCabemNosValores) {
       if (i == 1) continue;
       const double largura = propriedade(estilo, "--col-" + std::to_string(i + 1));
       SCOPED_TRACE(textoTodo(ths[i].node()));
-      std::string valor = textoTodo(tds[i].node());
-      if (i == 0) valor = valor.substr(0, 14);  // longer codes wrap
-      EXPECT_GT(largura, metricas::largura(valor, fonte) + 1.8);
+      const std::string valor = textoTodo(tds[i].node());
+      if (i == 0) {
+        EXPECT_GE(largura, 10.0);
+      } else {
+        EXPECT_GT(largura, metricas::largura(valor, fonte) + folga +
+                               espaco * static_cast<double>(valor.size()));
+      }
       soma += largura;
     }
     EXPECT_LE(soma, 194.0 - c.descricao);
