@@ -6,13 +6,17 @@
 # the blocks under the item table at a sheet's end, for an NF-e with 6,000
 # characters of additional information, for a CT-e with 60 components and
 # long observations, for an NF-e and an NFC-e of extreme item rows, and for
-# an NFC-e of 90 items of three lines, writes into the output folder:
+# an NFC-e of 90 items of three lines, an NFC-e of 150 items, and the
+# receipts of tests/fixtures (an offline one, one with a consumer's address
+# and a PIX code), writes into the output folder:
 #   NOME.html   the page `dorvane-doc html` prints
 #   NOME.json   the document `dorvane-doc json` prints
 #   NOME.pdf    the page printed by WebKitGTK, as the viewer prints it
-#               (A4 portrait, page setup margins of 8 mm, scale 100)
+#               (A4 portrait, page setup margins of 8 mm, scale 100; a
+#               receipt on a strip 80 mm wide as long as the receipt)
 #   NOME-N.png  each PDF page at 60 dpi, to be looked at
-# then checks that every page is A4, that the access key (in groups of four),
+# then checks that every page is A4 (a receipt: 80 mm wide, one page per
+# copy, little blank under its end), that the access key (in groups of four),
 # the issuer's name and the form's title are selectable text, that each sheet
 # of a DANFE or DACTE prints on one page of its own with "FOLHA n/N" (N the
 # page count), the header frame, the grouped key and (DANFE) the item
@@ -21,7 +25,7 @@
 # stay whole (the stub once, at the bottom of the last sheet; the additional
 # data may continue on the next sheet), and that each extreme value prints
 # as one whole word. Exits 1 when a check fails. The PNGs are for the eye:
-# header frame, section order, column rules, receipt at the top left.
+# header frame, section order, column rules, the receipt filling its strip.
 #
 # Uso: scripts/conferir-formularios.sh [DORVANE_DOC] [PASTA_DE_SAIDA]
 #   DORVANE_DOC     default build/release/tools/dorvane-doc/dorvane-doc
@@ -69,6 +73,8 @@ rm -f "$saida"/*.html "$saida"/*.json "$saida"/*.pdf "$saida"/*.png "$saida"/*.x
 "$py" "$ajudante" extremos "$raiz/exemplos/nfce-exemplo.xml" "$saida/nfce-extremos.xml"
 "$py" "$ajudante" itens "$raiz/exemplos/nfce-exemplo.xml" 90 "$saida/nfce-linhas-longas.xml" \
   "Pao frances integral com gergelim e castanhas selecionadas embalagem economica tamanho familia"
+"$py" "$ajudante" itens "$raiz/exemplos/nfce-exemplo.xml" 150 "$saida/nfce-150-itens.xml"
+cp "$raiz/tests/fixtures/nfce-offline.xml" "$raiz/tests/fixtures/nfce-consumidor-pix.xml" "$saida/"
 # With 12 to 17 items the blocks under the item table (additional data,
 # receipt stub) reach the end of page 1 one after another; with 45 and 46
 # they reach the end of page 2.
@@ -82,7 +88,8 @@ done
 nomes=()
 for xml in "$raiz"/exemplos/*.xml "$saida"/nfe-300-itens.xml "$saida"/nfe-41-itens.xml \
   "$saida"/nfe-adicionais-longos.xml "$saida"/cte-60-componentes.xml "$saida"/nfe-extremos.xml \
-  "$saida"/nfce-extremos.xml "$saida"/nfce-linhas-longas.xml "${gerados[@]}"; do
+  "$saida"/nfce-extremos.xml "$saida"/nfce-linhas-longas.xml "$saida"/nfce-150-itens.xml \
+  "$saida"/nfce-offline.xml "$saida"/nfce-consumidor-pix.xml "${gerados[@]}"; do
   nome="$(basename "$xml" .xml)"
   "$doc" html "$xml" >"$saida/$nome.html"
   "$doc" json "$xml" >"$saida/$nome.json"

@@ -15,8 +15,11 @@
       and SAIDA.valores, the formatted values that must print as whole words
   conferir_formularios.py imprimir PAGINA.html...
       loads each page in WebKitGTK and prints it, like the viewer does, to a
-      PDF next to it (PAGINA.pdf): "Print to File" printer, A4 portrait, the
-      page setup's margins at 8 mm, scale 100. Needs a display (xvfb-run).
+      PDF next to it (PAGINA.pdf): "Print to File" printer, scale 100, on the
+      program's paper: A4 portrait with the page setup's margins at 8 mm, or
+      for a receipt a strip 80 mm wide as long as the receipt measured (the
+      host's script, src/plataforma/gtk/medir_cupom.js), no margins. Needs a
+      display (xvfb-run).
   conferir_formularios.py imprimir-chromium PAGINA.html...
       prints each page in headless Chromium (DevTools protocol, the page's
       @page size and margins) to PAGINA.chromium.pdf
@@ -167,6 +170,21 @@ def gerar_extremos(modelo, saida):
 MARGEM_MM = 8.0
 
 
+# The host's measure of a receipt, run as it runs it.
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src", "plataforma",
+                       "gtk", "medir_cupom.js"), encoding="utf-8") as _f:
+    MEDIR_CUPOM = _f.read()
+
+
+def altura_do_cupom_mm(px):
+    """The receipt's paper length in mm, as src/regras/papel.cpp gives it
+    (None: no receipt, A4)."""
+    import math
+    if not px or px <= 0 or math.isnan(px) or math.isinf(px):
+        return None
+    return min(math.ceil(px * 25.4 / 96 + 2), 5000)
+
+
 def imprimir(paginas):
     import gi
     gi.require_version("Gtk", "3.0")
@@ -210,7 +228,21 @@ def imprimir(paginas):
                 v.call_async_javascript_function_finish(resultado)
             except GLib.Error as e:
                 falhas.append(f"{estado['atual']}: {e.message}")
-            GLib.timeout_add(300, imprimir_atual)
+            GLib.timeout_add(300, medir)
+
+        def medir():
+            visao.call_async_javascript_function(MEDIR_CUPOM, -1, None, None, None, None,
+                                                 medido)
+            return False
+
+        def medido(v, resultado):
+            try:
+                valor = v.call_async_javascript_function_finish(resultado)
+                estado["cupom_px"] = valor.to_double() if valor.is_number() else 0
+            except GLib.Error as e:
+                falhas.append(f"{estado['atual']}: {e.message}")
+                estado["cupom_px"] = 0
+            imprimir_atual()
 
         visao.call_async_javascript_function(
             "const cargas = []; document.fonts.forEach((f) => cargas.push(f.load().catch(() => {})));"
@@ -229,11 +261,18 @@ def imprimir(paginas):
         ajustes.set_scale(100.0)
         ajustes.set_orientation(Gtk.PageOrientation.PORTRAIT)
         pagina = Gtk.PageSetup()
-        pagina.set_paper_size(Gtk.PaperSize.new(Gtk.PAPER_NAME_A4))
+        altura = altura_do_cupom_mm(estado.get("cupom_px", 0))
+        if altura is None:
+            pagina.set_paper_size(Gtk.PaperSize.new(Gtk.PAPER_NAME_A4))
+            margem = MARGEM_MM
+        else:
+            pagina.set_paper_size(Gtk.PaperSize.new_custom(
+                "dorvane-cupom", "Cupom", 80, altura, Gtk.Unit.MM))
+            margem = 0
         pagina.set_orientation(Gtk.PageOrientation.PORTRAIT)
         for lado in (pagina.set_top_margin, pagina.set_bottom_margin,
                      pagina.set_left_margin, pagina.set_right_margin):
-            lado(MARGEM_MM, Gtk.Unit.MM)
+            lado(margem, Gtk.Unit.MM)
         op = WebKit2.PrintOperation.new(visao)
         op.set_print_settings(ajustes)
         op.set_page_setup(pagina)
@@ -429,6 +468,36 @@ def chave_agrupada(chave):
     return " ".join(chave[i:i + 4] for i in range(0, len(chave), 4))
 
 
+def vias_do_cupom(doc):
+    """The copies a receipt prints: an offline one (tpEmis 9) the shop's too."""
+    if doc.get("tipoEmissao") == "9":
+        return ["Via consumidor", "Via estabelecimento"]
+    return ["Via consumidor"]
+
+
+def conferir_cupom(doc, por_pagina):
+    """The receipt: one page per copy (its paper as long as the receipt),
+    each naming its copy and, for rows all alike and long (the generated
+    NFC-e), printing every row once and whole."""
+    faltas = []
+    vias = vias_do_cupom(doc)
+    if len(por_pagina) != len(vias):
+        return [f"{len(por_pagina)} páginas para {len(vias)} vias"]
+    itens = doc.get("itens", [])
+    palavras = itens[0].get("descricao", "").split() if itens else []
+    iguais = len(palavras) >= 3 and all(i.get("descricao") == itens[0]["descricao"]
+                                        for i in itens)
+    for n, (t, via) in enumerate(zip(por_pagina, vias), 1):
+        if via not in t:
+            faltas.append(f"página {n} sem '{via}'")
+        if iguais:
+            fim = palavras[-1]
+            impressos = len(re.findall(r"(?<!\S)" + re.escape(fim) + r"(?!\S)", t))
+            if impressos != len(itens):
+                faltas.append(f"página {n}: {impressos} de {len(itens)} itens impressos")
+    return faltas
+
+
 def conferir_paginas(doc, por_pagina, corridos):
     """What the sheets and page breaks must respect; answers the faults
     found."""
@@ -436,6 +505,8 @@ def conferir_paginas(doc, por_pagina, corridos):
     total = len(por_pagina)
     itens = doc.get("itens", [])
     curto = len(doc.get("infoComplementar", "") + doc.get("infoFisco", "")) < 1000
+    if doc["tipo"] == "nfce":
+        return conferir_cupom(doc, por_pagina)
     if len(itens) <= 10 and total != 1 and doc["tipo"] != "cte" and curto:
         faltas.append("esperada 1 página")
     if len(itens) >= 100 and total < 2:
@@ -465,20 +536,6 @@ def conferir_paginas(doc, por_pagina, corridos):
             if cortadas:
                 faltas.append(f"item partido nas páginas {cortadas}")
             impressos = sum(t.count(codigo) for t in por_pagina)
-            if impressos != len(itens):
-                faltas.append(f"{impressos} de {len(itens)} itens impressos")
-    if total > 1 and doc["tipo"] == "nfce" and itens:
-        # The receipt's rows, all alike and long (the generated NFC-e): each
-        # that begins on a page ends there, and each prints once.
-        palavras = itens[0].get("descricao", "").split()
-        if len(palavras) >= 3 and all(i.get("descricao") == itens[0]["descricao"] for i in itens):
-            inicio, fim = " ".join(palavras[:2]), palavras[-1]
-            cortadas = [n for n, t in enumerate(por_pagina, 1)
-                        if not linhas_inteiras(t, inicio, fim)]
-            if cortadas:
-                faltas.append(f"item partido nas páginas {cortadas}")
-            impressos = sum(len(re.findall(r"(?<!\S)" + re.escape(fim) + r"(?!\S)", t))
-                            for t in por_pagina)
             if impressos != len(itens):
                 faltas.append(f"{impressos} de {len(itens)} itens impressos")
     if doc["tipo"] == "cte" and doc.get("componentes"):
@@ -568,6 +625,28 @@ def conferir_preenchimento(doc, pdf, ultima):
     return []
 
 
+# The receipt's paper: 80 mm wide, in points; the blank under its last text
+# at most the QR code's height and the paper's margins (the QR code may be
+# the last block).
+LARGURA_CUPOM = 227
+SOBRA_CUPOM = 45 * 72 / 25.4
+
+
+def conferir_faixa(pdf, tamanhos):
+    """The receipt's pages: the strip's width, no longer than the receipt."""
+    faltas = []
+    for n, (largura, altura) in enumerate(tamanhos, 1):
+        if largura != LARGURA_CUPOM:
+            faltas.append(f"página {n} com {largura} pt de largura")
+            continue
+        saida = subprocess.run(["pdftotext", "-bbox", "-f", str(n), "-l", str(n), pdf, "-"],
+                               check=True, capture_output=True, text=True).stdout
+        fundos = [float(y) for y in re.findall(r'yMax="([\d.]+)"', saida)]
+        if fundos and altura - max(fundos) > SOBRA_CUPOM:
+            faltas.append(f"página {n}: {altura - max(fundos):.0f} pt em branco no fim")
+    return faltas
+
+
 def conferir_pdf(pasta, nome, sufixo=".pdf"):
     """The checks of one PDF: its page count and line of the summary, and
     whether it passed."""
@@ -578,7 +657,13 @@ def conferir_pdf(pasta, nome, sufixo=".pdf"):
     if not os.path.exists(pdf):
         return 0, (nome, "-", "não", "não", "PDF ausente"), False
     total, tamanhos = paginas_pdf(pdf)
-    a4 = total > 0 and len(tamanhos) == total and all(t == A4 for t in tamanhos)
+    if doc["tipo"] == "nfce":
+        # The "A4" column then says the receipt's paper is right.
+        faixa = conferir_faixa(pdf, tamanhos)
+        obs += faixa
+        a4 = total > 0 and len(tamanhos) == total and not faixa
+    else:
+        a4 = total > 0 and len(tamanhos) == total and all(t == A4 for t in tamanhos)
     if not a4:
         obs.append("tamanhos " + ",".join(sorted({f"{l}x{a}" for l, a in tamanhos})))
 

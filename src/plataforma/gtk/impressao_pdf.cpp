@@ -11,40 +11,13 @@
 #include <utility>
 
 #include "src/plataforma/gtk/dialogos_gtk.hpp"
+#include "src/plataforma/gtk/medir_cupom.hpp"
 #include "src/plataforma/gtk/objeto.hpp"
 #include "src/regras/papel.hpp"
 
 namespace dorvane::plataforma::gtk {
 
 namespace {
-
-// The printed receipt's height, from the page's top to the end of its
-// longest copy, in CSS pixels (0 without a receipt), as print lays it out:
-// the print rules apply for the moment of the measure and the screen's are
-// set aside, with no frame painted in between.
-constexpr const char* kMedirCupom =
-    "const cupons = document.querySelectorAll('.cupom');"
-    "if (cupons.length === 0) return 0;"
-    "const trocas = [];"
-    "for (const folha of document.styleSheets) {"
-    "  let regras;"
-    "  try { regras = folha.cssRules; } catch { continue; }"
-    "  for (const r of regras) {"
-    "    if (!(r instanceof CSSMediaRule)) continue;"
-    "    const m = r.media.mediaText;"
-    "    if (/\\bprint\\b/.test(m)) trocas.push([r, m, 'all']);"
-    "    else if (/\\bscreen\\b/.test(m)) trocas.push([r, m, 'not all']);"
-    "  }"
-    "}"
-    "for (const [r, , novo] of trocas) r.media.mediaText = novo;"
-    "try {"
-    "  const topo = cupons[0].getBoundingClientRect().top + window.scrollY;"
-    "  let altura = 0;"
-    "  for (const c of cupons) altura = Math.max(altura, c.getBoundingClientRect().height);"
-    "  return topo + altura;"
-    "} finally {"
-    "  for (const [r, antigo] of trocas) r.media.mediaText = antigo;"
-    "}";
 
 // WebKitGTK places the page by the page setup's margins and ignores those
 // of CSS @page.
