@@ -9,7 +9,8 @@ WebKitGTK as the viewer prints (scripts/conferir_formularios.py imprimir;
 needs a display, run under xvfb-run), page 1 is rendered at 200 dpi with
 pdftoppm (a receipt's last page, where its key stands after the items), and
 zbarimg must read the document's key from the whole page, as a clerk's hand
-scanner would. With --corpus every NF-e, NFC-e and CT-e of the folder is
+scanner would, and on a receipt its QR code, the consultation URL as the
+document holds it. With --corpus every NF-e, NFC-e and CT-e of the folder is
 tried (other files are skipped); exit 77 when the folder is missing. That
 run prints every sample, a few minutes' work, so it is not part of the
 suite:
@@ -36,7 +37,8 @@ def rodar(args, **kw):
 
 
 def preparar(doc_tool, pasta, xml):
-    """(name, key, kind, html path), or None when the file is no document."""
+    """(name, key, kind, html path, QR text), or None when the file is no
+    document."""
     lido = rodar([doc_tool, "json", xml])
     if lido.returncode != 0:
         return None
@@ -48,7 +50,7 @@ def preparar(doc_tool, pasta, xml):
         return None
     with open(html, "w", encoding="utf-8") as f:
         f.write(pagina.stdout)
-    return nome, doc.get("chave", ""), doc.get("tipo", ""), html
+    return nome, doc.get("chave", ""), doc.get("tipo", ""), html, doc.get("qrCode", "").strip()
 
 
 def ultima_pagina(pdf):
@@ -59,12 +61,13 @@ def ultima_pagina(pdf):
     return 1
 
 
-def ler_codigos(pdf, png_base, pagina):
+def ler_codigos(pdf, png_base, pagina, simbologia="code128"):
     r = rodar(["pdftoppm", "-r", str(DPI), "-f", str(pagina), "-l", str(pagina), "-gray",
                "-png", "-singlefile", pdf, png_base])
     if r.returncode != 0:
         return None
-    r = rodar(["zbarimg", "--raw", "-q", "-Sdisable", "-Scode128.enable", png_base + ".png"])
+    r = rodar(["zbarimg", "--raw", "-q", "-Sdisable", f"-S{simbologia}.enable",
+               png_base + ".png"])
     return r.stdout.split("\n") if r.returncode == 0 else []
 
 
@@ -97,7 +100,7 @@ def main(argv):
         print(impressao.stderr, file=sys.stderr)
 
     falhas = 0
-    for nome, chave, tipo, html in documentos:
+    for nome, chave, tipo, html, qr in documentos:
         pdf = html[:-len(".html")] + ".pdf"
         # The A4 forms carry the key at the top of page 1; the receipt after
         # its items, so on its last page.
@@ -107,10 +110,13 @@ def main(argv):
             codigos = ler_codigos(pdf, os.path.join(pasta, nome), pagina)
         if codigos is None:
             situacao = "SEM PDF"
-        elif chave in codigos:
-            situacao = "ok"
-        else:
+        elif chave not in codigos:
             situacao = "FALHOU (lido: " + (" ".join(c for c in codigos if c) or "nada") + ")"
+        elif tipo == "nfce" and qr and qr not in ler_codigos(pdf, os.path.join(pasta, nome),
+                                                               pagina, "qrcode"):
+            situacao = "QR CODE ILEGÍVEL"
+        else:
+            situacao = "ok"
         if situacao != "ok":
             falhas += 1
         print(f"{tipo:5} {nome}: {situacao}")
