@@ -22,7 +22,8 @@
       display (xvfb-run).
   conferir_formularios.py imprimir-chromium PAGINA.html...
       prints each page in headless Chromium (DevTools protocol, the page's
-      @page size and margins) to PAGINA.chromium.pdf
+      @page size and margins; a receipt's strip set as the web mode's page
+      sets it) to PAGINA.chromium.pdf
   conferir_formularios.py motores PASTA NOME...
       compares PASTA/NOME.pdf (WebKitGTK) with PASTA/NOME.chromium.pdf: page
       count and each page's words; then runs the checks of `conferir` on the
@@ -389,6 +390,16 @@ def imprimir_chromium(paginas, sufixo=".chromium.pdf"):
                     "(async () => { const cargas = [];"
                     " document.fonts.forEach((f) => cargas.push(f.load().catch(() => {})));"
                     " await Promise.all(cargas); await document.fonts.ready; })()"))
+                # A receipt's paper, as the page sets it in a browser
+                # (viewer/src/ponte/papel.ts) from the host's measure.
+                px = chamar("Runtime.evaluate", sessao, awaitPromise=True, returnByValue=True,
+                            expression="(async () => {" + MEDIR_CUPOM + "})()")
+                altura = altura_do_cupom_mm(px.get("result", {}).get("value", 0))
+                if altura is not None:
+                    chamar("Runtime.evaluate", sessao, expression=(
+                        "{ const s = document.createElement('style');"
+                        f" s.textContent = '@page {{ size: 80mm {altura}mm; margin: 0; }}';"
+                        " document.head.append(s); }"))
                 pdf = chamar("Page.printToPDF", sessao, prazo=120, preferCSSPageSize=True,
                              printBackground=False, displayHeaderFooter=False)["data"]
                 with open(os.path.splitext(pagina)[0] + sufixo, "wb") as f:
