@@ -183,7 +183,7 @@ def altura_do_cupom_mm(px):
     import math
     if not px or px <= 0 or math.isnan(px) or math.isinf(px):
         return None
-    return min(math.ceil(px * 25.4 / 96 + 2), 5000)
+    return min(math.ceil(px * 25.4 / 96 + 2), 20000)
 
 
 def imprimir(paginas):

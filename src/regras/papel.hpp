@@ -15,9 +15,12 @@ struct Papel {
 
 // The receipt's paper width, its 3 mm inside the edges being the form's own.
 inline constexpr double kLarguraDoCupomMm = 80;
-// A page no longer than PDF readers show (200 inches); a receipt longer than
-// that goes on as many pages of this length, none splitting an item row.
-inline constexpr double kAlturaMaximaDoCupomMm = 5000;
+// A receipt is always one page: WebKitGTK paginates a strip by 1.25 times
+// the page it draws, so rows fell out between a long receipt's pages. Its
+// 4,000-item test receipt printed whole on 13.9 m; this bound only keeps a
+// measure gone wrong from asking for absurd paper (990 items, the most an
+// NFC-e holds, of three lines each stay well under it).
+inline constexpr double kAlturaMaximaDoCupomMm = 20000;
 
 // The paper for a page whose printed receipt is `alturaDoCupomPx` CSS
 // pixels high from the page's top (0, negative or not a number: no receipt,

@@ -1,5 +1,5 @@
 // The paper of a print: A4 without a receipt, else a strip as long as the
-// receipt measured, never past the length PDF readers show.
+// receipt measured, up to a bound that only an absurd measure reaches.
 #include "src/regras/papel.hpp"
 
 #include <gtest/gtest.h>
@@ -26,7 +26,7 @@ TEST(Papel, A4SemCupomEFaixaDoComprimentoDoCupom) {
            // 96 px are an inch: 25.4 mm, rounded up with the 2 mm of slack.
            Caso{"uma polegada", 96, 80, 28, 0},
            Caso{"cupom de 150 itens", 7000, 80, 1855, 0},
-           Caso{"mais longo que um PDF mostra", 1e6, 80, 5000, 0},
+           Caso{"medida absurda", 1e7, 80, 20000, 0},
        }) {
     SCOPED_TRACE(c.nome);
     const auto p = papelDaPagina(c.alturaPx);

@@ -1,5 +1,5 @@
 // The receipt's paper in a browser's print: 80 mm wide, as long as the
-// receipt measured, never past what PDF readers show; the A4 forms keep the
+// receipt measured, up to a bound only an absurd measure reaches; the A4 forms keep the
 // sheet's own @page.
 import { ajustarPapel, regraDoPapel } from "../src/ponte/papel";
 
@@ -10,7 +10,7 @@ describe("papel do cupom", () => {
     [Number.NaN, null],
     // 96 px are 25.4 mm, rounded up with 2 mm of slack.
     [96, "@page { size: 80mm 28mm; margin: 0; }"],
-    [1e6, "@page { size: 80mm 5000mm; margin: 0; }"],
+    [1e7, "@page { size: 80mm 20000mm; margin: 0; }"],
   ])("%s px", (altura, regra) => {
     expect(regraDoPapel(altura)).toBe(regra);
   });

@@ -5,8 +5,9 @@
 // the print rules applied for the moment of the measure, the screen's set
 // aside.
 
-// A page no longer than PDF readers show; the same bound as the host's.
-const ALTURA_MAXIMA_MM = 5000;
+// The same bound as the host's (src/regras/papel.hpp): only a measure gone
+// wrong reaches it.
+const ALTURA_MAXIMA_MM = 20000;
 const FOLGA_MM = 2;
 const MM_POR_PX = 25.4 / 96;
 
