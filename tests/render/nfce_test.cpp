@@ -174,12 +174,13 @@ INSTANTIATE_TEST_SUITE_P(
                   [](DocumentoNfe& d) {
                     d.destinatario.documento = "12345678909";
                     d.destinatario.nome = "Maria";
-                    d.destinatario.endereco = {.logradouro = "Rua das Flores",
-                                               .numero = "12",
-                                               .complemento = "ap 3",
-                                               .bairro = "Centro",
-                                               .municipio = "Santos",
-                                               .uf = "SP"};
+                    auto& e = d.destinatario.endereco;
+                    e.logradouro = "Rua das Flores";
+                    e.numero = "12";
+                    e.complemento = "ap 3";
+                    e.bairro = "Centro";
+                    e.municipio = "Santos";
+                    e.uf = "SP";
                   },
                   "nfce-consumidor",
                   "CONSUMIDOR: 123.456.789-09 Maria|Rua das Flores, 12, ap 3, Centro — Santos/SP"},
