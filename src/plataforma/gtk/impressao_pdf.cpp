@@ -144,7 +144,7 @@ void comPaginaDoFormulario(WebKitWebView* visao, std::function<void(GtkPageSetup
   webkit_web_view_call_async_javascript_function(
       visao, kMedirCupom, -1, nullptr, nullptr, nullptr, nullptr,
       +[](GObject* v, GAsyncResult* resultado, gpointer p) {
-        const std::unique_ptr<std::function<void(GtkPageSetup*)>> seguir(
+        const std::unique_ptr<std::function<void(GtkPageSetup*)>> continuacao(
             static_cast<std::function<void(GtkPageSetup*)>*>(p));
         GError* e = nullptr;
         JSCValue* valor = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(v),
@@ -157,7 +157,7 @@ void comPaginaDoFormulario(WebKitWebView* visao, std::function<void(GtkPageSetup
           g_object_unref(valor);
         }
         const auto pagina = paginaDe(host::papelDaPagina(altura));
-        (*seguir)(pagina.get());
+        (*continuacao)(pagina.get());
       },
       new std::function<void(GtkPageSetup*)>(std::move(seguir)));
 }
