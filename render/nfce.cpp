@@ -191,7 +191,8 @@ Html chave(const DocumentoNfe& doc) {
 // document has one (a delivery's, say).
 Html consumidor(const DocumentoNfe& doc) {
   const auto& dest = doc.destinatario;
-  if (dest.documento.empty()) return div("nfce-consumidor", texto("CONSUMIDOR NÃO IDENTIFICADO"));
+  if (dest.documento.empty())
+    return div("nfce-consumidor", div({}, texto("CONSUMIDOR NÃO IDENTIFICADO")));
   const auto& a = dest.endereco;
   std::string endereco;
   for (const std::string* parte : {&a.logradouro, &a.numero, &a.complemento, &a.bairro}) {
