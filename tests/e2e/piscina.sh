@@ -27,7 +27,7 @@ sem_temporarios() { test -z "$(find "$1" -name '*.tmp')"; }
 no_papel() {
   local pdf tamanho
   for pdf in "$@"; do
-    tamanho='595 x 842 pts (A4)'
+    tamanho='595 x 842 pts \(A4\)'
     [[ "$pdf" == *nfce* ]] && tamanho='227 x [0-9.]+ pts'
     [[ "$(pdfinfo -f 1 -l "$(paginas "$pdf")" "$pdf" | grep -Ec "^Page .* size: *$tamanho")" \
       == "$(paginas "$pdf")" ]] || return 1
