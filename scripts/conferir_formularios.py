@@ -496,8 +496,8 @@ def conferir_cupom(doc, por_pagina):
         return [f"{len(por_pagina)} páginas para {len(vias)} vias"]
     itens = doc.get("itens", [])
     palavras = itens[0].get("descricao", "").split() if itens else []
-    iguais = len(palavras) >= 3 and all(i.get("descricao") == itens[0]["descricao"]
-                                        for i in itens)
+    iguais = len(itens) >= 10 and len(palavras) >= 3 and all(
+        i.get("descricao") == itens[0]["descricao"] for i in itens)
     for n, (t, via) in enumerate(zip(por_pagina, vias), 1):
         if via not in t:
             faltas.append(f"página {n} sem '{via}'")
@@ -655,6 +655,10 @@ def conferir_faixa(pdf, tamanhos):
         fundos = [float(y) for y in re.findall(r'yMax="([\d.]+)"', saida)]
         if fundos and altura - max(fundos) > SOBRA_CUPOM:
             faltas.append(f"página {n}: {altura - max(fundos):.0f} pt em branco no fim")
+        # A long word (a link, a PIX code) breaks inside the strip's 3 mm.
+        direita = max((float(x) for x in re.findall(r'xMax="([\d.]+)"', saida)), default=0)
+        if direita > largura - 2 * 72 / 25.4:
+            faltas.append(f"página {n}: texto até {direita:.0f} pt, além da margem")
     return faltas
 
 
