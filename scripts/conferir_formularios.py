@@ -685,7 +685,10 @@ def conferir_pdf(pasta, nome, sufixo=".pdf"):
     texto = texto_pdf(pdf)
     chave = " ".join(re.findall(r"\d{1,4}", doc["chave"]))
     procurados = [chave, " ".join(doc["emitente"]["nome"].split()), TITULOS[doc["tipo"]]]
-    faltam = [p for p in procurados if p not in texto]
+    # pdftotext drops a hyphen that ends a line: "HOMOLOGACAO -" wrapped
+    # before "SEM VALOR" reads "HOMOLOGACAO SEM VALOR".
+    corrido = re.sub(r"[\s-]", "", texto)
+    faltam = [p for p in procurados if re.sub(r"[\s-]", "", p) not in corrido]
     if faltam:
         obs.append("sem texto: " + "; ".join(faltam))
 
