@@ -103,6 +103,7 @@ struct Transporte {
 
 struct Pagamento {
   std::string forma, valor;
+  std::string descricao = {};  // xPag: what "99 - Outros" stands for
 };
 
 struct ReformaTributaria {

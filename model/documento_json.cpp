@@ -135,7 +135,8 @@ constexpr CampoTexto<Duplicata> kDuplicata[] = {{"numero", &Duplicata::numero},
                                                 {"valor", &Duplicata::valor}};
 
 constexpr CampoTexto<Pagamento> kPagamento[] = {{"forma", &Pagamento::forma},
-                                                {"valor", &Pagamento::valor}};
+                                                {"valor", &Pagamento::valor},
+                                                {"descricao", &Pagamento::descricao}};
 
 // The envelope, up to the first record.
 constexpr CampoTexto<DocumentoNfe> kNfeInicio[] = {

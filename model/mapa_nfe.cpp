@@ -185,7 +185,7 @@ DocumentoNfe mapearNfe(const Valor& topo, std::string tipo) {
     auto detalhes = comoLista(pag["detPag"]);
     if (detalhes.empty() && (pag["tPag"].existe() || pag["vPag"].existe())) detalhes = {pag};
     for (const auto& det : detalhes) {
-      d.pagamentos.push_back({det["tPag"].texto(), det["vPag"].texto()});
+      d.pagamentos.push_back({det["tPag"].texto(), det["vPag"].texto(), det["xPag"].texto()});
     }
     if (auto troco = pag["vTroco"].texto(); !troco.empty()) d.troco = troco;
   }

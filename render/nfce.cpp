@@ -46,8 +46,10 @@ constexpr Rotulo kPagamentos[] = {
     {"99", "Outros"},
 };
 
-std::string_view rotuloPagamento(std::string_view codigo) {
-  return rotuloDe(kPagamentos, codigo);
+// "99 - Outros" names itself in xPag.
+std::string_view rotuloDoPagamento(const model::Pagamento& p) {
+  if (p.forma == "99" && !p.descricao.empty()) return p.descricao;
+  return rotuloDe(kPagamentos, p.forma);
 }
 
 Html texto(std::string_view t) {
@@ -161,31 +163,57 @@ Html totais(const DocumentoNfe& doc) {
   if (!doc.pagamentos.empty()) {
     linhas += linhaTotal("FORMA DE PAGAMENTO", "VALOR PAGO R$", "nfce-pag-titulo");
     for (const auto& p : doc.pagamentos)
-      linhas += linhaTotal(rotuloPagamento(p.forma), formatarMoeda(p.valor));
+      linhas += linhaTotal(rotuloDoPagamento(p), formatarMoeda(p.valor));
   }
   if (!doc.troco.empty()) linhas += linhaTotal("Troco R$", formatarMoeda(doc.troco));
   return div("nfce-totais", linhas);
 }
 
-Html identificacao(const DocumentoNfe& doc) {
+Html identificacao(const DocumentoNfe& doc, std::string_view via) {
   return div("nfce-ident",
              div({}, texto("NFC-e nº " + model::formatarNumeroDoc(doc.numero) + " Série " +
                            doc.serie + " " + model::formatarDataHora(doc.dataEmissao))) +
-                 div({}, texto("Via consumidor")));
+                 div({}, texto(via)));
 }
 
+// The address stands on a line of its own, the URL too: each breaks between
+// words, and only a URL wider than the strip breaks inside itself.
 Html chave(const DocumentoNfe& doc) {
-  const std::string consulta =
-      "Consulte pela Chave de Acesso em " +
-      (doc.urlConsulta.empty() ? std::string("portal da SEFAZ") : doc.urlConsulta);
-  return div("nfce-chave", div({}, texto(consulta)) +
+  const std::string url =
+      doc.urlConsulta.empty() ? std::string("portal da SEFAZ") : doc.urlConsulta;
+  return div("nfce-chave", div({}, texto("Consulte pela Chave de Acesso em")) +
+                               div("nfce-url", texto(url)) +
                                div("mono", texto(model::formatarChave(doc.chave))) +
                                CodigoBarras(doc.chave, kAlturaCodigoChave));
 }
 
-}  // namespace
+// The identified consumer: document and name, then the address when the
+// document has one (a delivery's, say).
+Html consumidor(const DocumentoNfe& doc) {
+  const auto& dest = doc.destinatario;
+  if (dest.documento.empty())
+    return div("nfce-consumidor", div({}, texto("CONSUMIDOR NÃO IDENTIFICADO")));
+  const auto& a = dest.endereco;
+  std::string endereco;
+  for (const std::string* parte : {&a.logradouro, &a.numero, &a.complemento, &a.bairro}) {
+    if (parte->empty()) continue;
+    if (!endereco.empty()) endereco += ", ";
+    endereco += *parte;
+  }
+  if (!a.municipio.empty() || !a.uf.empty()) {
+    if (!endereco.empty()) endereco += " — ";
+    endereco += a.municipio + (a.uf.empty() ? "" : "/" + a.uf);
+  }
+  const Html linha =
+      div({}, texto("CONSUMIDOR: " + model::formatarCnpjCpf(dest.documento) + " " + dest.nome));
+  return div("nfce-consumidor", endereco.empty() ? linha : linha + div({}, texto(endereco)));
+}
 
-std::string renderizarNfce(const DocumentoNfe& doc) {
+// One copy of the receipt, in the order of the national layout: issuer,
+// items, totals, the fiscal message area (test environment, contingency),
+// the consultation by key, the consumer, the receipt's identification and
+// authorization, the QR code, the issuer's notes.
+Html via(const DocumentoNfe& doc, const Html& avisos, std::string_view nome) {
   Html c = emitente(doc) +
            div("nfce-titulo", texto("Documento Auxiliar da Nota Fiscal de Consumidor Eletrônica")) +
            itens(doc) + totais(doc) + reforma::linhasCupom(doc);
@@ -196,7 +224,7 @@ std::string renderizarNfce(const DocumentoNfe& doc) {
                                     model::formatarMoeda(doc.totais.valorTributos)));
   }
 
-  c += chave(doc) + identificacao(doc);
+  c += avisos + chave(doc) + consumidor(doc) + identificacao(doc, nome);
 
   if (doc.protocolo) {
     c += div("nfce-prot", texto("Protocolo de autorização: " + doc.protocolo->numero) + quebra() +
@@ -206,12 +234,6 @@ std::string renderizarNfce(const DocumentoNfe& doc) {
   // The consultation URL goes into the QR exactly as the document holds it.
   if (!doc.qrCode.empty()) c += div("nfce-qr", ImagemQr(doc.qrCode, 130));
 
-  c += div("nfce-consumidor",
-           texto(doc.destinatario.documento.empty()
-                     ? std::string("CONSUMIDOR NÃO IDENTIFICADO")
-                     : "CONSUMIDOR: " + model::formatarCnpjCpf(doc.destinatario.documento) + " " +
-                           doc.destinatario.nome));
-
   // Fiscal information first, as on the DANFE. No pre-wrap here: the note
   // flows as one paragraph.
   std::string info = doc.infoFisco;
@@ -219,9 +241,18 @@ std::string renderizarNfce(const DocumentoNfe& doc) {
   info += doc.infoComplementar;
   if (!info.empty()) c += div("nfce-info", texto(model::normalizarTexto(info)));
 
-  c += avisosCupom(model::situacaoDe(doc));
+  return elemento("div", "nfce cupom", c);
+}
 
-  return elemento("div", "nfce cupom", c).str();
+}  // namespace
+
+std::string renderizarNfce(const DocumentoNfe& doc) {
+  const Html avisos = avisosCupom(model::situacaoDe(doc));
+  // Issued off-line, the receipt prints twice: the consumer's copy and the
+  // one the shop keeps until the authority has it.
+  if (doc.tipoEmissao != "9") return via(doc, avisos, "Via consumidor").str();
+  return div("cupons", via(doc, avisos, "Via consumidor") + via(doc, avisos, "Via estabelecimento"))
+      .str();
 }
 
 }  // namespace dorvane::render

@@ -7,15 +7,19 @@
 # characters of additional information, for a CT-e with 60 components and
 # long observations, for an NF-e and an NFC-e of extreme item rows, for each
 # sample with long unbroken words in its free texts, for an NFC-e of 90 items
-# of three lines, for a CT-e of each modal with every field filled
-# (tests/fixtures), and for the DANFE fixtures of values at the schema's
-# widest and of an FS-DA emission, writes into the output folder:
+# of three lines, an NFC-e of 150 items, the receipts of tests/fixtures (an
+# offline one, one with a consumer's address and a PIX code), a CT-e of each
+# modal with every field filled (tests/fixtures), and the DANFE fixtures of
+# values at the schema's widest and of an FS-DA emission, writes into the
+# output folder:
 #   NOME.html   the page `dorvane-doc html` prints
 #   NOME.json   the document `dorvane-doc json` prints
 #   NOME.pdf    the page printed by WebKitGTK, as the viewer prints it
-#               (A4 portrait, page setup margins of 8 mm, scale 100)
+#               (A4 portrait, page setup margins of 8 mm, scale 100; a
+#               receipt on a strip 80 mm wide as long as the receipt)
 #   NOME-N.png  each PDF page at 60 dpi, to be looked at
-# then checks that every page is A4, that the access key (in groups of four),
+# then checks that every page is A4 (a receipt: 80 mm wide, one page per
+# copy, little blank under its end), that the access key (in groups of four),
 # the issuer's name and the form's title are selectable text, that each sheet
 # of a DANFE or DACTE prints on one page of its own with "FOLHA n/N" (N the
 # page count), the header frame, the grouped key and (DANFE) the item
@@ -28,7 +32,7 @@
 # is not below the height WebKitGTK lays it out at, and that a form's
 # estimates together are at most 8 % above, on these pages and on every
 # sample of ../shared/fixtures. Exits 1 when a check fails. The PNGs are for the eye:
-# header frame, section order, column rules, receipt at the top left.
+# header frame, section order, column rules, the receipt filling its strip.
 #
 # Uso: scripts/conferir-formularios.sh [DORVANE_DOC] [PASTA_DE_SAIDA]
 #   DORVANE_DOC     default build/release/tools/dorvane-doc/dorvane-doc
@@ -79,6 +83,8 @@ rm -f "$saida"/*.html "$saida"/*.json "$saida"/*.pdf "$saida"/*.png "$saida"/*.x
 for tipo in nfe nfce cte cteos; do
   "$py" "$ajudante" palavras "$raiz/exemplos/$tipo-exemplo.xml" "$saida/$tipo-palavras-longas.xml"
 done
+"$py" "$ajudante" itens "$raiz/exemplos/nfce-exemplo.xml" 150 "$saida/nfce-150-itens.xml"
+cp "$raiz/tests/fixtures/nfce-offline.xml" "$raiz/tests/fixtures/nfce-consumidor-pix.xml" "$saida/"
 # With 12 to 17 items the blocks under the item table (additional data,
 # receipt stub) reach the end of page 1 one after another; with 45 and 46
 # they reach the end of page 2.
@@ -109,6 +115,7 @@ nomes=()
 for xml in "$raiz"/exemplos/*.xml "$saida"/nfe-300-itens.xml "$saida"/nfe-41-itens.xml \
   "$saida"/nfe-adicionais-longos.xml "$saida"/cte-60-componentes.xml "$saida"/nfe-extremos.xml \
   "$saida"/nfce-extremos.xml "$saida"/nfce-linhas-longas.xml "$saida"/*-palavras-longas.xml \
+  "$saida"/nfce-150-itens.xml "$saida"/nfce-offline.xml "$saida"/nfce-consumidor-pix.xml \
   "${gerados[@]}" "${conhecimentos[@]}"; do
   nome="$(basename "$xml" .xml)"
   "$doc" html "$xml" >"$saida/$nome.html"

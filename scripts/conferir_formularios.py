@@ -21,11 +21,15 @@
       print whole (broken inside their box, never clipped)
   conferir_formularios.py imprimir PAGINA.html...
       loads each page in WebKitGTK and prints it, like the viewer does, to a
-      PDF next to it (PAGINA.pdf): "Print to File" printer, A4 portrait, the
-      page setup's margins at 8 mm, scale 100. Needs a display (xvfb-run).
+      PDF next to it (PAGINA.pdf): "Print to File" printer, scale 100, on the
+      program's paper: A4 portrait with the page setup's margins at 8 mm, or
+      for a receipt a strip 80 mm wide as long as the receipt measured (the
+      host's script, src/plataforma/gtk/medir_cupom.js), no margins. Needs a
+      display (xvfb-run).
   conferir_formularios.py imprimir-chromium PAGINA.html...
       prints each page in headless Chromium (DevTools protocol, the page's
-      @page size and margins) to PAGINA.chromium.pdf
+      @page size and margins; a receipt's strip set as the web mode's page
+      sets it) to PAGINA.chromium.pdf
   conferir_formularios.py motores PASTA NOME...
       compares PASTA/NOME.pdf (WebKitGTK) with PASTA/NOME.chromium.pdf: page
       count and each page's words; then runs the checks of `conferir` on the
@@ -210,6 +214,22 @@ def gerar_palavras(modelo, saida):
 MARGEM_MM = 8.0
 
 
+# The host's measure of a receipt, run as it runs it.
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src", "plataforma",
+                       "gtk", "medir_cupom.js"), encoding="utf-8") as _f:
+    MEDIR_CUPOM = _f.read()
+
+
+def altura_do_cupom_mm(px):
+    """The receipt's paper length in mm, as src/regras/papel.cpp gives it
+    (None: no receipt, A4)."""
+    import math
+    if not px or px <= 0 or math.isnan(px) or math.isinf(px):
+        return None
+    return min(math.ceil(px * 25.4 / 96 + 2), 20000)
+
+
+
 def percorrer(paginas, com_a_pagina, prazo_por_pagina=20):
     """Loads each page in a WebKitGTK view and, once its fonts are in, calls
     com_a_pagina(visao, caminho, pronto), which calls pronto(erro=None) when
@@ -285,7 +305,21 @@ def imprimir(paginas):
     gi.require_version("WebKit2", "4.1")
     from gi.repository import GLib, Gtk, WebKit2
 
-    def imprimir_atual(visao, caminho, terminar):
+    def medir_e_imprimir(visao, caminho, terminar):
+        # a receipt prints on a strip as long as itself, as the host prints it
+        def medido(v, resultado):
+            try:
+                valor = v.call_async_javascript_function_finish(resultado)
+                px = valor.to_double() if valor.is_number() else 0
+            except GLib.Error as e:
+                terminar(erro=e.message)
+                return
+            imprimir_atual(visao, caminho, terminar, altura_do_cupom_mm(px))
+
+        visao.call_async_javascript_function(MEDIR_CUPOM, -1, None, None, None, None, medido)
+        return False
+
+    def imprimir_atual(visao, caminho, terminar, altura):
         pdf = os.path.splitext(caminho)[0] + ".pdf"
         if os.path.exists(pdf):
             os.remove(pdf)
@@ -297,11 +331,17 @@ def imprimir(paginas):
         ajustes.set_scale(100.0)
         ajustes.set_orientation(Gtk.PageOrientation.PORTRAIT)
         pagina = Gtk.PageSetup()
-        pagina.set_paper_size(Gtk.PaperSize.new(Gtk.PAPER_NAME_A4))
+        if altura is None:
+            pagina.set_paper_size(Gtk.PaperSize.new(Gtk.PAPER_NAME_A4))
+            margem = MARGEM_MM
+        else:
+            pagina.set_paper_size(Gtk.PaperSize.new_custom(
+                "dorvane-cupom", "Cupom", 80, altura, Gtk.Unit.MM))
+            margem = 0
         pagina.set_orientation(Gtk.PageOrientation.PORTRAIT)
         for lado in (pagina.set_top_margin, pagina.set_bottom_margin,
                      pagina.set_left_margin, pagina.set_right_margin):
-            lado(MARGEM_MM, Gtk.Unit.MM)
+            lado(margem, Gtk.Unit.MM)
         op = WebKit2.PrintOperation.new(visao)
         op.set_print_settings(ajustes)
         op.set_page_setup(pagina)
@@ -312,7 +352,7 @@ def imprimir(paginas):
         op.print_()
         return False
 
-    falhas = percorrer(paginas, imprimir_atual)
+    falhas = percorrer(paginas, medir_e_imprimir)
     for f in falhas:
         print(f"falha ao imprimir: {f}", file=sys.stderr)
     return 1 if falhas else 0
@@ -478,6 +518,16 @@ def imprimir_chromium(paginas, sufixo=".chromium.pdf"):
                     "(async () => { const cargas = [];"
                     " document.fonts.forEach((f) => cargas.push(f.load().catch(() => {})));"
                     " await Promise.all(cargas); await document.fonts.ready; })()"))
+                # A receipt's paper, as the page sets it in a browser
+                # (viewer/src/ponte/papel.ts) from the host's measure.
+                px = chamar("Runtime.evaluate", sessao, awaitPromise=True, returnByValue=True,
+                            expression="(async () => {" + MEDIR_CUPOM + "})()")
+                altura = altura_do_cupom_mm(px.get("result", {}).get("value", 0))
+                if altura is not None:
+                    chamar("Runtime.evaluate", sessao, expression=(
+                        "{ const s = document.createElement('style');"
+                        f" s.textContent = '@page {{ size: 80mm {altura}mm; margin: 0; }}';"
+                        " document.head.append(s); }"))
                 pdf = chamar("Page.printToPDF", sessao, prazo=120, preferCSSPageSize=True,
                              printBackground=False, displayHeaderFooter=False)["data"]
                 with open(os.path.splitext(pagina)[0] + sufixo, "wb") as f:
@@ -557,6 +607,36 @@ def chave_agrupada(chave):
     return " ".join(chave[i:i + 4] for i in range(0, len(chave), 4))
 
 
+def vias_do_cupom(doc):
+    """The copies a receipt prints: an offline one (tpEmis 9) the shop's too."""
+    if doc.get("tipoEmissao") == "9":
+        return ["Via consumidor", "Via estabelecimento"]
+    return ["Via consumidor"]
+
+
+def conferir_cupom(doc, por_pagina):
+    """The receipt: one page per copy (its paper as long as the receipt),
+    each naming its copy and, for rows all alike and long (the generated
+    NFC-e), printing every row once and whole."""
+    faltas = []
+    vias = vias_do_cupom(doc)
+    if len(por_pagina) != len(vias):
+        return [f"{len(por_pagina)} páginas para {len(vias)} vias"]
+    itens = doc.get("itens", [])
+    palavras = itens[0].get("descricao", "").split() if itens else []
+    iguais = len(itens) >= 10 and len(palavras) >= 3 and all(
+        i.get("descricao") == itens[0]["descricao"] for i in itens)
+    for n, (t, via) in enumerate(zip(por_pagina, vias), 1):
+        if via not in t:
+            faltas.append(f"página {n} sem '{via}'")
+        if iguais:
+            fim = palavras[-1]
+            impressos = len(re.findall(r"(?<!\S)" + re.escape(fim) + r"(?!\S)", t))
+            if impressos != len(itens):
+                faltas.append(f"página {n}: {impressos} de {len(itens)} itens impressos")
+    return faltas
+
+
 def conferir_paginas(doc, por_pagina, corridos):
     """What the sheets and page breaks must respect; answers the faults
     found."""
@@ -564,6 +644,8 @@ def conferir_paginas(doc, por_pagina, corridos):
     total = len(por_pagina)
     itens = doc.get("itens", [])
     curto = len(doc.get("infoComplementar", "") + doc.get("infoFisco", "")) < 1000
+    if doc["tipo"] == "nfce":
+        return conferir_cupom(doc, por_pagina)
     if len(itens) <= 10 and total != 1 and doc["tipo"] != "cte" and curto:
         faltas.append("esperada 1 página")
     if len(itens) >= 100 and total < 2:
@@ -596,20 +678,6 @@ def conferir_paginas(doc, por_pagina, corridos):
             if cortadas:
                 faltas.append(f"item partido nas páginas {cortadas}")
             impressos = sum(t.count(codigo) for t in por_pagina)
-            if impressos != len(itens):
-                faltas.append(f"{impressos} de {len(itens)} itens impressos")
-    if total > 1 and doc["tipo"] == "nfce" and itens:
-        # The receipt's rows, all alike and long (the generated NFC-e): each
-        # that begins on a page ends there, and each prints once.
-        palavras = itens[0].get("descricao", "").split()
-        if len(palavras) >= 3 and all(i.get("descricao") == itens[0]["descricao"] for i in itens):
-            inicio, fim = " ".join(palavras[:2]), palavras[-1]
-            cortadas = [n for n, t in enumerate(por_pagina, 1)
-                        if not linhas_inteiras(t, inicio, fim)]
-            if cortadas:
-                faltas.append(f"item partido nas páginas {cortadas}")
-            impressos = sum(len(re.findall(r"(?<!\S)" + re.escape(fim) + r"(?!\S)", t))
-                            for t in por_pagina)
             if impressos != len(itens):
                 faltas.append(f"{impressos} de {len(itens)} itens impressos")
     if doc["tipo"] == "cte" and doc.get("componentes"):
@@ -730,6 +798,32 @@ def conferir_preenchimento(doc, pdf):
     return []
 
 
+# The receipt's paper: 80 mm wide, in points; the blank under its last text
+# at most the QR code's height and the paper's margins (the QR code may be
+# the last block).
+LARGURA_CUPOM = 227
+SOBRA_CUPOM = 45 * 72 / 25.4
+
+
+def conferir_faixa(pdf, tamanhos):
+    """The receipt's pages: the strip's width, no longer than the receipt."""
+    faltas = []
+    for n, (largura, altura) in enumerate(tamanhos, 1):
+        if largura != LARGURA_CUPOM:
+            faltas.append(f"página {n} com {largura} pt de largura")
+            continue
+        saida = subprocess.run(["pdftotext", "-bbox", "-f", str(n), "-l", str(n), pdf, "-"],
+                               check=True, capture_output=True, text=True).stdout
+        fundos = [float(y) for y in re.findall(r'yMax="([\d.]+)"', saida)]
+        if fundos and altura - max(fundos) > SOBRA_CUPOM:
+            faltas.append(f"página {n}: {altura - max(fundos):.0f} pt em branco no fim")
+        # A long word (a link, a PIX code) breaks inside the strip's 3 mm.
+        direita = max((float(x) for x in re.findall(r'xMax="([\d.]+)"', saida)), default=0)
+        if direita > largura - 2 * 72 / 25.4:
+            faltas.append(f"página {n}: texto até {direita:.0f} pt, além da margem")
+    return faltas
+
+
 def conferir_pdf(pasta, nome, sufixo=".pdf"):
     """The checks of one PDF: its page count and line of the summary, and
     whether it passed."""
@@ -740,16 +834,24 @@ def conferir_pdf(pasta, nome, sufixo=".pdf"):
     if not os.path.exists(pdf):
         return 0, (nome, "-", "não", "não", "PDF ausente"), False
     total, tamanhos = paginas_pdf(pdf)
-    a4 = total > 0 and len(tamanhos) == total and all(t == A4 for t in tamanhos)
+    if doc["tipo"] == "nfce":
+        # The "A4" column then says the receipt's paper is right.
+        faixa = conferir_faixa(pdf, tamanhos)
+        obs += faixa
+        a4 = total > 0 and len(tamanhos) == total and not faixa
+    else:
+        a4 = total > 0 and len(tamanhos) == total and all(t == A4 for t in tamanhos)
     if not a4:
         obs.append("tamanhos " + ",".join(sorted({f"{l}x{a}" for l, a in tamanhos})))
 
     texto = texto_pdf(pdf)
     chave = " ".join(re.findall(r"\d{1,4}", doc["chave"]))
-    faltam = [p for p in [chave, TITULOS[doc["tipo"]]] if p not in texto]
-    # the name may be a long word broken across lines
-    if sem_espacos(doc["emitente"]["nome"]) not in sem_espacos(texto):
-        faltam.append(doc["emitente"]["nome"])
+    # pdftotext drops a hyphen that ends a line ("HOMOLOGACAO -" wrapped
+    # before "SEM VALOR" reads "HOMOLOGACAO SEM VALOR"), and the issuer's name
+    # may be a long word broken across lines.
+    corrido = re.sub(r"[\s-]", "", texto)
+    procurados = [chave, doc["emitente"]["nome"], TITULOS[doc["tipo"]]]
+    faltam = [p for p in procurados if re.sub(r"[\s-]", "", p) not in corrido]
     if faltam:
         obs.append("sem texto: " + "; ".join(faltam))
 

@@ -9,9 +9,10 @@ WebKitGTK as the viewer prints (scripts/conferir_formularios.py imprimir;
 needs a display, run under xvfb-run), page 1 is rendered at 200 dpi with
 pdftoppm (a receipt's last page, where its key stands after the items), and
 zbarimg must read the document's key from the whole page, as a clerk's hand
-scanner would. An NF-e in contingency on security paper (FS-IA, FS-DA) must
-also give its second code, the "dados da NF-e", which this script composes
-on its own from the document. With --corpus every NF-e, NFC-e and CT-e of the folder is
+scanner would, and on a receipt its QR code, the consultation URL as the
+document holds it. An NF-e in contingency on security paper (FS-IA, FS-DA)
+must also give its second code, the "dados da NF-e", which this script
+composes on its own from the document. With --corpus every NF-e, NFC-e and CT-e of the folder is
 tried (other files are skipped); exit 77 when the folder is missing. That
 run prints every sample, a few minutes' work, so it is not part of the
 suite:
@@ -68,7 +69,7 @@ def dados_da_nfe(doc):
 
 
 def preparar(doc_tool, pasta, xml):
-    """(name, expected codes, kind, html path), or None when the file is no
+    """(name, expected codes, kind, html path, QR text), or None when the file is no
     document."""
     lido = rodar([doc_tool, "json", xml])
     if lido.returncode != 0:
@@ -82,7 +83,7 @@ def preparar(doc_tool, pasta, xml):
     with open(html, "w", encoding="utf-8") as f:
         f.write(pagina.stdout)
     codigos = [c for c in (doc.get("chave", ""), dados_da_nfe(doc)) if c]
-    return nome, codigos, doc.get("tipo", ""), html
+    return nome, codigos, doc.get("tipo", ""), html, doc.get("qrCode", "").strip()
 
 
 def ultima_pagina(pdf):
@@ -93,12 +94,13 @@ def ultima_pagina(pdf):
     return 1
 
 
-def ler_codigos(pdf, png_base, pagina):
+def ler_codigos(pdf, png_base, pagina, simbologia="code128"):
     r = rodar(["pdftoppm", "-r", str(DPI), "-f", str(pagina), "-l", str(pagina), "-gray",
                "-png", "-singlefile", pdf, png_base])
     if r.returncode != 0:
         return None
-    r = rodar(["zbarimg", "--raw", "-q", "-Sdisable", "-Scode128.enable", png_base + ".png"])
+    r = rodar(["zbarimg", "--raw", "-q", "-Sdisable", f"-S{simbologia}.enable",
+               png_base + ".png"])
     return r.stdout.split("\n") if r.returncode == 0 else []
 
 
@@ -131,7 +133,7 @@ def main(argv):
         print(impressao.stderr, file=sys.stderr)
 
     falhas = 0
-    for nome, esperados, tipo, html in documentos:
+    for nome, esperados, tipo, html, qr in documentos:
         pdf = html[:-len(".html")] + ".pdf"
         # The A4 forms carry the key at the top of page 1; the receipt after
         # its items, so on its last page.
@@ -141,10 +143,13 @@ def main(argv):
             codigos = ler_codigos(pdf, os.path.join(pasta, nome), pagina)
         if codigos is None:
             situacao = "SEM PDF"
-        elif all(c in codigos for c in esperados):
-            situacao = "ok" if len(esperados) == 1 else "ok (e os dados da NF-e)"
-        else:
+        elif not all(c in codigos for c in esperados):
             situacao = "FALHOU (lido: " + (" ".join(c for c in codigos if c) or "nada") + ")"
+        elif tipo == "nfce" and qr and qr not in ler_codigos(pdf, os.path.join(pasta, nome),
+                                                               pagina, "qrcode"):
+            situacao = "QR CODE ILEGÍVEL"
+        else:
+            situacao = "ok" if len(esperados) == 1 else "ok (e os dados da NF-e)"
         if not situacao.startswith("ok"):
             falhas += 1
         print(f"{tipo:5} {nome}: {situacao}")

@@ -19,6 +19,9 @@ export APPDATA="$pasta/dados"
 source "$(dirname "${BASH_SOURCE[0]}")/comum.sh"
 
 e_a4() { pdfinfo "$1" | grep -q 'Page size: *595 x 842 pts (A4)'; }
+# A receipt: one page, 80 mm wide, as long as the receipt (the sample's is
+# about 160 mm; an A4 would be 842 pt).
+e_cupom() { pdfinfo "$1" | grep -q 'Pages: *1$' && pdfinfo "$1" | grep -Eq 'Page size: *227 x [3-6][0-9]{2} pts'; }
 # Words run across lines in the extracted text: compare it with blanks joined.
 pdf_contem() { pdftotext "$1" - | tr -s ' \n' '  ' | grep -qF -- "$2"; }
 sem_linha() { ! grep -qF -- "$1" <<<"$erro"; }
@@ -133,8 +136,9 @@ confere "cada arquivo que nao e nota tem sua linha" \
   grep -qxF "$lote/vazio.xml: Este XML não é uma NF-e (modelo 55), NFC-e (modelo 65) nem CT-e." \
   <<<"$erro"
 confere "o XML malformado diz o motivo" grep -q "^$lote/texto.xml: Conteúdo não parece" <<<"$erro"
+confere "nfce.pdf e uma faixa de 80 mm do comprimento do cupom" e_cupom "$lote/nfce.pdf"
 while IFS='|' read -r pdf forma chave; do
-  confere "$pdf e um A4" e_a4 "$lote/$pdf"
+  [[ "$pdf" == nfce.pdf ]] || confere "$pdf e um A4" e_a4 "$lote/$pdf"
   confere "$pdf traz \"$forma\"" pdf_contem "$lote/$pdf" "$forma"
   confere "$pdf traz a sua chave" pdf_contem "$lote/$pdf" "$chave"
 done <<'CASOS'

@@ -64,11 +64,13 @@ function conferirPdf(pdf, xml) {
   const info = spawnSync("pdfinfo", [pdf], { encoding: "utf8" }).stdout ?? "";
   const paginas = Number(/^Pages:\s+(\d+)/m.exec(info)?.[1]);
   assert.ok(paginas >= 1, `${pdf}: ${info}`);
-  // Every page, not just the first, is an A4 sheet.
+  // Every page, not just the first, is an A4 sheet; a receipt's, a strip
+  // 80 mm wide.
   const tamanhos = spawnSync("pdfinfo", ["-f", "1", "-l", String(paginas), pdf], { encoding: "utf8" }).stdout;
   const folhas = [...tamanhos.matchAll(/^Page\s+\d+ size:\s+(.*)$/gm)].map((m) => m[1]);
   assert.equal(folhas.length, paginas, tamanhos);
-  for (const f of folhas) assert.match(f, /\(A4\)/, `${pdf}: ${f}`);
+  const papel = xml.includes("<mod>65</mod>") ? /^227 x [\d.]+ pts/ : /\(A4\)/;
+  for (const f of folhas) assert.match(f, papel, `${pdf}: ${f}`);
   const texto = spawnSync("pdftotext", [pdf, "-"], { encoding: "utf8" }).stdout.replace(/\s+/g, " ");
   assert.ok(texto.includes(chaveAgrupada(xml)), `${pdf} sem a chave ${chaveAgrupada(xml)}`);
   assert.ok(!texto.includes("Gerando PDF"), `${pdf} traz o painel de progresso`);

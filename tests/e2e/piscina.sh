@@ -22,10 +22,14 @@ source "$(dirname "${BASH_SOURCE[0]}")/comum.sh"
 paginas() { pdfinfo "$1" | sed -n 's/^Pages: *//p'; }
 texto() { pdftotext -layout "$1" -; }
 sem_temporarios() { test -z "$(find "$1" -name '*.tmp')"; }
-todos_a4() {  # every page of every PDF given
-  local pdf
+# Every page of every PDF given on its form's paper: A4, or for a receipt
+# (named *nfce*) one strip 80 mm wide.
+no_papel() {
+  local pdf tamanho
   for pdf in "$@"; do
-    [[ "$(pdfinfo -f 1 -l "$(paginas "$pdf")" "$pdf" | grep -c '^Page .* size: *595 x 842 pts (A4)')" \
+    tamanho='595 x 842 pts \(A4\)'
+    [[ "$pdf" == *nfce* ]] && tamanho='227 x [0-9.]+ pts'
+    [[ "$(pdfinfo -f 1 -l "$(paginas "$pdf")" "$pdf" | grep -Ec "^Page .* size: *$tamanho")" \
       == "$(paginas "$pdf")" ]] || return 1
   done
 }
@@ -56,7 +60,7 @@ done
 executar "$lote"/*.xml --pdf
 confere "trinta arquivos terminam com 0" test "$status" -eq 0
 confere "trinta arquivos dao trinta PDFs" test "$(find "$lote" -name '*.pdf' | wc -l)" -eq 30
-confere "cada PDF do lote e um A4 inteiro" todos_a4 "$lote"/*.pdf
+confere "cada PDF do lote esta inteiro no papel do seu formulario" no_papel "$lote"/*.pdf
 confere "o lote nao deixa arquivo temporario" sem_temporarios "$lote"
 confere "os PDFs nao entram nos arquivos recentes" sem_recentes
 
@@ -82,7 +86,7 @@ confere "a falha nomeia o arquivo e o motivo" \
   grep -qxF "$falha/c.xml: O processo que imprime o PDF terminou." <<<"$erro"
 confere "so o arquivo que falhou fica sem PDF" \
   test "$(cd "$falha" && ls ./*.pdf | tr '\n' ' ')" = "./a.pdf ./b.pdf ./d.pdf ./e.pdf ./f.pdf "
-confere "os outros PDFs sao inteiros" todos_a4 "$falha"/*.pdf
+confere "os outros PDFs sao inteiros" no_papel "$falha"/*.pdf
 confere "a falha nao deixa arquivo temporario" sem_temporarios "$falha"
 
 exit $((falhas > 0))

@@ -143,6 +143,21 @@ caso("exportar_pdf escreve um A4", async () => {
   const info = spawnSync("pdfinfo", [pdf], { encoding: "utf8" }).stdout;
   assert.match(info, /Page size:\s+595 x 842 pts \(A4\)/);
 });
+// The window's PDF of a receipt: one strip 80 mm wide (GTK writes 227 pt),
+// as long as the receipt, measured in the window's own page.
+caso("exportar_pdf de um cupom escreve uma faixa de 80 mm", async () => {
+  const cupom = path.join(pasta, "cupom.xml");
+  fs.copyFileSync(path.join(path.dirname(exemplo), "nfce-exemplo.xml"), cupom);
+  await pagina.executar(`window.dispatchEvent(new CustomEvent('abrir-xml', { detail: ${JSON.stringify(cupom)} }));`);
+  await ate(async () => pagina.executar("return document.querySelector('.conteudo .cupom') !== null;"),
+    "o cupom na pagina");
+  const pdf = path.join(pasta, "cupom.pdf");
+  assert.deepEqual(await pagina.chamar("exportar_pdf", { caminho: pdf }), { ok: null });
+  const info = spawnSync("pdfinfo", [pdf], { encoding: "utf8" }).stdout;
+  assert.match(info, /^Pages:\s+1$/m);
+  const [, altura] = /Page size:\s+227 x (\d+) pts/.exec(info) ?? [];
+  assert.ok(Number(altura) > 300 && Number(altura) < 600, info);
+});
 caso("exportar_pdf numa pasta que nao existe da o erro do sistema", async () => {
   const destino = path.join(pasta, "nao", "x.pdf");
   const r = await pagina.chamar("exportar_pdf", { caminho: destino });

@@ -95,6 +95,23 @@ TEST(DocumentoDeJson, CamposDoDanfeVoltamIguais) {
   }
 }
 
+// The receipt's own fields: the description of a payment "99" and the
+// consumer's address reach the page and come back.
+TEST(DocumentoDeJson, PagamentoOutrosEEnderecoDoConsumidorVoltam) {
+  const auto xml =
+      teste::lerArquivoDeTeste(std::string(DORVANE_FIXTURES) + "/nfce-consumidor-pix.xml");
+  confereIdaEVolta(xml);
+  const auto doc = lerDocumento(xml);
+  ASSERT_TRUE(doc) << doc.error();
+  const auto volta = documentoDeJson(documentoParaJson(*doc));
+  ASSERT_TRUE(volta) << volta.error();
+  const auto& nfce = std::get<DocumentoNfe>(*volta);
+  ASSERT_EQ(nfce.pagamentos.size(), 2U);
+  EXPECT_EQ(nfce.pagamentos[0].descricao, "Vale troca da loja");
+  EXPECT_EQ(nfce.pagamentos[1].descricao, "");
+  EXPECT_EQ(nfce.destinatario.endereco.complemento, "Apto 42");
+}
+
 TEST(DocumentoDeJson, CadaArquivoDoCorpusVoltaIgual) {
   // The corpus holds the IBS/CBS groups kept as read, in their own order.
   if (!fs::is_directory(DORVANE_CORPUS)) GTEST_SKIP() << "no corpus at " << DORVANE_CORPUS;

@@ -168,12 +168,15 @@ TEST(Avisos, LogoAbaixoDoCabecalhoDasFolhas) {
 TEST(Avisos, CupomOffLine) {
   const auto nfce = std::get<model::DocumentoNfe>(lerFixture("nfce-offline.xml"));
   const auto f = lerFragmento(renderizarNfce(nfce));
-  const auto bloco = f->doc.select_node("/div/div[@class='avisos']").node();
-  ASSERT_TRUE(bloco) << "the block stands directly in the receipt";
-  EXPECT_EQ(textoTodo(bloco),
-            "EMITIDA EM CONTINGÊNCIA — Pendente de autorização"
-            "Entrada em contingência: 05/03/2024 10:15:00 — Justificativa: Sem conexao com a "
-            "internet na loja");
+  // Both copies, the consumer's and the shop's, carry it.
+  const auto blocos = f->doc.select_nodes("/div[@class='cupons']/div/div[@class='avisos']");
+  ASSERT_EQ(blocos.size(), 2U) << "the block stands directly in each copy";
+  for (const auto& bloco : blocos) {
+    EXPECT_EQ(textoTodo(bloco.node()),
+              "EMITIDA EM CONTINGÊNCIA — Pendente de autorização"
+              "Entrada em contingência: 05/03/2024 10:15:00 — Justificativa: Sem conexao com a "
+              "internet na loja");
+  }
 }
 
 // The shared samples named for a contingency or a cancellation, read and drawn.

@@ -180,8 +180,20 @@ TEST(EscapamentoNfce, CamposVoltamIdenticos) {
     const auto f = lerFragmento(renderizarNfce(nfeHostil("nfce", v)));
     const auto cupom = f->doc.first_child();
     EXPECT_EQ(textoTodo(cupom.child("div").child("strong")), v);
-    EXPECT_EQ(textoTodo(teste::primeiroPorClasse(cupom, "nfce-consumidor")),
+    const auto consumidor = teste::primeiroPorClasse(cupom, "nfce-consumidor");
+    EXPECT_EQ(textoTodo(consumidor.first_child()),
               std::string("CONSUMIDOR: ").append(model::formatarCnpjCpf(v)).append(" ").append(v));
+    EXPECT_EQ(textoTodo(consumidor.last_child()), std::string(v)
+                                                      .append(", ")
+                                                      .append(v)
+                                                      .append(", ")
+                                                      .append(v)
+                                                      .append(", ")
+                                                      .append(v)
+                                                      .append(" — ")
+                                                      .append(v)
+                                                      .append("/")
+                                                      .append(v));
     const auto celulas = f->doc.select_nodes("//table[@class='nfce-itens']/tbody/tr[1]/td");
     ASSERT_EQ(celulas.size(), 6u);
     EXPECT_EQ(textoTodo(celulas[1].node()), std::string(v).append(" ").append(v));

@@ -124,7 +124,8 @@ TEST(FormularioDoXml, CadaNfceECteDoCorpus) {
       ++receitas;
       EXPECT_TRUE(contem(textoDe(primeiroPorClasse(folha, "nfce-ident")),
                          "NFC-e nº " + model::formatarNumeroDoc(n->numero) + " Série " + n->serie));
-      const auto consumidor = textoDe(primeiroPorClasse(folha, "nfce-consumidor"));
+      // The consumer's line; an address, when the sample has one, follows.
+      const auto consumidor = textoDe(primeiroPorClasse(folha, "nfce-consumidor").first_child());
       EXPECT_EQ(consumidor,
                 n->destinatario.documento.empty()
                     ? std::string("CONSUMIDOR NÃO IDENTIFICADO")

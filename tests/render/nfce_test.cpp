@@ -142,11 +142,12 @@ INSTANTIATE_TEST_SUITE_P(
         CasoBloco{"Tributos", [](DocumentoNfe& d) { d.totais.valorTributos = "1234.5"; },
                   "nfce-tributos",
                   "Tributos totais incidentes (Lei Federal 12.741/2012): R$ 1.234,50"},
+        // The URL on a line of its own, so it never starts after the words.
         CasoBloco{"ChaveComUrl", [](DocumentoNfe&) {}, "nfce-chave",
-                  "Consulte pela Chave de Acesso em https://www.fazenda.sp.gov.br/nfce/consulta|" +
+                  "Consulte pela Chave de Acesso em|https://www.fazenda.sp.gov.br/nfce/consulta|" +
                       kChaveFormatada},
         CasoBloco{"ChaveSemUrl", [](DocumentoNfe& d) { d.urlConsulta = ""; }, "nfce-chave",
-                  "Consulte pela Chave de Acesso em portal da SEFAZ|" + kChaveFormatada},
+                  "Consulte pela Chave de Acesso em|portal da SEFAZ|" + kChaveFormatada},
         CasoBloco{"Identificacao", [](DocumentoNfe&) {}, "nfce-ident",
                   "NFC-e nº 1.234 Série 1 05/03/2024 10:14:02|Via consumidor"},
         // An offline receipt has no protocol: this is the date it carries.
@@ -169,6 +170,26 @@ INSTANTIATE_TEST_SUITE_P(
         CasoBloco{"ConsumidorCpfSemNome",
                   [](DocumentoNfe& d) { d.destinatario.documento = "12345678909"; },
                   "nfce-consumidor", "CONSUMIDOR: 123.456.789-09 "},
+        CasoBloco{"ConsumidorComEndereco",
+                  [](DocumentoNfe& d) {
+                    d.destinatario.documento = "12345678909";
+                    d.destinatario.nome = "Maria";
+                    auto& e = d.destinatario.endereco;
+                    e.logradouro = "Rua das Flores";
+                    e.numero = "12";
+                    e.complemento = "ap 3";
+                    e.bairro = "Centro";
+                    e.municipio = "Santos";
+                    e.uf = "SP";
+                  },
+                  "nfce-consumidor",
+                  "CONSUMIDOR: 123.456.789-09 Maria|Rua das Flores, 12, ap 3, Centro — Santos/SP"},
+        CasoBloco{"ConsumidorSoComMunicipio",
+                  [](DocumentoNfe& d) {
+                    d.destinatario.documento = "12345678909";
+                    d.destinatario.endereco.municipio = "Santos";
+                  },
+                  "nfce-consumidor", "CONSUMIDOR: 123.456.789-09 |Santos"},
         CasoBloco{"ConsumidorNaoIdentificado", [](DocumentoNfe&) {}, "nfce-consumidor",
                   "CONSUMIDOR NÃO IDENTIFICADO"},
         // A name without a document identifies no one.
@@ -295,7 +316,13 @@ INSTANTIATE_TEST_SUITE_P(
                    linhas({}, {{"Crédito Loja", "1,00"},
                                {"Crédito em Loja", "2,00"},
                                {"Transferência / Carteira Digital", "3,00"},
-                               {"Outros", "4,00"}})}),
+                               {"Outros", "4,00"}})},
+        // "Outros" names itself; another code keeps the table's label.
+        CasoTotais{"OutrosComDescricao",
+                   [](DocumentoNfe& d) {
+                     d.pagamentos = {{"99", "1", "Vale da casa"}, {"01", "2", "ignorada"}};
+                   },
+                   linhas({}, {{"Vale da casa", "1,00"}, {"Dinheiro", "2,00"}})}),
     [](const auto& caso) { return std::string(caso.param.nome); });
 
 // Everything a till can put on one receipt: the lines add up as printed
@@ -500,10 +527,12 @@ TEST(NfceEstrutura, BlocosNaOrdemComTudoPresente) {
   for (auto b : cupom.children()) {
     filhos.push_back(std::string(b.name()) + "." + b.attribute("class").value());
   }
+  // The national layout's order: the fiscal message area after the totals,
+  // the consumer before the receipt's identification.
   EXPECT_EQ(filhos, (std::vector<std::string>{
                         "div.nfce-emit", "div.nfce-titulo", "table.nfce-itens", "div.nfce-totais",
-                        "div.nfce-tributos", "div.nfce-chave", "div.nfce-ident", "div.nfce-prot",
-                        "div.nfce-qr", "div.nfce-consumidor", "div.nfce-info", "div.avisos"}));
+                        "div.nfce-tributos", "div.avisos", "div.nfce-chave", "div.nfce-consumidor",
+                        "div.nfce-ident", "div.nfce-prot", "div.nfce-qr", "div.nfce-info"}));
   EXPECT_STREQ(cupom.child("div").child("strong").name(), "strong");
 }
 
@@ -515,7 +544,43 @@ TEST(NfceEstrutura, SoOsBlocosFixosNumaNotaMinima) {
   for (auto b : f->doc.first_child().children()) filhos.emplace_back(b.attribute("class").value());
   EXPECT_EQ(filhos,
             (std::vector<std::string>{"nfce-emit", "nfce-titulo", "nfce-itens", "nfce-totais",
-                                      "nfce-chave", "nfce-ident", "nfce-consumidor"}));
+                                      "nfce-chave", "nfce-consumidor", "nfce-ident"}));
+}
+
+// Issued off-line, the receipt prints twice, alike but for the copy's name;
+// any other emission prints the consumer's copy alone.
+TEST(NfceVias, OfflineImprimeViaDoEstabelecimento) {
+  struct Caso {
+    const char* tipoEmissao;
+    std::vector<std::string> vias;
+  };
+  for (const Caso& c :
+       {Caso{"9", {"Via consumidor", "Via estabelecimento"}}, Caso{"1", {"Via consumidor"}},
+        Caso{"2", {"Via consumidor"}}, Caso{"", {"Via consumidor"}}}) {
+    SCOPED_TRACE(c.tipoEmissao);
+    DocumentoNfe d = receita();
+    d.tipoEmissao = c.tipoEmissao;
+    if (d.tipoEmissao == "9") d.protocolo.reset();
+    const auto f = lerFragmento(renderizarNfce(d));
+    const auto cupons = porClasse(f->doc, "cupom");
+    ASSERT_EQ(cupons.size(), c.vias.size());
+    std::vector<std::string> vias;
+    for (const auto& cupom : cupons) {
+      vias.push_back(
+          textoTodo(cupom.find_child_by_attribute("div", "class", "nfce-ident").last_child()));
+      // Each copy is whole: its items, key and notices.
+      EXPECT_EQ(cupom.select_nodes(".//table[@class='nfce-itens']/tbody/tr").size(), 3u);
+      EXPECT_TRUE(cupom.find_child_by_attribute("div", "class", "nfce-chave"));
+      const auto avisos = cupom.find_child_by_attribute("div", "class", "avisos");
+      if (std::string(c.tipoEmissao) == "9")
+        EXPECT_EQ(textoTodo(avisos), "EMITIDA EM CONTINGÊNCIA — Pendente de autorização");
+      else
+        EXPECT_EQ(bool(avisos), std::string(c.tipoEmissao) == "2");
+    }
+    EXPECT_EQ(vias, c.vias);
+    const auto raiz = f->doc.first_child();
+    EXPECT_STREQ(raiz.attribute("class").value(), cupons.size() == 1 ? "nfce cupom" : "cupons");
+  }
 }
 
 TEST(NfceChave, CodigoDeBarrasNaAlturaDaChave) {

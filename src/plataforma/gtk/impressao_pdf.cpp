@@ -3,21 +3,46 @@
 #include <glib/gi18n.h>
 #include <gtk/gtk.h>
 
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
 #include <utility>
 
 #include "src/plataforma/gtk/dialogos_gtk.hpp"
+#include "src/plataforma/gtk/medir_cupom.hpp"
 #include "src/plataforma/gtk/objeto.hpp"
+#include "src/regras/papel.hpp"
 
 namespace dorvane::plataforma::gtk {
 
 namespace {
 
-// The form's stylesheet draws inside 8 mm; WebKitGTK places the page by the
-// page setup's margins and ignores those of CSS @page.
-constexpr double kMargemMm = 8.0;
+// WebKitGTK places the page by the page setup's margins and ignores those
+// of CSS @page.
+Objeto<GtkPageSetup> paginaDe(const host::Papel& papel) {
+  Objeto<GtkPageSetup> pagina(gtk_page_setup_new());
+  GtkPaperSize* tamanho = nullptr;
+  if (papel.a4) {
+    tamanho = gtk_paper_size_new(GTK_PAPER_NAME_A4);
+  } else {
+    char nome[64];
+    char exibido[64];
+    std::snprintf(nome, sizeof nome, "dorvane-cupom-80x%.0f", papel.alturaMm);
+    std::snprintf(exibido, sizeof exibido, "Cupom 80 × %.0f mm", papel.alturaMm);
+    tamanho =
+        gtk_paper_size_new_custom(nome, exibido, papel.larguraMm, papel.alturaMm, GTK_UNIT_MM);
+  }
+  gtk_page_setup_set_paper_size(pagina.get(), tamanho);
+  gtk_paper_size_free(tamanho);
+  gtk_page_setup_set_orientation(pagina.get(), GTK_PAGE_ORIENTATION_PORTRAIT);
+  gtk_page_setup_set_top_margin(pagina.get(), papel.margemMm, GTK_UNIT_MM);
+  gtk_page_setup_set_bottom_margin(pagina.get(), papel.margemMm, GTK_UNIT_MM);
+  gtk_page_setup_set_left_margin(pagina.get(), papel.margemMm, GTK_UNIT_MM);
+  gtk_page_setup_set_right_margin(pagina.get(), papel.margemMm, GTK_UNIT_MM);
+  return pagina;
+}
 
 struct Impressao {
   FimDoPdf fim;
@@ -75,42 +100,20 @@ void esquecerNosRecentes(const std::string& uri) {
   naoRecentes.insert(uri);
 }
 
-}  // namespace
-
-void mostrarImpressorasDoSistema() {
-  if (!backendsDoSistema) return;
-  if (GtkSettings* s = gtk_settings_get_default())
-    g_object_set(s, "gtk-print-backends", backendsDoSistema->c_str(), nullptr);
-}
-
-void imprimirEmPdf(WebKitWebView* visao, const std::string& caminho, FimDoPdf fim) {
-  GError* e = nullptr;
-  Texto uri(g_filename_to_uri(caminho.c_str(), nullptr, &e));
-  Erro erro(e);
-  if (!uri) return fim(tl::unexpected(std::string(erro->message)));
-  if (respostaDeTeste("impressao") == "nunca") return;
-
+void imprimirNaPagina(WebKitWebView* visao, const std::string& uri, GtkPageSetup* pagina,
+                      FimDoPdf fim) {
   Objeto<GtkPrintSettings> ajustes(gtk_print_settings_new());
   // GTK names its file printer in the user's language.
   gtk_print_settings_set_printer(ajustes.get(), g_dgettext("gtk30", "Print to File"));
   gtk_print_settings_set(ajustes.get(), GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
-  gtk_print_settings_set(ajustes.get(), GTK_PRINT_SETTINGS_OUTPUT_URI, uri.get());
+  gtk_print_settings_set(ajustes.get(), GTK_PRINT_SETTINGS_OUTPUT_URI, uri.c_str());
   gtk_print_settings_set_orientation(ajustes.get(), GTK_PAGE_ORIENTATION_PORTRAIT);
-  Objeto<GtkPageSetup> pagina(gtk_page_setup_new());
-  GtkPaperSize* a4 = gtk_paper_size_new(GTK_PAPER_NAME_A4);
-  gtk_page_setup_set_paper_size(pagina.get(), a4);
-  gtk_paper_size_free(a4);
-  gtk_page_setup_set_orientation(pagina.get(), GTK_PAGE_ORIENTATION_PORTRAIT);
-  gtk_page_setup_set_top_margin(pagina.get(), kMargemMm, GTK_UNIT_MM);
-  gtk_page_setup_set_bottom_margin(pagina.get(), kMargemMm, GTK_UNIT_MM);
-  gtk_page_setup_set_left_margin(pagina.get(), kMargemMm, GTK_UNIT_MM);
-  gtk_page_setup_set_right_margin(pagina.get(), kMargemMm, GTK_UNIT_MM);
 
   soArquivo();
-  esquecerNosRecentes(uri.get());
+  esquecerNosRecentes(uri);
   WebKitPrintOperation* op = webkit_print_operation_new(visao);
   webkit_print_operation_set_print_settings(op, ajustes.get());
-  webkit_print_operation_set_page_setup(op, pagina.get());
+  webkit_print_operation_set_page_setup(op, pagina);
   auto* estado = new Impressao{std::move(fim), std::nullopt};
   g_signal_connect(op, "failed", G_CALLBACK(+[](WebKitPrintOperation*, GError* falha, gpointer p) {
                      static_cast<Impressao*>(p)->falha = descreverErro(falha);
@@ -127,6 +130,48 @@ void imprimirEmPdf(WebKitWebView* visao, const std::string& caminho, FimDoPdf fi
                    }),
                    estado);
   webkit_print_operation_print(op);
+}
+
+}  // namespace
+
+void mostrarImpressorasDoSistema() {
+  if (!backendsDoSistema) return;
+  if (GtkSettings* s = gtk_settings_get_default())
+    g_object_set(s, "gtk-print-backends", backendsDoSistema->c_str(), nullptr);
+}
+
+void comPaginaDoFormulario(WebKitWebView* visao, std::function<void(GtkPageSetup*)> seguir) {
+  webkit_web_view_call_async_javascript_function(
+      visao, kMedirCupom, -1, nullptr, nullptr, nullptr, nullptr,
+      +[](GObject* v, GAsyncResult* resultado, gpointer p) {
+        const std::unique_ptr<std::function<void(GtkPageSetup*)>> continuacao(
+            static_cast<std::function<void(GtkPageSetup*)>*>(p));
+        GError* e = nullptr;
+        JSCValue* valor = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(v),
+                                                                                resultado, &e);
+        Erro erro(e);
+        // A measure that failed prints on A4, as every form did before.
+        double altura = 0;
+        if (valor != nullptr) {
+          if (jsc_value_is_number(valor)) altura = jsc_value_to_double(valor);
+          g_object_unref(valor);
+        }
+        const auto pagina = paginaDe(host::papelDaPagina(altura));
+        (*continuacao)(pagina.get());
+      },
+      new std::function<void(GtkPageSetup*)>(std::move(seguir)));
+}
+
+void imprimirEmPdf(WebKitWebView* visao, const std::string& caminho, FimDoPdf fim) {
+  GError* e = nullptr;
+  Texto uri(g_filename_to_uri(caminho.c_str(), nullptr, &e));
+  Erro erro(e);
+  if (!uri) return fim(tl::unexpected(std::string(erro->message)));
+  if (respostaDeTeste("impressao") == "nunca") return;
+  comPaginaDoFormulario(visao, [visao, uri = std::string(uri.get()),
+                                fim = std::move(fim)](GtkPageSetup* pagina) mutable {
+    imprimirNaPagina(visao, uri, pagina, std::move(fim));
+  });
 }
 
 }  // namespace dorvane::plataforma::gtk

@@ -665,13 +665,18 @@ tl::expected<void, std::string> PlataformaGtk::abrirDialogoImpressao(JanelaId j,
                                      (navegador ? "browser" : "system") + "\n");
           return;
         }
-        gtk::mostrarImpressorasDoSistema();
-        WebKitPrintOperation* op = webkit_print_operation_new(self->visao_);
-        const auto r = webkit_print_operation_run_dialog(op, GTK_WINDOW(self->janela_));
-        if (r == WEBKIT_PRINT_OPERATION_RESPONSE_PRINT)
-          g_signal_connect(op, "finished", G_CALLBACK(g_object_unref), nullptr);
-        else
-          g_object_unref(op);
+        // The dialog offers the form's paper: A4, or the receipt's strip.
+        gtk::comPaginaDoFormulario(self->visao_, [self](GtkPageSetup* pagina) {
+          if (self->visao_ == nullptr) return;
+          gtk::mostrarImpressorasDoSistema();
+          WebKitPrintOperation* op = webkit_print_operation_new(self->visao_);
+          webkit_print_operation_set_page_setup(op, pagina);
+          const auto r = webkit_print_operation_run_dialog(op, GTK_WINDOW(self->janela_));
+          if (r == WEBKIT_PRINT_OPERATION_RESPONSE_PRINT)
+            g_signal_connect(op, "finished", G_CALLBACK(g_object_unref), nullptr);
+          else
+            g_object_unref(op);
+        });
       },
       new Pedido{this, tipo});
   return {};

@@ -22,6 +22,7 @@ import type { Comandos, Servicos } from "./comandos";
 import { textoDaFalha } from "./falha";
 import { ehNomeXml, nomeDoCaminho, tituloDeImpressao, trocarParaPdf } from "./caminhos";
 import { carregarFontes } from "./fontes";
+import { vigiarPapel } from "./papel";
 import { nomesGuardados } from "./armazenamento";
 
 export { juntarCaminho, nomeDoCaminho, pastaDoCaminho, trocarParaPdf } from "./caminhos";
@@ -53,6 +54,8 @@ export function criarPonte(janela: Window = window): Ponte {
   const emDesktop = manipulador(janela) !== undefined;
   const desktop = () => manipulador(janela) !== undefined;
   const guardados = nomesGuardados(janela);
+  // A browser's print, ours or its own menu's, takes the receipt's paper.
+  if (!emDesktop) vigiarPapel(janela);
 
   // Group 1: any failure is the fallback answer.
   const perguntar = async <N extends keyof Comandos, T>(
