@@ -17,12 +17,13 @@ struct LarguraFixa {
   double mm;
 };
 
-// The stylesheet's fixed widths (base.css, .campo.w-*); a test holds the two
-// together.
+// The stylesheet's fixed widths (base.css and danfe.css, .campo.w-*); a test
+// holds the two together.
 constexpr LarguraFixa kLargurasFixas[] = {
-    {Largura::Cnpj, "w-cnpj", 40},  {Largura::Uf, "w-uf", 11},     {Largura::Data, "w-data", 27},
-    {Largura::Cep, "w-cep", 24},    {Largura::Antt, "w-antt", 24}, {Largura::Placa, "w-placa", 25},
-    {Largura::Frete, "w-frete", 30}};
+    {Largura::Cnpj, "w-cnpj", 40},   {Largura::Uf, "w-uf", 11},
+    {Largura::Data, "w-data", 27},   {Largura::Cep, "w-cep", 24},
+    {Largura::Antt, "w-antt", 24},   {Largura::Placa, "w-placa", 25},
+    {Largura::Frete, "w-frete", 30}, {Largura::Finalidade, "w-finalidade", 46}};
 
 const LarguraFixa* fixa(Largura l) {
   for (const auto& f : kLargurasFixas) {

@@ -26,7 +26,7 @@ Html marcado(const Bloco& b);
 // How a field box takes its width in its row: a share of what the fixed
 // boxes leave (one, or three for `Cresce`), or the fixed width of one of the
 // stylesheet's width classes (w-cnpj ...).
-enum class Largura { Comum, Cresce, Cnpj, Uf, Data, Cep, Antt, Placa, Frete };
+enum class Largura { Comum, Cresce, Cnpj, Uf, Data, Cep, Antt, Placa, Frete, Finalidade };
 
 // The class and the width in mm of a fixed width (empty and 0 for the shares).
 std::string_view classeDaLargura(Largura l);

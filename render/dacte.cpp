@@ -16,6 +16,7 @@
 #include "model/formatar.hpp"
 #include "render/alturas_a4.hpp"
 #include "render/avisos.hpp"
+#include "render/bloco.hpp"
 #include "render/folhas.hpp"
 #include "render/formulario_a4.hpp"
 #include "render/formularios.hpp"
@@ -561,19 +562,31 @@ std::string renderizarDacte(const model::DocumentoCte& doc) {
   };
   const std::optional<model::Parte>* partes[] = {&doc.remetente, &doc.destinatario, &doc.expedidor,
                                                  &doc.recebedor, &doc.dadosTomador};
+  // The head of every sheet but its header frame, which carries the sheet's
+  // number: the notices and the operation lines.
+  std::vector<Bloco> cabeca = {
+      {avisosFolha(situacao), alturaAvisosFolha(situacao)},
+      {Linha({Campo("NATUREZA DA OPERAÇÃO", doc.naturezaOperacao, kCresce), Campo("CFOP", doc.cfop),
+              Campo("EMISSÃO", formatarDataHora(doc.dataEmissao)),
+              Campo("TOMADOR DO SERVIÇO", tomadorNaLinha(doc))}),
+       linhaDeCampos({{doc.naturezaOperacao, 0, 3},
+                      {doc.cfop},
+                      {formatarDataHora(doc.dataEmissao)},
+                      {tomadorNaLinha(doc)}})},
+      {Linha({Campo("ORIGEM DA PRESTAÇÃO", lugar(doc.origem), kCresce),
+              Campo("DESTINO DA PRESTAÇÃO", lugar(doc.destino), kCresce)}),
+       linhaDeCampos({{lugar(doc.origem), 0, 3}, {lugar(doc.destino), 0, 3}})}};
+  if (doc.protocolo) {
+    const std::string protocolo =
+        doc.protocolo->numero + "  " + formatarDataHora(doc.protocolo->dataHora);
+    cabeca.push_back({Linha({Campo("PROTOCOLO DE AUTORIZAÇÃO DE USO", protocolo, kCresce),
+                             Campo("SITUAÇÃO", situacaoTexto)}),
+                      linhaDeCampos({{protocolo, 0, 3}, {situacaoTexto}})});
+  }
+  const double alturaCabecalho = doc.qrCode.empty() ? kCabecalhoSemQr : kCabecalhoComQr;
   folhas::Entrada e;
-  e.cabeca =
-      (doc.qrCode.empty() ? kCabecalhoSemQr : kCabecalhoComQr) + alturaAvisosFolha(situacao) +
-      linhaDeCampos({{doc.naturezaOperacao, 0, 3},
-                     {doc.cfop},
-                     {formatarDataHora(doc.dataEmissao)},
-                     {tomadorNaLinha(doc)}}) +
-      linhaDeCampos({{lugar(doc.origem), 0, 3}, {lugar(doc.destino), 0, 3}}) +
-      (doc.protocolo
-           ? linhaDeCampos(
-                 {{doc.protocolo->numero + "  " + formatarDataHora(doc.protocolo->dataHora), 0, 3},
-                  {situacaoTexto}})
-           : 0);
+  e.cabeca = alturaCabecalho;
+  for (const auto& b : cabeca) e.cabeca += b.altura;
   e.partes.resize(kObs + 1);
   // The stub stands above the first header: a part of the first sheet.
   if (!os) e.partes[kCanhotoTopo].fatias = {kCanhoto};
@@ -656,37 +669,40 @@ std::string renderizarDacte(const model::DocumentoCte& doc) {
   for (std::size_t n = 0; n < total; ++n) {
     const folhas::Folha& f = plano[n];
     auto tem = [&f](std::size_t p) { return f.de(p).fim > f.de(p).inicio; };
+    // Each block with the height the splitter gave it.
+    auto soma = [&f, &e](std::size_t p) {
+      const auto t = f.de(p);
+      const auto& parte = e.partes[p];
+      double h = t.fim > t.inicio ? parte.cabeca : 0;
+      for (std::size_t i = t.inicio; i < t.fim; ++i) h += parte.fatias[i];
+      return h;
+    };
     Html folha;
-    if (tem(kCanhotoTopo)) folha += canhoto(doc);
-    folha += cabecalho(doc, "FOLHA " + std::to_string(n + 1) + "/" + std::to_string(total));
-    folha += avisosFolha(situacao);
-    folha += Linha({Campo("NATUREZA DA OPERAÇÃO", doc.naturezaOperacao, kCresce),
-                    Campo("CFOP", doc.cfop), Campo("EMISSÃO", formatarDataHora(doc.dataEmissao)),
-                    Campo("TOMADOR DO SERVIÇO", tomadorNaLinha(doc))});
-    folha += Linha({Campo("ORIGEM DA PRESTAÇÃO", lugar(doc.origem), kCresce),
-                    Campo("DESTINO DA PRESTAÇÃO", lugar(doc.destino), kCresce)});
-    if (doc.protocolo) {
-      folha += Linha(
-          {Campo("PROTOCOLO DE AUTORIZAÇÃO DE USO",
-                 doc.protocolo->numero + "  " + formatarDataHora(doc.protocolo->dataHora), kCresce),
-           Campo("SITUAÇÃO", situacaoTexto)});
-    }
+    auto bloco = [&](std::size_t p, Html html) {
+      if (tem(p)) folha += marcado({std::move(html), soma(p)});
+    };
+    bloco(kCanhotoTopo, canhoto(doc));
+    folha +=
+        marcado({cabecalho(doc, "FOLHA " + std::to_string(n + 1) + "/" + std::to_string(total)),
+                 alturaCabecalho});
+    for (const auto& b : cabeca) folha += marcado(b);
     constexpr std::string_view titulos[] = {"REMETENTE", "DESTINATÁRIO", "EXPEDIDOR", "RECEBEDOR"};
     for (std::size_t i = 0; i < 4; ++i) {
-      if (tem(kRem + i)) folha += parte(titulos[i], **partes[i]);
+      if (tem(kRem + i)) bloco(kRem + i, parte(titulos[i], **partes[i]));
     }
-    if (tem(kTomador)) folha += tomador(doc);
-    if (tem(kServico)) folha += servico(doc);
-    if (tem(kCarga)) folha += carga(doc.carga);
-    if (tem(kComp)) folha += componentes(doc, f.de(kComp).inicio, f.de(kComp).fim);
-    if (tem(kIcms)) folha += icms(doc);
-    if (tem(kReforma)) folha += reforma::secaoDacte(doc);
-    if (tem(kReferenciados)) folha += ctesReferenciados(doc);
-    if (tem(kDocs)) folha += documentosOriginarios(doc, f.de(kDocs).inicio, f.de(kDocs).fim);
+    bloco(kTomador, tomador(doc));
+    bloco(kServico, servico(doc));
+    bloco(kCarga, carga(doc.carga));
+    bloco(kComp, componentes(doc, f.de(kComp).inicio, f.de(kComp).fim));
+    bloco(kIcms, icms(doc));
+    bloco(kReforma, reforma::secaoDacte(doc));
+    bloco(kReferenciados, ctesReferenciados(doc));
+    bloco(kDocs, documentosOriginarios(doc, f.de(kDocs).inicio, f.de(kDocs).fim));
     // The last sheet always has the observations, which fill it; an earlier
     // one carries them only when they continue there.
     const auto t = f.de(kObs);
-    if (tem(kObs) || n + 1 == total) {
+    const bool ultima = n + 1 == total;
+    if (tem(kObs) || ultima) {
       std::string_view trecho;
       if (t.fim > t.inicio) {
         const std::size_t a = inicios[t.inicio];
@@ -696,12 +712,15 @@ std::string renderizarDacte(const model::DocumentoCte& doc) {
           trecho.remove_suffix(1);
         }
       }
-      folha += Secao("OBSERVAÇÕES", n + 1 == total ? "dacte-obs-cresce" : "",
-                     elemento("p", "obs", texto(total == 1 ? std::string_view(obs) : trecho)));
+      Html observacoes =
+          Secao("OBSERVAÇÕES", ultima ? "dacte-obs-cresce" : "",
+                elemento("p", "obs", texto(total == 1 ? std::string_view(obs) : trecho)));
+      // grown to the sheet's foot on the last, its height is not its own there
+      folha += ultima ? observacoes : marcado({std::move(observacoes), soma(kObs)});
     }
-    if (n + 1 == total) {
-      folha += dadosDoModal(doc);
-      if (comFisco) folha += fisco(doc);
+    if (ultima) {
+      folha += marcado({dadosDoModal(doc), modal});
+      if (comFisco) folha += marcado({fisco(doc), alturaFisco(doc)});
     }
     todas += elemento("div", "dacte folha-a4", folha);
   }

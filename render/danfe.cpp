@@ -26,6 +26,8 @@ namespace dorvane::render {
 
 namespace {
 
+namespace m = metricas;
+using namespace alturas;
 using a4::div;
 using a4::texto;
 using model::formatarCep;
@@ -53,8 +55,6 @@ constexpr Rotulo kFinalidades[] = {{"2", "2 - Complementar"},
                                    {"4", "4 - Devolução de mercadoria"},
                                    {"5", "5 - Nota de crédito"},
                                    {"6", "6 - Nota de débito"}};
-// The purpose's box (.w-finalidade), in mm.
-constexpr double kLarguraFinalidade = 46;
 
 // "Lote=.. Fab=.. Val=.. Qtd=.." for each batch with any data, the batches
 // joined by " | ".
@@ -156,66 +156,75 @@ std::optional<std::string_view> finalidade(const model::DocumentoNfe& doc) {
   return rotuloDe(kFinalidades, doc.finalidade);
 }
 
-Html linhaOperacao(const model::DocumentoNfe& doc) {
+Bloco linhaOperacao(const model::DocumentoNfe& doc) {
   const auto protocolo = campoProtocolo(doc);
-  std::vector<Html> campos{Campo("NATUREZA DA OPERAÇÃO", doc.naturezaOperacao, kCresce)};
+  std::vector<DefCampo> campos{{"NATUREZA DA OPERAÇÃO", doc.naturezaOperacao, Largura::Cresce}};
   if (const auto f = finalidade(doc)) {
-    campos.push_back(Campo("FINALIDADE DA EMISSÃO", *f, {.classes = "w-finalidade"}));
+    campos.push_back({"FINALIDADE DA EMISSÃO", std::string(*f), Largura::Finalidade});
   }
-  campos.push_back(Campo(protocolo.rotulo, protocolo.valor, kCresce));
-  return Linha(campos);
+  campos.push_back({protocolo.rotulo, protocolo.valor, Largura::Cresce});
+  return camposEmLinha(campos);
 }
 
-Html linhaInscricoes(const model::DocumentoNfe& doc) {
-  return Linha({Campo("INSCRIÇÃO ESTADUAL", formatarIE(doc.emitente.ie)),
-                Campo("INSCRIÇÃO ESTADUAL DO SUBST. TRIBUT.", formatarIE(doc.emitente.iest)),
-                Campo("CNPJ", formatarCnpjCpf(doc.emitente.documento), {.classes = "w-cnpj"})});
+Bloco linhaInscricoes(const model::DocumentoNfe& doc) {
+  return camposEmLinha({{"INSCRIÇÃO ESTADUAL", formatarIE(doc.emitente.ie)},
+                        {"INSCRIÇÃO ESTADUAL DO SUBST. TRIBUT.", formatarIE(doc.emitente.iest)},
+                        {"CNPJ", formatarCnpjCpf(doc.emitente.documento), Largura::Cnpj}});
 }
 
 // A pickup or delivery place: its party and its address.
-Html local(std::string_view titulo, const std::optional<model::Parte>& p) {
+Bloco local(std::string_view titulo, const std::optional<model::Parte>& p) {
   if (!p) return {};
   const auto& e = p->endereco;
-  return Secao(
+  return secaoDeBlocos(
       titulo, "",
-      Linha({Campo("NOME / RAZÃO SOCIAL", p->nome, kCresce),
-             Campo("CNPJ / CPF", formatarCnpjCpf(p->documento), {.classes = "w-cnpj"}),
-             Campo("INSCRIÇÃO ESTADUAL", formatarIE(p->ie), {.classes = "w-cnpj"})}) +
-          Linha({Campo("ENDEREÇO", model::juntarEndereco(e.logradouro, e.numero, e.complemento),
-                       kCresce),
-                 Campo("BAIRRO / DISTRITO", e.bairro),
-                 Campo("CEP", formatarCep(e.cep), {.classes = "w-cep"}),
-                 Campo("MUNICÍPIO", e.municipio), Campo("FONE / FAX", formatarFone(e.fone)),
-                 Campo("UF", e.uf, {.classes = "w-uf"})}));
+      {camposEmLinha({{"NOME / RAZÃO SOCIAL", p->nome, Largura::Cresce},
+                      {"CNPJ / CPF", formatarCnpjCpf(p->documento), Largura::Cnpj},
+                      {"INSCRIÇÃO ESTADUAL", formatarIE(p->ie), Largura::Cnpj}}),
+       camposEmLinha({{"ENDEREÇO", model::juntarEndereco(e.logradouro, e.numero, e.complemento),
+                       Largura::Cresce},
+                      {"BAIRRO / DISTRITO", e.bairro},
+                      {"CEP", formatarCep(e.cep), Largura::Cep},
+                      {"MUNICÍPIO", e.municipio},
+                      {"FONE / FAX", formatarFone(e.fone)},
+                      {"UF", e.uf, Largura::Uf}})});
 }
 
 constexpr std::string_view kTituloRetirada = "INFORMAÇÕES DO LOCAL DE RETIRADA";
 constexpr std::string_view kTituloEntrega = "INFORMAÇÕES DO LOCAL DE ENTREGA";
 
-// The recipient, then the pickup and delivery places the document names.
-Html destinatario(const model::DocumentoNfe& doc, const Layout& l) {
+Bloco destinatario(const model::DocumentoNfe& doc, const Layout& l) {
   const auto& d = doc.destinatario;
   const auto& e = d.endereco;
   const char* data = l.entrada ? "DATA DA ENTRADA" : "DATA DA SAÍDA";
   const char* hora = l.entrada ? "HORA DA ENTRADA" : "HORA DA SAÍDA";
-  return Secao(
-             "DESTINATÁRIO / REMETENTE", "",
-             Linha(
-                 {Campo("NOME / RAZÃO SOCIAL", d.nome, kCresce),
-                  Campo("CNPJ / CPF", formatarCnpjCpf(d.documento), {.classes = "w-cnpj"}),
-                  Campo("DATA DA EMISSÃO", formatarData(doc.dataEmissao), {.classes = "w-data"})}) +
-                 Linha(
-                     {Campo("ENDEREÇO",
-                            model::juntarEndereco(e.logradouro, e.numero, e.complemento), kCresce),
-                      Campo("BAIRRO / DISTRITO", e.bairro),
-                      Campo("CEP", formatarCep(e.cep), {.classes = "w-cep"}),
-                      Campo(data, formatarData(doc.dataSaidaEntrada), {.classes = "w-data"})}) +
-                 Linha({Campo("MUNICÍPIO", e.municipio, kCresce),
-                        Campo("FONE / FAX", formatarFone(e.fone)),
-                        Campo("UF", e.uf, {.classes = "w-uf"}),
-                        Campo("INSCRIÇÃO ESTADUAL", formatarIE(d.ie), {.classes = "w-cnpj"}),
-                        Campo(hora, formatarHora(doc.dataSaidaEntrada), {.classes = "w-data"})})) +
-         local(kTituloRetirada, doc.retirada) + local(kTituloEntrega, doc.entrega);
+  return secaoDeBlocos(
+      "DESTINATÁRIO / REMETENTE", "",
+      {camposEmLinha({{"NOME / RAZÃO SOCIAL", d.nome, Largura::Cresce},
+                      {"CNPJ / CPF", formatarCnpjCpf(d.documento), Largura::Cnpj},
+                      {"DATA DA EMISSÃO", formatarData(doc.dataEmissao), Largura::Data}}),
+       camposEmLinha({{"ENDEREÇO", model::juntarEndereco(e.logradouro, e.numero, e.complemento),
+                       Largura::Cresce},
+                      {"BAIRRO / DISTRITO", e.bairro},
+                      {"CEP", formatarCep(e.cep), Largura::Cep},
+                      {data, formatarData(doc.dataSaidaEntrada), Largura::Data}}),
+       camposEmLinha({{"MUNICÍPIO", e.municipio, Largura::Cresce},
+                      {"FONE / FAX", formatarFone(e.fone)},
+                      {"UF", e.uf, Largura::Uf},
+                      {"INSCRIÇÃO ESTADUAL", formatarIE(d.ie), Largura::Cnpj},
+                      {hora, formatarHora(doc.dataSaidaEntrada), Largura::Data}})});
+}
+
+// The recipient, then the pickup and delivery places the document names,
+// each marked with its own height.
+Bloco destinatarioELocais(const model::DocumentoNfe& doc, const Layout& l) {
+  Bloco r;
+  for (const Bloco& b : {destinatario(doc, l), local(kTituloRetirada, doc.retirada),
+                         local(kTituloEntrega, doc.entrega)}) {
+    r.html += marcado(b);
+    r.altura += b.altura;
+  }
+  return r;
 }
 
 bool temFatura(const model::Fatura& f) {
@@ -227,23 +236,44 @@ bool temCobranca(const model::DocumentoNfe& doc) {
   return temFatura(doc.fatura) || !doc.duplicatas.empty();
 }
 
-// The invoice's numbers, then the instalments.
-Html duplicatas(const model::DocumentoNfe& doc) {
-  Html conteudo;
+// The invoice's numbers, then the instalments, which flow side by side and
+// wrap.
+Bloco duplicatas(const model::DocumentoNfe& doc) {
+  std::vector<Bloco> blocos;
   if (const auto& f = doc.fatura; temFatura(f)) {
-    conteudo += Linha({Campo("NÚMERO DA FATURA", f.numero, kCresce),
-                       Campo("VALOR ORIGINAL", formatarMoeda(f.valorOriginal), kNum),
-                       Campo("VALOR DO DESCONTO", formatarMoeda(f.desconto), kNum),
-                       Campo("VALOR LÍQUIDO", formatarMoeda(f.valorLiquido), kNum)});
+    blocos.push_back(camposEmLinha({{"NÚMERO DA FATURA", f.numero, Largura::Cresce},
+                                    {"VALOR ORIGINAL", formatarMoeda(f.valorOriginal), {}, true},
+                                    {"VALOR DO DESCONTO", formatarMoeda(f.desconto), {}, true},
+                                    {"VALOR LÍQUIDO", formatarMoeda(f.valorLiquido), {}, true}}));
   }
-  Html dups;
-  for (const auto& d : doc.duplicatas) {
-    dups += div("dup", elemento("span", "", texto("Nº " + d.numero)) +
-                           elemento("span", "", texto("Venc. " + formatarData(d.vencimento))) +
-                           elemento("span", "", texto("R$ " + formatarMoeda(d.valor))));
+  if (!doc.duplicatas.empty()) {
+    constexpr double disponivel = 194.0 - 8 * kPx;
+    constexpr double folga = (12 + 10 + 2 + 4) * kPx;  // gaps, padding, border, flex gap
+    Html dups;
+    double linha = 0;
+    int linhas = 1;
+    for (const auto& d : doc.duplicatas) {
+      const std::string numero = "Nº " + d.numero;
+      const std::string vencimento = "Venc. " + formatarData(d.vencimento);
+      const std::string valor = "R$ " + formatarMoeda(d.valor);
+      dups +=
+          div("dup", elemento("span", "", texto(numero)) + elemento("span", "", texto(vencimento)) +
+                         elemento("span", "", texto(valor)));
+      const double w =
+          (m::largura(numero, 7.5) + m::largura(vencimento, 7.5) + m::largura(valor, 7.5)) *
+              kFolgaLargura +
+          folga;
+      if (linha > 0 && linha + w > disponivel) {
+        ++linhas;
+        linha = 0;
+      }
+      linha += w;
+    }
+    // padding, and each line's box (7.5pt, padding, border) and gap
+    blocos.push_back(
+        {div("duplicatas", dups), 6 * kPx + linhas * ((2 + 2 + 4) * kPx + alturas::linha(7.5))});
   }
-  if (!doc.duplicatas.empty()) conteudo += div("duplicatas", dups);
-  return Secao("FATURA / DUPLICATAS", "", conteudo);
+  return secaoDeBlocos("FATURA / DUPLICATAS", "", blocos);
 }
 
 // The tax boxes in the form's order. Those marked optional are drawn only
@@ -297,25 +327,27 @@ std::size_t linhasDoImposto(std::size_t caixas) {
 }
 
 // The last box, the document's total, stands out.
-Html imposto(const model::Totais& t) {
+Bloco imposto(const model::Totais& t) {
   const auto caixas = caixasDoImposto(t);
   const std::size_t linhas = linhasDoImposto(caixas.size());
-  Html r;
+  std::vector<Bloco> r;
   std::size_t i = 0;
   for (std::size_t n = 0; n < linhas; ++n) {
     // The last rows take the boxes that do not divide evenly, as the form's
     // five over six.
     const std::size_t fim =
         i + caixas.size() / linhas + (n >= linhas - caixas.size() % linhas ? 1 : 0);
-    std::vector<Html> linha;
+    std::vector<DefCampo> linha;
     for (; i < fim; ++i) {
-      const bool total = i + 1 == caixas.size();
-      linha.push_back(Campo(caixas[i]->rotulo, formatarMoeda(t.*caixas[i]->valor),
-                            {.classes = total ? "destaque" : "", .num = true}));
+      linha.push_back({caixas[i]->rotulo,
+                       formatarMoeda(t.*caixas[i]->valor),
+                       {},
+                       true,
+                       i + 1 == caixas.size()});
     }
-    r += Linha(linha);
+    r.push_back(camposEmLinha(linha));
   }
-  return Secao("CÁLCULO DO IMPOSTO", "", r);
+  return secaoDeBlocos("CÁLCULO DO IMPOSTO", "", r);
 }
 
 // The volume boxes for every vol group: quantities and weights added up;
@@ -383,23 +415,27 @@ ResumoVolumes resumoDosVolumes(const std::vector<model::Volume>& vs) {
           formatarQuantidade(somaDosVolumes(vs, &V::pesoLiquido, 3), 3, 3)};
 }
 
-Html transporte(const model::Transporte& t) {
+Bloco transporte(const model::Transporte& t) {
   const ResumoVolumes v = resumoDosVolumes(t.volumes);
-  return Secao(
+  return secaoDeBlocos(
       "TRANSPORTADOR / VOLUMES TRANSPORTADOS", "",
-      Linha({Campo("NOME / RAZÃO SOCIAL", t.transportador, kCresce),
-             Campo("FRETE POR CONTA", rotuloDe(kFretes, t.modalidade), {.classes = "w-frete"}),
-             Campo("CÓDIGO ANTT", t.rntc, {.classes = "w-antt"}),
-             Campo("PLACA DO VEÍCULO", t.placa, {.classes = "w-placa"}),
-             Campo("UF", t.ufPlaca, {.classes = "w-uf"}),
-             Campo("CNPJ / CPF", formatarCnpjCpf(t.documento), {.classes = "w-cnpj"})}) +
-          Linha({Campo("ENDEREÇO", t.endereco, kCresce), Campo("MUNICÍPIO", t.municipio),
-                 Campo("UF", t.uf, {.classes = "w-uf"}),
-                 Campo("INSCRIÇÃO ESTADUAL", formatarIE(t.ie), {.classes = "w-cnpj"})}) +
-          Linha({Campo("QUANTIDADE", v.quantidade, kNum), Campo("ESPÉCIE", v.especie),
-                 Campo("MARCA", v.marca), Campo("NUMERAÇÃO", v.numeracao),
-                 Campo("PESO BRUTO", v.pesoBruto, kNum),
-                 Campo("PESO LÍQUIDO", v.pesoLiquido, kNum)}));
+      {camposEmLinha(
+           {{"NOME / RAZÃO SOCIAL", t.transportador, Largura::Cresce},
+            {"FRETE POR CONTA", std::string(rotuloDe(kFretes, t.modalidade)), Largura::Frete},
+            {"CÓDIGO ANTT", t.rntc, Largura::Antt},
+            {"PLACA DO VEÍCULO", t.placa, Largura::Placa},
+            {"UF", t.ufPlaca, Largura::Uf},
+            {"CNPJ / CPF", formatarCnpjCpf(t.documento), Largura::Cnpj}}),
+       camposEmLinha({{"ENDEREÇO", t.endereco, Largura::Cresce},
+                      {"MUNICÍPIO", t.municipio},
+                      {"UF", t.uf, Largura::Uf},
+                      {"INSCRIÇÃO ESTADUAL", formatarIE(t.ie), Largura::Cnpj}}),
+       camposEmLinha({{"QUANTIDADE", v.quantidade, {}, true},
+                      {"ESPÉCIE", v.especie},
+                      {"MARCA", v.marca},
+                      {"NUMERAÇÃO", v.numeracao},
+                      {"PESO BRUTO", v.pesoBruto, {}, true},
+                      {"PESO LÍQUIDO", v.pesoLiquido, {}, true}})});
 }
 
 // Batch text, additional product information and the item's IBS/CBS/IS,
@@ -416,9 +452,6 @@ std::string notaDoItem(const model::Item& it) {
 }
 
 // ---- Item table -------------------------------------------------------------
-
-namespace m = metricas;
-using namespace alturas;
 
 constexpr double kLarguraTabela = 194.0;
 // The description keeps at least this much of the width; a table of very
@@ -766,86 +799,6 @@ double alturaCabecalho(const model::DocumentoNfe& doc) {
   return std::max(emitente, chave);
 }
 
-// The rows of the operation and registration lines and of the sections
-// whose values may wrap, as the form lays them out.
-double alturaOperacao(const model::DocumentoNfe& doc) {
-  const std::string protocolo = campoProtocolo(doc).valor;
-  const auto f = finalidade(doc);
-  return f ? linhaDeCampos(
-                 {{doc.naturezaOperacao, 0, 3}, {*f, kLarguraFinalidade}, {protocolo, 0, 3}})
-           : linhaDeCampos({{doc.naturezaOperacao, 0, 3}, {protocolo, 0, 3}});
-}
-
-double alturaInscricoes(const model::DocumentoNfe& doc) {
-  return linhaDeCampos({{formatarIE(doc.emitente.ie)}, {formatarIE(doc.emitente.iest)}, {"", 40}});
-}
-
-double alturaLocal(const std::optional<model::Parte>& p) {
-  if (!p) return 0;
-  const auto& e = p->endereco;
-  return kTituloSecao + linhaDeCampos({{p->nome, 0, 3}, {"", 40}, {"", 40}}) +
-         linhaDeCampos({{model::juntarEndereco(e.logradouro, e.numero, e.complemento), 0, 3},
-                        {e.bairro},
-                        {"", 24},
-                        {e.municipio},
-                        {formatarFone(e.fone)},
-                        {e.uf, 11}}) +
-         kFimSecao;
-}
-
-double alturaDestinatario(const model::DocumentoNfe& doc) {
-  const auto& d = doc.destinatario;
-  const auto& e = d.endereco;
-  return kTituloSecao + linhaDeCampos({{d.nome, 0, 3}, {"", 40}, {"", 27}}) +
-         linhaDeCampos({{model::juntarEndereco(e.logradouro, e.numero, e.complemento), 0, 3},
-                        {e.bairro},
-                        {"", 24},
-                        {"", 27}}) +
-         linhaDeCampos(
-             {{e.municipio, 0, 3}, {formatarFone(e.fone)}, {e.uf, 11}, {"", 40}, {"", 27}}) +
-         kFimSecao + alturaLocal(doc.retirada) + alturaLocal(doc.entrega);
-}
-
-double alturaTransporte(const model::Transporte& t) {
-  const ResumoVolumes v = resumoDosVolumes(t.volumes);
-  return kTituloSecao +
-         linhaDeCampos({{t.transportador, 0, 3},
-                        {std::string(rotuloDe(kFretes, t.modalidade)), 30},
-                        {t.rntc, 24},
-                        {t.placa, 25},
-                        {"", 11},
-                        {"", 40}}) +
-         linhaDeCampos({{t.endereco, 0, 3}, {t.municipio}, {"", 11}, {"", 40}}) +
-         linhaDeCampos({{v.quantidade}, {v.especie}, {v.marca}, {v.numeracao}, {}, {}}) + kFimSecao;
-}
-
-// The invoice's row, and the instalments, which flow side by side and wrap.
-double alturaDuplicatas(const model::DocumentoNfe& doc) {
-  const double fatura = temFatura(doc.fatura) ? kLinhaCampos : 0;
-  if (doc.duplicatas.empty()) return kTituloSecao + fatura + kFimSecao;
-  constexpr double disponivel = 194.0 - 8 * kPx;
-  constexpr double folga = (12 + 10 + 2 + 4) * kPx;  // gaps, padding, border, flex gap
-  double linha = 0;
-  int linhas = 1;
-  for (const auto& d : doc.duplicatas) {
-    const double w = (m::largura("Nº " + d.numero, 7.5) + m::largura("Venc. 00/00/0000", 7.5) +
-                      m::largura("R$ " + formatarMoeda(d.valor), 7.5)) *
-                         kFolgaLargura +
-                     folga;
-    if (linha > 0 && linha + w > disponivel) {
-      ++linhas;
-      linha = 0;
-    }
-    linha += w;
-  }
-  return kTituloSecao + fatura + 6 * kPx + linhas * (15.5 + 4) * kPx + kFimSecao;
-}
-
-double alturaImposto(const model::Totais& t) {
-  const auto linhas = static_cast<double>(linhasDoImposto(caixasDoImposto(t).size()));
-  return kTituloSecao + (linhas - 1) * kLinhaCampos + kLinhaDestaque + kFimSecao;
-}
-
 // The text of the additional data, split into slices of lines.
 struct TextoEmLinhas {
   std::string texto;
@@ -897,19 +850,20 @@ std::string renderizarDanfe(const model::DocumentoNfe& doc) {
   folhas::Entrada e;
   const Bloco cabeca[] = {{cabecalho(doc, marca), alturaCabecalho(doc)},
                           {avisosFolha(situacao), alturaAvisosFolha(situacao)},
-                          {linhaOperacao(doc), alturaOperacao(doc)},
-                          {linhaInscricoes(doc), alturaInscricoes(doc)}};
+                          linhaOperacao(doc),
+                          linhaInscricoes(doc)};
   e.cabeca = kTituloSecao + tabela.alturaTitulos + kFimSecao;
   for (const auto& b : cabeca) e.cabeca += b.altura;
   e.partes.resize(kAdic + 1);
-  e.partes[kDest].fatias = {alturaDestinatario(doc)};
-  if (temCobranca(doc)) e.partes[kDup].fatias = {alturaDuplicatas(doc)};
-  e.partes[kImposto].fatias = {alturaImposto(doc.totais)};
+  const Bloco blocos[] = {destinatarioELocais(doc, l), temCobranca(doc) ? duplicatas(doc) : Bloco{},
+                          imposto(doc.totais), Bloco{}, transporte(doc.transporte)};
+  for (std::size_t p = kDest; p <= kTransp; ++p) {
+    if (!blocos[p].html.vazio()) e.partes[p].fatias = {blocos[p].altura};
+  }
   if (const auto linhas = reforma::linhasDaSecaoDanfe(doc); linhas > 0) {
     e.partes[kReforma].fatias = {kTituloSecao + static_cast<double>(linhas) * kLinhaCampos +
                                  kFimSecao};
   }
-  e.partes[kTransp].fatias = {alturaTransporte(doc.transporte)};
   e.partes[kItens].fatias = tabela.alturaLinhas;
 
   const Bloco blocoIssqn = l.issqn ? issqn(doc) : Bloco{};
@@ -979,11 +933,12 @@ std::string renderizarDanfe(const model::DocumentoNfe& doc) {
     auto parte = [&](std::size_t p, Html html) {
       if (tem(p)) folha += marcado({std::move(html), folhas::soma(e.partes[p])});
     };
-    parte(kDest, destinatario(doc, l));
-    parte(kDup, duplicatas(doc));
-    parte(kImposto, imposto(doc.totais));
+    // the recipient's block is its sections, each marked on its own
+    if (tem(kDest)) folha += blocos[kDest].html;
+    parte(kDup, blocos[kDup].html);
+    parte(kImposto, blocos[kImposto].html);
     parte(kReforma, reforma::secaoDanfe(doc));
-    parte(kTransp, transporte(doc.transporte));
+    parte(kTransp, blocos[kTransp].html);
     const bool comItens = n == 0 || tem(kItens);
     if (comItens) folha += itens(tabela, f.de(kItens).inicio, f.de(kItens).fim, n == 0);
     if (n == 0) {
