@@ -459,18 +459,21 @@ using namespace alturas;
 // under the authenticity text (212 px printed).
 constexpr double kCabecalhoSemQr = 160 * kPx;
 constexpr double kCabecalhoComQr = 212 * kPx;
-constexpr double kLinhaTabela = (7 * 4.0 / 3 * 1.15 + 3) * kPx;
-constexpr double kTitulosTabela = (6 * 4.0 / 3 * 1.15 + 3) * kPx;
+constexpr double kLinhaTabela = linha(7) + 3 * kPx;
+constexpr double kTitulosTabela = linha(6) + 3 * kPx;
 constexpr double kFonteObs = 7.5;
 constexpr double kLarguraObs = 194.0 - 8 * kPx;
 // The stub above the first header: its text, one row of boxes, the cut line.
 // Its text holds one line, and its boxes start from their labels' widths, so
 // none wraps.
-constexpr double kCanhoto = (6.5 * 4.0 / 3 * 1.15) * kPx + 5 * kPx + kLinhaCampos + 7 * kPx;
+// Its text (6.5pt, padding, rule), the row whose values keep 16 px, its rule;
+// then the cut line (rule and margins).
+constexpr double kCanhotoSemCorte = linha(6.5) + 5 * kPx + (5 + 16) * kPx + kRotulo + 1 * kPx;
+constexpr double kCanhoto = kCanhotoSemCorte + 7 * kPx;
 // The identification column of the source documents, and one row of them
 // (7pt, no padding).
 constexpr double kLarguraDocumento = 194.0 * 0.34;
-constexpr double kLinhaDocumento = 7 * 4.0 / 3 * 1.15 * kPx;
+constexpr double kLinhaDocumento = linha(7);
 
 double alturaParte(const model::Parte& p, bool comFone) {
   const auto& e = p.endereco;
@@ -601,11 +604,12 @@ std::string renderizarDacte(const model::DocumentoCte& doc) {
   // Labels keep one line: they do not wrap, and a DACTE box is at least as
   // wide as its label (dacte.css).
   if (!os) {
+    // the quantities' row has no height without quantities
     e.partes[kCarga].fatias = {
         kTituloSecao +
         linhaDeCampos(
             {{}, {doc.carga.produtoPredominante, 0, 3}, {doc.carga.outrasCaracteristicas, 0, 3}}) +
-        kLinhaCampos + kFimSecao};
+        (doc.carga.quantidades.empty() ? 0 : kLinhaCampos) + kFimSecao};
   }
   {
     // One slice per component, then the total line; a name may wrap.
@@ -613,8 +617,8 @@ std::string renderizarDacte(const model::DocumentoCte& doc) {
     p.cabeca = kTituloSecao + kTitulosTabela + kFimSecao;
     const double larguraNome = (194.0 * 0.78 - 7 * kPx) / kFolgaLargura;
     for (const auto& c : doc.componentes) {
-      p.fatias.push_back(kLinhaTabela + static_cast<double>(m::linhas(c.nome, larguraNome, 7) - 1) *
-                                            (7 * m::kMmPorPt * 1.15));
+      p.fatias.push_back(kLinhaTabela +
+                         static_cast<double>(m::linhas(c.nome, larguraNome, 7) - 1) * linha(7));
     }
     p.fatias.push_back(kLinhaTabela);
   }
@@ -646,7 +650,7 @@ std::string renderizarDacte(const model::DocumentoCte& doc) {
   {
     auto& p = e.partes[kObs];
     p.cabeca = kTituloSecao + kFimSecao;
-    p.fatias.assign(inicios.size(), kFonteObs * m::kMmPorPt * 1.15);
+    p.fatias.assign(inicios.size(), linha(kFonteObs));
     p.fatias.back() += modal + alturaFisco(doc);
   }
   for (auto i : {kDocs, kComp, kObs})
@@ -681,7 +685,8 @@ std::string renderizarDacte(const model::DocumentoCte& doc) {
     auto bloco = [&](std::size_t p, Html html) {
       if (tem(p)) folha += marcado({std::move(html), soma(p)});
     };
-    bloco(kCanhotoTopo, canhoto(doc));
+    // the cut line under the stub is not part of its marked block
+    if (tem(kCanhotoTopo)) folha += marcado({canhoto(doc), kCanhotoSemCorte});
     folha +=
         marcado({cabecalho(doc, "FOLHA " + std::to_string(n + 1) + "/" + std::to_string(total)),
                  alturaCabecalho});
