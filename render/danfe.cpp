@@ -78,8 +78,6 @@ std::string textoDosLotes(const std::vector<model::Lote>& lotes) {
   return r;
 }
 
-constexpr OpcoesCampo kCresce{.classes = "cresce"};
-constexpr OpcoesCampo kNum{.num = true};
 
 // Decisions taken once per form from the whole document.
 struct Layout {
