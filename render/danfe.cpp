@@ -78,7 +78,6 @@ std::string textoDosLotes(const std::vector<model::Lote>& lotes) {
   return r;
 }
 
-
 // Decisions taken once per form from the whole document.
 struct Layout {
   bool entrada = false;
