@@ -455,10 +455,11 @@ namespace m = metricas;
 using namespace alturas;
 
 // The header frame: its middle block (title, number, sheet, types) sets the
-// height (153 px printed), or the key's column when it holds the QR image
-// under the authenticity text (212 px printed).
-constexpr double kCabecalhoSemQr = 160 * kPx;
-constexpr double kCabecalhoComQr = 212 * kPx;
+// height (146 px laid out, 156 with the RNTRC's line), or the key's column
+// when it holds the QR image under the authenticity text (205 px). The
+// print check measures every sample's.
+constexpr double kCabecalhoSemQr = 157 * kPx;
+constexpr double kCabecalhoComQr = 206 * kPx;
 constexpr double kLinhaTabela = linha(7) + 3 * kPx;
 constexpr double kTitulosTabela = linha(6) + 3 * kPx;
 constexpr double kFonteObs = 7.5;
