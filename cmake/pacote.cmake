@@ -30,4 +30,7 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Tavorin <contato@tavorin.com.br>")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://tavorin.com.br)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# A character the forms' own fonts lack prints in a system font: an emoji in
+# the additional data needs a font that has it, or it vanishes from the print.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-color-emoji")
 include(CPack)

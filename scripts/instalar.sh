@@ -11,7 +11,7 @@ pacotes=(
   libpugixml-dev libexpected-dev nlohmann-json3-dev
   libqrencode-dev libpng-dev libicu-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev libbrotli-dev brotli libqpdf-dev libharfbuzz-dev
-  fonts-liberation2 python3-fonttools fonts-dejavu xvfb xauth nodejs
+  fonts-liberation2 python3-fonttools fonts-dejavu fonts-noto-color-emoji xvfb xauth nodejs
 )
 web=0
 for opcao in "$@"; do
