@@ -632,8 +632,10 @@ TabelaItens montarTabela(const model::DocumentoNfe& doc, const Layout& l) {
     }
     const double cod =
         static_cast<double>(m::linhas(t.colunas[0].valores[i], larguraCodigo, fonte)) * linha;
-    // padding 1px above and below, the dashed rule
-    t.alturaLinhas.push_back(std::max(desc, cod) + 3 * m::kMmPorPx);
+    // In print a row's rules are a picture under it and its cells take 2 px
+    // of padding above and below in their place (on screen: 1 px and a
+    // rule), so the printed row is the taller.
+    t.alturaLinhas.push_back(std::max(desc, cod) + 4 * m::kMmPorPx);
   }
   return t;
 }

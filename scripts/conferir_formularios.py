@@ -359,14 +359,40 @@ def imprimir(paginas):
 
 
 # Each block that carries its estimated height (data-altura, mm), as WebKit
-# lays it out: [class, estimate, measured height in mm].
+# lays it out for print (the print rules on, the screen's set aside, for the
+# moment of the measure, as the host measures a receipt): [class and title,
+# estimate, measured height in mm].
 MEDIR_BLOCOS = """
-const mm = 25.4 / 96;
-return JSON.stringify([...document.querySelectorAll("[data-altura]")].map((e) => [
-  (e.getAttribute("class") || e.tagName.toLowerCase()) +
-    (e.firstElementChild?.tagName === "H2" ? " " + e.firstElementChild.textContent : ""),
-  Number(e.dataset.altura),
-  e.getBoundingClientRect().height * mm]));
+const trocas = [];
+for (const folha of document.styleSheets) {
+  let regras;
+  try {
+    regras = folha.cssRules;
+  } catch {
+    continue;
+  }
+  for (const r of regras) {
+    if (!(r instanceof CSSMediaRule)) continue;
+    const m = r.media.mediaText;
+    if (/\\bprint\\b/.test(m)) trocas.push([r, m, "all"]);
+    else if (/\\bscreen\\b/.test(m)) trocas.push([r, m, "not all"]);
+  }
+}
+for (const [r, , novo] of trocas) r.media.mediaText = novo;
+// the printable width of A4 with 8 mm margins, as the print lays the page out
+const largura = document.documentElement.style.width;
+document.documentElement.style.width = "194mm";
+try {
+  const mm = 25.4 / 96;
+  return JSON.stringify([...document.querySelectorAll("[data-altura]")].map((e) => [
+    (e.getAttribute("class") || e.tagName.toLowerCase()) +
+      (e.firstElementChild?.tagName === "H2" ? " " + e.firstElementChild.textContent : ""),
+    Number(e.dataset.altura),
+    e.getBoundingClientRect().height * mm]));
+} finally {
+  document.documentElement.style.width = largura;
+  for (const [r, antigo] of trocas) r.media.mediaText = antigo;
+}
 """
 
 
