@@ -26,6 +26,13 @@
       for a receipt a strip 80 mm wide as long as the receipt measured (the
       host's script, src/plataforma/gtk/medir_cupom.js), no margins. Needs a
       display (xvfb-run).
+  conferir_formularios.py medir PAGINA.html...
+      lays each page out in WebKitGTK with the print rules on, at the
+      printable width, and writes PAGINA.alturas.json: each block that
+      carries its estimated height (data-altura) with its measured height
+  conferir_formularios.py alturas PASTA NOME...
+      checks PASTA/NOME.alturas.json: no block higher than its estimate, and
+      a form's estimates together at most 8 % above its blocks' heights
   conferir_formularios.py imprimir-chromium PAGINA.html...
       prints each page in headless Chromium (DevTools protocol, the page's
       @page size and margins; a receipt's strip set as the web mode's page
